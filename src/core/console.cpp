@@ -1,0 +1,102 @@
+#include "core/console.h"
+
+#include <algorithm>
+
+#include "core/program.h"
+#include "core/text.h"
+
+namespace core {
+
+namespace {
+constexpr int kColumns = 80;
+constexpr double kKeyPoll_s = 0.05;
+}  // namespace
+
+int CellHeight(const Program& p) {
+  int height = p.platform.Screen().Height();
+  return height >= 350 && p.core.ScreenRows <= 25 ? 14 : 8;
+}
+
+int RowTop(const Program& p, int row) { return (row - 1) * CellHeight(p); }
+
+void Locate(Program& p, int row, int col) {
+  p.core.CursorRow = std::clamp(row, 1, p.core.ScreenRows);
+  p.core.CursorCol = std::clamp(col, 1, kColumns);
+}
+
+void Colour(Program& p, int fg, int bg) {
+  p.core.TextColour = fg & 15;
+  if (bg >= 0) p.core.TextBackground = bg & 15;
+}
+
+void Print(Program& p, std::string_view text) {
+  auto& s = p.core;
+  auto& screen = p.platform.Screen();
+  int cell = CellHeight(p);
+  for (char c : text) {
+    if (c == '\a') {
+      p.platform.Tone(800, 2);
+      continue;
+    }
+    if (s.CursorCol > kColumns) {
+      s.CursorCol = 1;
+      if (s.CursorRow < s.ScreenRows) s.CursorRow += 1;
+    }
+    screen.DrawChar((s.CursorCol - 1) * 8, (s.CursorRow - 1) * cell, static_cast<unsigned char>(c),
+                    s.TextColour, s.TextBackground, cell);
+    s.CursorCol += 1;
+  }
+}
+
+void PrintLine(Program& p, std::string_view text) {
+  Print(p, text);
+  p.core.CursorCol = 1;
+  if (p.core.CursorRow < p.core.ScreenRows) p.core.CursorRow += 1;
+}
+
+void ClearScreen(Program& p) {
+  p.platform.Screen().Clear(p.core.TextBackground);
+  p.core.CursorRow = p.core.CursorCol = 1;
+}
+
+std::string NextKey(Program& p, double max_seconds) {
+  double start = p.platform.Elapsed();
+  for (;;) {
+    std::string key = p.platform.ReadKey();
+    if (!key.empty()) return key;
+    if (p.platform.CloseRequested()) return {};
+    if (max_seconds >= 0 && p.platform.Elapsed() - start > max_seconds) return {};
+    p.platform.Present();
+    p.platform.Idle(kKeyPoll_s);
+  }
+}
+
+std::string LineInput(Program& p) {
+  std::string line;
+  int row = p.core.CursorRow, col = p.core.CursorCol;
+  auto show = [&] {
+    Locate(p, row, col);
+    int room = std::max(0, kColumns - col);
+    Print(p, PadTo(Right(line, room) + "_", room + 1));
+  };
+  show();
+  for (;;) {
+    std::string key = NextKey(p, -1);
+    if (key.empty()) break;  // the window is closing
+    if (key == "\r") break;
+    if (key == "\b") {
+      if (!line.empty()) line.pop_back();
+    } else if (key == "\x1b") {
+      line.clear();
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
+      if (line.size() < 255) line += key;
+    }
+    show();
+  }
+  Locate(p, row, col);
+  Print(p, PadTo(line, std::max(0, kColumns - col + 1)));
+  PrintLine(p);
+  return line;
+}
+
+}  // namespace core

@@ -1,0 +1,120 @@
+#pragma once
+// The core's share of the program state: the station table with its parallel per-slot arrays,
+// the heard and status lists, the shared scalars, the screen geometry, the main-loop timers and
+// the error handler's fields. Sized once and kept for the whole run.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/raster.h"
+
+namespace core {
+
+constexpr int kMaxStations = 96;
+constexpr int kMaxHeard = 96;
+constexpr int kMessageCapacity = 40;
+constexpr int kMapListCapacity = 170;
+constexpr int kMapBuffers = 3;
+constexpr int kMapPoints = 3000;
+constexpr int kDxSpots = 10;
+constexpr int kRawLines = 13;
+
+constexpr int kRecordWidth = 80;
+constexpr int kPathWidth = 50;
+constexpr int kHourlyWidth = 23;
+// Slot of StationHourly that counts queries received per hour.
+constexpr int kQuerySlot = kMaxStations + 2;
+
+// Switches keep the stored values: 0 off, -1 on.
+constexpr int kOn = -1;
+constexpr int kOff = 0;
+inline bool IsOn(int sw) { return sw != 0; }
+inline int Toggle(int sw) { return ~sw; }
+
+struct State {
+  // --- station table ----------------------------------------------------------------------
+  std::array<std::string, kMaxStations + 2> Stations{};
+  std::array<std::string, kMaxStations + 2> StationPaths{};
+  std::array<std::string, kMaxStations + 3> StationHourly{};
+  std::array<float, kMaxStations + 1> StationNextTx{};
+  std::array<int16_t, kMaxStations + 1> StationTxCount{};
+  std::array<int16_t, kMaxStations + 1> StationLeg{};
+  std::array<std::string, kMaxHeard + 2> Heard{};
+  std::array<std::string, kMaxHeard + 2> StatusLines{};
+  std::string CurRecord;
+  std::string NewRecord;
+
+  int StationCount = 0;
+  int CurStation = -1;
+  bool NewSlotMark = false;
+  int AlarmStation = -1;
+  int HeardCount = 0;
+  int CurHeard = -1;
+  int StatusCount = 0;
+  int HookedStation = -1;   // the station shown by the station commands
+  int GpsPendingSlot = -1;  // slot waiting for its second GPS sentence
+  bool MapNeedsRedraw = true;
+
+  std::string ZuluStamp = "000000z";
+  std::string LocalStamp = "000000";
+  std::string CurPage = "OTHR";
+  std::string PacketTrace;
+  std::string WhereAmI;
+  double LastRxTime = 0;
+  long PacketCount = 0;
+  std::array<std::string, kRawLines + 2> RawLines{};
+  int RawLineIndex = 0;
+
+  int XmtEnabled = kOn;
+  int OtherFilter = kOff;
+  int GateFilter = kOff;
+  int DigiLimit = 0;
+  int JunkFilter = kOff;
+  double FadeMinutes = 120;
+  int IdsThisHour = 0;
+
+  // --- screen -----------------------------------------------------------------------------
+  int ScreenMode = 9;
+  int MapCentreY = 175;
+  double VScale = 1;
+  int RowHeight = 14;
+  int MaxRows = 25;
+  int ScreenRows = 25;
+  int TwoPages = 1;
+  bool MousePresent = false;
+  bool ScreenDozing = false;
+  double MapScaleX = 320.0 / 175;  // horizontal map scale, 320 / MapCentreY
+  Image CursorMark;                // the map cursor, a small yellow circle
+  // Text cursor and colours of the text grid (1-based).
+  int CursorRow = 1;
+  int CursorCol = 1;
+  int TextColour = 15;
+  int TextBackground = 0;
+
+  // --- main loop --------------------------------------------------------------------------
+  std::string DestVersion = "R30";
+  double NextHousekeeping = 0;
+  double LastKeyTime = 0;
+  double GpsPendingTime = 0;
+  double NetMinimizedTime = 0;
+  double LanSyncTime = 0;
+  double ChannelLoadTime = 0;
+  double FadeSetTime = 0;
+  double LastReminderTime = 0;
+  int BandFactor = 1;
+  std::string DelayedPacket;  // one-shot packet sent after a delay
+  int DelayedAge = 0;
+  bool StatusListChanged = false;
+  bool Running = true;
+
+  // --- error recovery ---------------------------------------------------------------------
+  int LastError = 0;
+  std::string FileName;
+  std::string Key;
+  std::string MenuAnswer;
+  int IoRetries = 0;
+  int ShownAlarmStation = -1;  // the alarm station last brought into view
+};
+
+}  // namespace core

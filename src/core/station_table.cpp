@@ -1,0 +1,264 @@
+#include "core/station_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "radio/morse.h"
+#include "stations/prompts.h"
+
+namespace core {
+
+namespace {
+
+std::string Blank(int width) { return std::string(static_cast<size_t>(width), ' '); }
+
+std::string Call9(std::string_view call) { return PadTo(call, rec::kCallLen); }
+
+// Moves every per-slot entry above `slot` down by one, up to `last`.
+void ShiftStationsDown(State& s, int slot, int last) {
+  for (int i = slot; i <= last; ++i) {
+    s.Stations[i] = s.Stations[i + 1];
+    s.StationPaths[i] = s.StationPaths[i + 1];
+    s.StationHourly[i] = s.StationHourly[i + 1];
+    if (i + 1 <= kMaxStations) {
+      s.StationNextTx[i] = s.StationNextTx[i + 1];
+      s.StationTxCount[i] = s.StationTxCount[i + 1];
+      s.StationLeg[i] = s.StationLeg[i + 1];
+    }
+  }
+  int top = last + 1;
+  s.Stations[top] = Blank(kRecordWidth);
+  s.StationPaths[top] = Blank(kPathWidth);
+  s.StationHourly[top] = Blank(kHourlyWidth);
+  if (top <= kMaxStations) s.StationNextTx[top] = 0, s.StationTxCount[top] = 0, s.StationLeg[top] = 0;
+}
+
+void CopySlot(State& s, int from, int to) {
+  s.Stations[to] = s.Stations[from];
+  s.StationPaths[to] = s.StationPaths[from];
+  s.StationHourly[to] = s.StationHourly[from];
+  s.StationNextTx[to] = s.StationNextTx[from];
+  s.StationTxCount[to] = s.StationTxCount[from];
+  s.StationLeg[to] = s.StationLeg[from];
+}
+
+void RemoveSlot(State& s, int slot) {
+  s.StationCount -= 1;
+  ShiftStationsDown(s, slot, s.StationCount);
+  if (s.HookedStation == slot) {
+    s.HookedStation = -1;
+  } else if (s.HookedStation > slot) {
+    s.HookedStation -= 1;
+  }
+  if (s.GpsPendingSlot > slot) {
+    s.GpsPendingSlot -= 1;
+    if (s.GpsPendingSlot == 0) s.GpsPendingSlot = -1;
+  }
+  s.MapNeedsRedraw = true;
+}
+
+// Appends a line to a list whose slots 1..count are in use, dropping slot 1 when full.
+void AppendLine(std::array<std::string, kMaxHeard + 2>& lines, int& count, std::string line) {
+  if (count + 1 >= kMaxHeard) {
+    for (int i = 1; i < kMaxHeard - 1; ++i) lines[i] = lines[i + 1];
+    count = kMaxHeard - 1;
+    lines[count] = std::move(line);
+    return;
+  }
+  count += 1;
+  lines[count] = std::move(line);
+}
+
+}  // namespace
+
+void SizeTables(Program& p) {
+  auto& s = p.core;
+  for (auto& r : s.Stations) r = Blank(kRecordWidth);
+  for (auto& r : s.StationPaths) r = Blank(kPathWidth);
+  for (auto& r : s.StationHourly) r = Blank(kHourlyWidth);
+  for (auto& r : s.Heard) r = Blank(kRecordWidth);
+  for (auto& r : s.StatusLines) r = Blank(kRecordWidth);
+  s.StationNextTx.fill(0);
+  s.StationTxCount.fill(0);
+  s.StationLeg.fill(0);
+  s.CurRecord = s.NewRecord = Blank(kRecordWidth);
+  s.StationCount = s.HeardCount = s.StatusCount = 0;
+  s.CurStation = s.CurHeard = -1;
+  for (auto& line : p.stations.TrafficLines) line.clear();
+}
+
+void FindStation(Program& p, std::string_view call) {
+  auto& s = p.core;
+  std::string key = Call9(call);
+  s.CurStation = -1;
+  for (int i = 0; i <= s.StationCount; ++i)
+    if (Left(s.Stations[i], rec::kCallLen) == key) {
+      s.CurStation = i;
+      return;
+    }
+}
+
+void NewStation(Program& p, std::string_view call) {
+  auto& s = p.core;
+  s.NewSlotMark = true;
+  s.StationCount += 1;
+  if (s.StationCount >= kMaxStations) {
+    s.StationCount = kMaxStations;
+    KillStation(p, kOldestSlot);
+    // A flagged station is moved to the end so that it is not the next one dropped.
+    if (Mid(s.Stations[1], rec::kFlag, 1) != " ") {
+      CopySlot(s, 1, s.StationCount);
+      KillStation(p, kOldestSlot);
+      s.StationCount += 1;
+    }
+  } else {
+    radio::SendMorse(p, "N");
+  }
+  int slot = s.StationCount;
+  s.CurStation = slot;
+  s.Stations[slot] = PadTo(Call9(call) + " @" + s.ZuluStamp + "0000.00N/00000.00W/", kRecordWidth);
+  s.StationHourly[slot] = Blank(kHourlyWidth);
+  s.StationPaths[slot] = Blank(kPathWidth);
+  s.StationNextTx[slot] = 0;
+  s.StationTxCount[slot] = 8;
+  s.StationLeg[slot] = 0;
+}
+
+void KillStation(Program& p, int slot) {
+  auto& s = p.core;
+  if (slot == kOldestSlot) {
+    if (s.StationCount >= 1) RemoveSlot(s, 1);
+    return;
+  }
+  if (slot < 1 || slot > s.StationCount) return;
+  if (Mid(s.Stations[slot], rec::kKind, 1) == "+") {
+    std::string answer, typed;
+    double number = 0;
+    typed = "KILL from everyone elses screen too (Y/N) [N]";
+    stations::PromptInput(p, answer, number, typed);
+    if (Left(answer, 1) == "Y") {
+      SetMid(s.Stations[slot], rec::kKind, "_");
+      s.StationTxCount[slot] = 8;
+      s.StationNextTx[slot] = static_cast<float>(p.platform.Seconds());
+      return;
+    }
+  }
+  RemoveSlot(s, slot);
+}
+
+void FindHeard(Program& p, std::string_view call) {
+  auto& s = p.core;
+  std::string key = Call9(call);
+  s.CurHeard = -1;
+  for (int i = 0; i <= s.HeardCount; ++i)
+    if (Left(s.Heard[i], rec::kCallLen) == key) {
+      s.CurHeard = i;
+      return;
+    }
+}
+
+void AddHeard(Program& p, std::string_view call) {
+  auto& s = p.core;
+  AppendLine(s.Heard, s.HeardCount,
+             PadTo(Call9(call) + " " + s.LocalStamp + " " + Blank(8), kRecordWidth));
+  s.CurHeard = s.HeardCount;
+}
+
+void AddStatusLine(Program& p, std::string_view line) {
+  auto& s = p.core;
+  AppendLine(s.StatusLines, s.StatusCount, PadTo(line, kRecordWidth));
+  s.StatusListChanged = true;
+}
+
+LatLon RecordLatLon(std::string_view record) {
+  std::string r = PadTo(record, kRecordWidth);
+  LatLon out;
+  out.kind = r[rec::kKind - 1];
+  out.symbol = Mid(r, rec::kSymTable, 1) + Mid(r, rec::kSymCode, 1);
+  double lat_min = 10 * Val(Mid(r, 21, 1)) + Val(Mid(r, 22, 4));
+  out.lat = Val(Mid(r, 19, 2)) + lat_min / 60;
+  if (UCase(Mid(r, rec::kLatHemi, 1)) == "S") out.lat = -out.lat;
+  double lon_min = 10 * Val(Mid(r, 31, 1)) + Val(Mid(r, 32, 4));
+  out.lon = Val(Mid(r, 28, 3)) + lon_min / 60;
+  if (UCase(Mid(r, rec::kLonHemi, 1)) == "E") out.lon = -out.lon;
+  return out;
+}
+
+namespace {
+
+// Degrees and minutes as "DDMM.mm" (digits = 2) or "DDDMM.mm" (digits = 3).
+std::string DegreesMinutes(double value, int digits) {
+  value = std::fabs(value);
+  long hundredths = std::lround(value * 6000);  // minutes in hundredths, rounded once
+  long degrees = hundredths / 6000;
+  long minutes = hundredths % 6000;
+  std::string deg = std::to_string(degrees);
+  if (static_cast<int>(deg.size()) < digits) deg.insert(0, digits - deg.size(), '0');
+  std::string min = std::to_string(minutes / 100);
+  if (min.size() < 2) min.insert(0, 1, '0');
+  std::string frac = std::to_string(minutes % 100);
+  if (frac.size() < 2) frac.insert(0, 1, '0');
+  return Right(deg, digits) + min + "." + frac;
+}
+
+}  // namespace
+
+std::string FormatLatLon(double lat, double lon, char table, char code) {
+  if (!std::isfinite(lat)) lat = 0;
+  if (!std::isfinite(lon)) lon = 0;
+  lat = std::clamp(lat, -90.0, 90.0);
+  lon = std::fmod(lon, 720.0);
+  if (lon > 180) lon -= 360;
+  if (lon < -180) lon += 360;
+  return DegreesMinutes(lat, 2) + (lat >= 0 ? "N" : "S") + std::string(1, table) +
+         DegreesMinutes(lon, 3) + (lon >= 0 ? "W" : "E") + std::string(1, code);
+}
+
+void CountPacket(Program& p, int slot) {
+  auto& s = p.core;
+  if (slot < 1 || slot > kMaxStations) return;
+  auto& hourly = s.StationHourly[slot];
+  if (hourly.size() < kHourlyWidth) hourly = PadTo(hourly, kHourlyWidth);
+  auto count = static_cast<unsigned char>(hourly[0]);
+  if (count < 32) count = 32;
+  if (count < 127) hourly[0] = static_cast<char>(count + 1);
+}
+
+int HourlyShiftHour(const Program& p) {
+  return static_cast<unsigned char>(p.core.StationHourly[0][0]) - 32;
+}
+
+void HourTick(Program& p) {
+  auto& s = p.core;
+  s.IdsThisHour = 0;
+  int hour = static_cast<int>(Val(Mid(s.LocalStamp, 3, 2)));
+  s.StationHourly[0] = Left(std::string(1, static_cast<char>(32 + hour)) + s.StationHourly[0],
+                            kHourlyWidth);
+  for (int i = 1; i <= kQuerySlot; ++i)
+    s.StationHourly[i] = Left(" " + s.StationHourly[i], kHourlyWidth);
+
+  double now = p.platform.Seconds();
+  auto& df_time = p.objects.DfBeamTime;
+  if (df_time != 0 && std::fabs(now - df_time) > 7200) {
+    s.Stations[0] = PadTo(Left(s.Stations[0], rec::kComment - 1) +
+                              "Beam heading canceled after 2 hours",
+                          kRecordWidth);
+    df_time = 0;
+  }
+
+  auto& t = p.stations;
+  auto marked = [&](int i) { return Mid(t.TrafficLines[i], 6, 1) == "*"; };
+  if (t.TrafficIndex > 0) {
+    int before = t.TrafficIndex == 1 ? t.TrafficSize : t.TrafficIndex - 1;
+    if (!marked(t.TrafficIndex) || !marked(before)) t.TrafficIndex += 1;
+  } else {
+    t.TrafficIndex = 1;
+  }
+  if (t.TrafficIndex > t.TrafficSize) t.TrafficIndex = 1;
+  t.TrafficLines[t.TrafficIndex] =
+      "TIME * TICK:" + p.platform.DateText() + " " + p.platform.TimeText();
+}
+
+}  // namespace core

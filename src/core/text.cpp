@@ -1,0 +1,149 @@
+#include "core/text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace core {
+
+std::string Mid(std::string_view s, int start, int len) {
+  if (start < 1) start = 1;
+  auto from = static_cast<size_t>(start - 1);
+  if (from >= s.size() || len == 0) return {};
+  size_t count = len < 0 ? std::string_view::npos : static_cast<size_t>(len);
+  return std::string(s.substr(from, count));
+}
+
+void SetMid(std::string& s, int start, std::string_view text) {
+  if (start < 1) return;
+  auto from = static_cast<size_t>(start - 1);
+  if (from >= s.size()) return;
+  size_t count = std::min(text.size(), s.size() - from);
+  s.replace(from, count, text.substr(0, count));
+}
+
+std::string Left(std::string_view s, int n) {
+  if (n <= 0) return {};
+  return std::string(s.substr(0, static_cast<size_t>(n)));
+}
+
+std::string Right(std::string_view s, int n) {
+  if (n <= 0) return {};
+  auto count = std::min(s.size(), static_cast<size_t>(n));
+  return std::string(s.substr(s.size() - count));
+}
+
+int InStr(std::string_view s, std::string_view find, int start) {
+  if (start < 1) start = 1;
+  auto from = static_cast<size_t>(start - 1);
+  if (from > s.size()) return 0;
+  if (find.empty()) return from < s.size() ? start : 0;
+  auto at = s.find(find, from);
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+double Val(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  size_t begin = i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  // An exponent counts only when digits follow it.
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+      while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+      i = j;
+    }
+  }
+  std::string text(s.substr(begin, i - begin));
+  double value = std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(value)) return 0;
+  return value;
+}
+
+std::string ShortestNumber(double value) {
+  auto f = static_cast<float>(value);
+  if (!std::isfinite(f)) return "0";
+  if (f == 0) return "0";
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
+  std::string text(buffer, result.ptr);
+  // Plain notation reads better in files and on screen while it stays short.
+  if (text.find('e') != std::string::npos && std::fabs(f) >= 1e-4f && std::fabs(f) < 1e7f) {
+    result = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::fixed);
+    text.assign(buffer, result.ptr);
+  }
+  return text;
+}
+
+std::string NumberText(double value) {
+  std::string text = ShortestNumber(value);
+  return text[0] == '-' ? text : " " + text;
+}
+
+std::string PrintedNumber(double value) { return NumberText(value) + " "; }
+
+std::string FixedNumber(double value, int width) {
+  if (width <= 0) return {};
+  double magnitude = std::min(std::fabs(std::isfinite(value) ? value : 0.0), 32000.0);
+  long rounded = std::lround(magnitude);
+  bool negative = value < 0 && rounded != 0;
+  // A value too wide for its field is capped, so the record keeps its columns.
+  int digits = negative ? width - 1 : width;
+  long cap = 1;
+  for (int i = 0; i < std::min(digits, 9); ++i) cap *= 10;
+  if (digits > 0) rounded = std::min(rounded, cap - 1);
+  std::string text = std::to_string(rounded);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
+  text = Right(text, width);
+  if (negative) text[0] = '-';
+  return text;
+}
+
+std::string PadTo(std::string_view s, int n) {
+  if (n <= 0) return {};
+  std::string text(s.substr(0, static_cast<size_t>(n)));
+  text.resize(static_cast<size_t>(n), ' ');
+  return text;
+}
+
+std::string RTrim(std::string_view s) {
+  auto end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
+}
+
+std::string LTrim(std::string_view s) {
+  auto begin = s.find_first_not_of(' ');
+  return begin == std::string_view::npos ? std::string() : std::string(s.substr(begin));
+}
+
+std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+
+std::string UCase(std::string_view s) {
+  std::string text(s);
+  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string LCase(std::string_view s) {
+  std::string text(s);
+  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string TwoDigits(int n) {
+  n = ((n % 100) + 100) % 100;
+  return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+}
+
+}  // namespace core

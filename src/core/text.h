@@ -1,0 +1,40 @@
+#pragma once
+// The text kit: every fixed-column record in the program is read and written through these.
+// Positions are 1-based like the record columns they name; out-of-range positions are clipped
+// rather than thrown, because records come from files and the air.
+
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Characters start..start+len-1 (1-based); clipped to the text.
+std::string Mid(std::string_view s, int start, int len = -1);
+// Overwrites s from column start with text, in place; never grows s past its length.
+void SetMid(std::string& s, int start, std::string_view text);
+std::string Left(std::string_view s, int n);
+std::string Right(std::string_view s, int n);
+// 1-based position of find in s at or after start; 0 when absent.
+int InStr(std::string_view s, std::string_view find, int start = 1);
+// Value of the leading number (after leading blanks): sign, digits, point, exponent; 0 if none.
+double Val(std::string_view s);
+// Number in its print form: a leading blank for 0 and above, "-" below.
+std::string NumberText(double value);
+// The print form followed by one blank, as a number is printed in a list.
+std::string PrintedNumber(double value);
+// Shortest decimal text that reads back to the same single-precision value ("2.5", "-3", "0.1").
+std::string ShortestNumber(double value);
+// Fixed-width record field: magnitude capped at 32000 and at the width, rounded, zero-padded;
+// a negative value carries "-" in its first character.
+std::string FixedNumber(double value, int width);
+// s padded with blanks or cut to exactly n characters.
+std::string PadTo(std::string_view s, int n);
+std::string RTrim(std::string_view s);
+std::string LTrim(std::string_view s);
+std::string Trim(std::string_view s);
+std::string UCase(std::string_view s);
+std::string LCase(std::string_view s);
+// Two-digit zero-padded text of a small whole number (clock fields).
+std::string TwoDigits(int n);
+
+}  // namespace core

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace decode {
+
+struct State {};
+
+}  // namespace decode

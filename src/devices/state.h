@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace devices {
+
+struct State {
+  bool GpsInProgress = false;  // a GPS sentence pair is being assembled
+  // A fix waiting up to 2.3 s for its companion sentence; the main loop plots it then.
+  bool GpsPending = false;
+  std::string GpsPendingRecord;
+};
+
+}  // namespace devices

@@ -1,0 +1,12 @@
+#include "display/plot.h"
+
+#include "core/program.h"
+
+namespace display {
+
+void StoreAndPlot(Program& p) {
+  auto& s = p.core;
+  if (s.CurStation >= 0 && s.CurStation <= s.StationCount) s.Stations[s.CurStation] = s.CurRecord;
+}
+
+}  // namespace display

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace display {
+
+struct State {};
+
+}  // namespace display

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace maps {
+
+struct State {};
+
+}  // namespace maps

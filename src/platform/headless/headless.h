@@ -1,0 +1,34 @@
+#pragma once
+// The headless backend: no window and no sound device. The screen lives in memory and is
+// written out as PNG; tones go only to the tone log. With a manual clock it is the platform
+// every test runs on.
+
+#include <filesystem>
+#include <memory>
+
+#include "core/platform.h"
+#include "platform/clock.h"
+
+namespace platform {
+
+class HeadlessPlatform : public core::Platform {
+ public:
+  HeadlessPlatform(std::filesystem::path program_dir, std::unique_ptr<Clock> clock);
+
+  double Seconds() override;
+  double Elapsed() override { return clock_->Elapsed(); }
+  std::string DateText() override;
+  std::string TimeText() override;
+  void SetTimeOfDay(int hour, int minute, int second) override;
+  void Pause(double seconds) override { clock_->Pause(seconds); }
+  void Idle(double max_seconds) override;
+
+  Clock& GetClock() { return *clock_; }
+  bool ManualTime() const { return manual_; }
+
+ private:
+  std::unique_ptr<Clock> clock_;
+  bool manual_ = false;
+};
+
+}  // namespace platform

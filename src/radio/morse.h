@@ -1,0 +1,16 @@
+#pragma once
+// Morse announcements on the speaker: a new station "N", an error "EH", a CQ alert ...
+
+#include <string>
+#include <string_view>
+
+struct Program;
+
+namespace radio {
+
+// The code of one character as dots and dashes; "" when it has none.
+std::string MorseCode(char c);
+// Sounds the text and returns when it has been sent.
+void SendMorse(Program& p, std::string_view text);
+
+}  // namespace radio

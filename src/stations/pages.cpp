@@ -1,0 +1,12 @@
+#include "stations/pages.h"
+
+#include "core/program.h"
+#include "stations/prompts.h"
+
+namespace stations {
+
+void ShowPositions(Program& p) { ShowPage(p, "POS", 9, 1); }
+void ShowStation(Program&, int) {}
+void OrderLists(Program&) {}
+
+}  // namespace stations

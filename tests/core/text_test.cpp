@@ -1,0 +1,63 @@
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+namespace core {
+namespace {
+
+TEST(TextKit, MidAndSetMidStayInsideTheRecord) {
+  EXPECT_EQ(Mid("ABCDEF", 2, 3), "BCD");
+  EXPECT_EQ(Mid("ABCDEF", 5), "EF");
+  EXPECT_EQ(Mid("ABCDEF", 7, 2), "");
+  EXPECT_EQ(Mid("ABCDEF", 0, 2), "AB");
+  std::string record = "0123456789";
+  SetMid(record, 9, "XYZ");
+  EXPECT_EQ(record, "01234567XY");
+  SetMid(record, 11, "Q");
+  EXPECT_EQ(record, "01234567XY");
+}
+
+TEST(TextKit, InStrIsOneBasedWithZeroForAbsent) {
+  EXPECT_EQ(InStr("N0CALL>APRS:", ">"), 7);
+  EXPECT_EQ(InStr("N0CALL>APRS:", ">", 8), 0);
+  EXPECT_EQ(InStr("abc", "z"), 0);
+  EXPECT_EQ(Left("abc", 5), "abc");
+  EXPECT_EQ(Right("abc", 2), "bc");
+}
+
+TEST(TextKit, ValReadsTheLeadingNumberOnly) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"  42abc", 42}, {"-3.5", -3.5}, {"2.5 db", 2.5}, {"abc", 0},
+               {"", 0},         {"1e3", 1000}, {"7e", 7},      {".5", 0.5}, {"- 4", 0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+}
+
+TEST(TextKit, NumberForms) {
+  EXPECT_EQ(NumberText(3), " 3");
+  EXPECT_EQ(NumberText(-2.5), "-2.5");
+  EXPECT_EQ(PrintedNumber(16), " 16 ");
+  EXPECT_EQ(ShortestNumber(0.1), "0.1");
+  EXPECT_EQ(ShortestNumber(-76.49f), "-76.49");
+  EXPECT_EQ(static_cast<float>(Val(ShortestNumber(38.9833333))), 38.9833333f);
+}
+
+TEST(TextKit, FixedNumberKeepsItsWidth) {
+  EXPECT_EQ(FixedNumber(7, 3), "007");
+  EXPECT_EQ(FixedNumber(45.6, 3), "046");
+  EXPECT_EQ(FixedNumber(-5, 3), "-05");
+  EXPECT_EQ(FixedNumber(40000, 5), "32000");
+  EXPECT_EQ(FixedNumber(12345, 3), "999");
+  EXPECT_EQ(FixedNumber(-0.2, 3), "000");
+}
+
+TEST(TextKit, PadTrimCase) {
+  EXPECT_EQ(PadTo("AB", 4), "AB  ");
+  EXPECT_EQ(PadTo("ABCDEF", 4), "ABCD");
+  EXPECT_EQ(Trim("  a b  "), "a b");
+  EXPECT_EQ(UCase("k4abc-9"), "K4ABC-9");
+}
+
+}  // namespace
+}  // namespace core

@@ -1,0 +1,141 @@
+#include "support/test_program.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+#include "core/files.h"
+#include "core/font.h"
+#include "core/station_table.h"
+#include "platform/script.h"
+
+namespace vorntest {
+
+namespace fs = std::filesystem;
+
+fs::path SourceDir() { return VORN_SOURCE_DIR; }
+fs::path CorporaDir() { return SourceDir().parent_path() / "shared" / "corpora"; }
+
+int FakePort::BytesWaiting() { return static_cast<int>(shared_->input.size()); }
+
+std::string FakePort::Read(int max_bytes) {
+  size_t n = std::min(shared_->input.size(), static_cast<size_t>(std::max(0, max_bytes)));
+  std::string out = shared_->input.substr(0, n);
+  shared_->input.erase(0, n);
+  return out;
+}
+
+bool FakePort::Write(std::string_view bytes) {
+  if (shared_->failed) return false;
+  shared_->written.append(bytes);
+  return true;
+}
+
+core::LineControl FakePort::SetDtr(bool on) {
+  if (!shared_->lines_supported) return core::LineControl::Unsupported;
+  shared_->dtr = on;
+  shared_->line_changes.push_back(std::string("DTR ") + (on ? "on" : "off"));
+  return core::LineControl::Done;
+}
+
+core::LineControl FakePort::SetRts(bool on) {
+  if (!shared_->lines_supported) return core::LineControl::Unsupported;
+  shared_->rts = on;
+  shared_->line_changes.push_back(std::string("RTS ") + (on ? "on" : "off"));
+  return core::LineControl::Done;
+}
+
+TestProgram::TestProgram(bool seed_data, platform::DateTime start) {
+  std::string pattern = (fs::temp_directory_path() / "vorn-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+  if (seed_data && fs::exists(SourceDir() / "data"))
+    fs::copy(SourceDir() / "data", dir_, fs::copy_options::recursive);
+  platform_ = std::make_unique<platform::HeadlessPlatform>(
+      dir_, std::make_unique<platform::ManualClock>(start));
+  program_ = std::make_unique<Program>(*platform_);
+  core::SizeTables(*program_);
+  core::State& s = program_->core;
+  s.ScreenRows = 25;
+  platform_->SetMode(9);
+  platform_->SetPortOpener([this](const std::string& com, int) -> std::unique_ptr<core::SerialPort> {
+    return std::make_unique<FakePort>(FakeCom(com));
+  });
+}
+
+TestProgram::~TestProgram() {
+  program_.reset();
+  platform_.reset();
+  std::error_code ec;
+  fs::remove_all(dir_, ec);
+}
+
+void TestProgram::Keys(const std::vector<std::string>& names) {
+  std::vector<std::string> keys;
+  for (const auto& name : names) {
+    auto key = platform::KeyFromName(name);
+    if (!key) throw std::invalid_argument("unknown key name " + name);
+    keys.push_back(*key);
+  }
+  platform_->PushKeys(keys);
+}
+
+void TestProgram::Type(const std::string& text) {
+  std::vector<std::string> keys;
+  for (char c : text) keys.emplace_back(1, c);
+  platform_->PushKeys(keys);
+}
+
+std::shared_ptr<FakePort::Shared> TestProgram::FakeCom(const std::string& com) {
+  auto& shared = ports_[com];
+  if (!shared) shared = std::make_shared<FakePort::Shared>();
+  return shared;
+}
+
+std::string TestProgram::RowText(int row) {
+  // Each cell is matched against the font, in any foreground colour on any background.
+  auto& screen = platform_->Screen();
+  int cell = screen.Height() >= 350 && program_->core.ScreenRows <= 25 ? 14 : 8;
+  const uint8_t* font = cell == 14 ? core::kFont8x14 : core::kFont8x8;
+  std::string text;
+  for (int col = 0; col < 80; ++col) {
+    int x0 = col * 8, y0 = (row - 1) * cell;
+    char found = '?';
+    for (int ch = 32; ch < 256 && found == '?'; ++ch) {
+      int fg = -1, bg = -1;
+      bool match = true;
+      for (int r = 0; r < cell && match; ++r)
+        for (int c = 0; c < 8 && match; ++c) {
+          int px = screen.PixelAt(x0 + c, y0 + r);
+          bool ink = font[ch * cell + r] & (0x80 >> c);
+          int& want = ink ? fg : bg;
+          if (want < 0) want = px;
+          match = want == px && (fg < 0 || bg < 0 || fg != bg);
+        }
+      // A blank cell matches space; skip glyphs that are all ink or all paper otherwise.
+      if (match && (ch == ' ' || (fg >= 0 && bg >= 0))) found = static_cast<char>(ch);
+    }
+    text += found;
+  }
+  return text;
+}
+
+void TestProgram::WriteFile(const std::string& dos_path, const std::string& text) {
+  if (program_->platform.Disk().WriteBytes(dos_path, text) != core::FileStatus::Ok)
+    throw std::runtime_error("cannot write " + dos_path);
+}
+
+std::string TestProgram::ReadFile(const std::string& dos_path) {
+  std::string bytes;
+  if (program_->platform.Disk().ReadBytes(dos_path, bytes) != core::FileStatus::Ok)
+    throw std::runtime_error("cannot read " + dos_path);
+  return bytes;
+}
+
+bool TestProgram::Screenshot(const std::string& host_path) {
+  return platform_->Screenshot(host_path);
+}
+
+}  // namespace vorntest

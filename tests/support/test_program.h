@@ -1,0 +1,80 @@
+#pragma once
+// A fresh Program on the headless platform with the manual clock and a temporary program
+// directory seeded from data/. Every test builds its own, so tests can run in parallel.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/platform.h"
+#include "core/program.h"
+#include "platform/headless/headless.h"
+
+namespace vorntest {
+
+// The project's source folder, and the shared corpora beside it (may be absent).
+std::filesystem::path SourceDir();
+std::filesystem::path CorporaDir();
+
+// A serial port whose input the test feeds and whose output it reads.
+class FakePort : public core::SerialPort {
+ public:
+  struct Shared {
+    std::string input;    // bytes the device will deliver
+    std::string written;  // bytes the program wrote
+    bool failed = false;
+    bool dtr = false, rts = false;
+    bool lines_supported = true;
+    std::vector<std::string> line_changes;
+  };
+  explicit FakePort(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+  int BytesWaiting() override;
+  std::string Read(int max_bytes) override;
+  bool Write(std::string_view bytes) override;
+  core::LineControl SetDtr(bool on) override;
+  core::LineControl SetRts(bool on) override;
+  void Close() override {}
+  bool Failed() const override { return shared_->failed; }
+  std::string Describe() const override { return "fake"; }
+
+ private:
+  std::shared_ptr<Shared> shared_;
+};
+
+class TestProgram {
+ public:
+  // seed_data: copy the shipped data/ into the program directory first.
+  explicit TestProgram(bool seed_data = true, platform::DateTime start = {});
+  ~TestProgram();
+  TestProgram(const TestProgram&) = delete;
+  TestProgram& operator=(const TestProgram&) = delete;
+
+  Program& program() { return *program_; }
+  Program* operator->() { return program_.get(); }
+  platform::HeadlessPlatform& platform() { return *platform_; }
+  core::Raster& screen() { return platform_->Screen(); }
+  const std::filesystem::path& dir() const { return dir_; }
+
+  // Keys by script name ("ENTER", "F1", "a") and typed text.
+  void Keys(const std::vector<std::string>& names);
+  void Type(const std::string& text);
+  // Ports opened by the program get fake devices; the shared state of COMn is returned.
+  std::shared_ptr<FakePort::Shared> FakeCom(const std::string& com);
+
+  // Text of one row of the text grid as last drawn there (decoded from the raster).
+  std::string RowText(int row);
+  // Writes a host file in the program directory (DOS-style name resolved as the program does).
+  void WriteFile(const std::string& dos_path, const std::string& text);
+  std::string ReadFile(const std::string& dos_path);
+  bool Screenshot(const std::string& host_path);
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<platform::HeadlessPlatform> platform_;
+  std::unique_ptr<Program> program_;
+  std::map<std::string, std::shared_ptr<FakePort::Shared>> ports_;
+};
+
+}  // namespace vorntest
