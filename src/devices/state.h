@@ -9,6 +9,10 @@ struct State {
   // A fix waiting up to 2.3 s for its companion sentence; the main loop plots it then.
   bool GpsPending = false;
   std::string GpsPendingRecord;
+
+  // --- GPS input, as packet decoding reads it ---------------------------------------------
+  bool GpsComplete = false;  // the fix is complete (set by RMC and VTG)
+  int GpsOff = 0;            // switch: the operator turned GPS input off
 };
 
 }  // namespace devices

@@ -2,6 +2,9 @@
 
 namespace maps {
 
-struct State {};
+struct State {
+  // --- the view, as packet decoding reads it ----------------------------------------------
+  double CosViewLat = 1;  // cosine of the view centre's latitude
+};
 
 }  // namespace maps

@@ -10,5 +10,6 @@ int TncBytesWaiting(Program&) { return 0; }
 void PollTnc(Program&) {}
 void DiscardTncInput(Program&) {}
 void ExitTnc(Program&) {}
+void TncTerminal(Program&, const std::string&, const std::string&) {}
 
 }  // namespace radio

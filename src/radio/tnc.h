@@ -1,6 +1,8 @@
 #pragma once
 // The TNC port: opening the ports, setting up the TNC, the receive loop, restoring at quit.
 
+#include <string>
+
 struct Program;
 
 namespace radio {
@@ -14,5 +16,8 @@ void PollTnc(Program& p);
 void DiscardTncInput(Program& p);
 // Restores the TNC's own settings at quit.
 void ExitTnc(Program& p);
+// Terminal mode to the TNC ("T") or to the GPS through the HSP cable ("G"); notice: the text
+// that announced it, such as the TNC's "*** CONNECTED to" line.
+void TncTerminal(Program& p, const std::string& kind, const std::string& notice);
 
 }  // namespace radio

@@ -1,6 +1,8 @@
 #pragma once
 // The station list pages.
 
+#include <string>
+
 struct Program;
 
 namespace stations {
@@ -10,5 +12,7 @@ void ShowPositions(Program& p);
 void ShowStation(Program& p, int slot);
 // Re-orders the lists by latest time.
 void OrderLists(Program& p);
+// A received packet on the bottom row from the column.
+void ShowLivePacket(Program& p, const std::string& text, int column);
 
 }  // namespace stations

@@ -14,6 +14,11 @@ struct State {
   int TrafficSize = kTrafficCapacity;
   // The last key read by WaitKey ("" for ENTER).
   std::string LastKey;
+
+  // --- list pages, as packet decoding reads them ------------------------------------------
+  int StationsTop = 0;  // first row of the positions pages
+  int HeardTop = 0;     // first row of the status page
+  int ViewMode = 0;     // switch: the VIEW page shows packets in their short data form
 };
 
 }  // namespace stations
