@@ -89,7 +89,9 @@ void DecodePosition(Program& p, Packet& pk) {
     pk.line = Left(pk.line, c) + type + s.ZuluStamp + Mid(pk.line, start + 1);
 
   if (OneOf(type, "@=*-/!")) {
-    if (!IsDigit(pk.InfoChar(9)) && pk.InfoLen() > 16) DecodeCompressed(pk);
+    // A blank there is a latitude digit left out for ambiguity, never a table character.
+    char first = pk.InfoChar(9);
+    if (!IsDigit(first) && first != ' ' && pk.InfoLen() > 16) DecodeCompressed(pk);
     if (!ValidHemispheres(pk)) return;
     s.NewRecord = PadTo(pk.src_call + " " + type + pk.Info(2), core::kRecordWidth);
 
