@@ -1,8 +1,10 @@
 #include "core/raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/font.h"
 
@@ -170,9 +172,34 @@ void Raster::PutImage(int x, int y, const Image& image, PutMode mode) {
     }
 }
 
+namespace {
+
+// For each glyph row byte, the eight pixels it sets (0xFF) and leaves (0x00), left to right.
+constexpr std::array<std::array<uint8_t, 8>, 256> MakeGlyphMasks() {
+  std::array<std::array<uint8_t, 8>, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int c = 0; c < 8; ++c) masks[bits][c] = (bits & (0x80 >> c)) ? 0xFF : 0x00;
+  return masks;
+}
+constexpr auto kGlyphMasks = MakeGlyphMasks();
+
+}  // namespace
+
 void Raster::DrawChar(int x, int y, unsigned char ch, int fg, int bg, int cell_height) {
   const uint8_t* glyph = cell_height >= 14 ? &kFont8x14[ch * 14] : &kFont8x8[ch * 8];
   int rows = cell_height >= 14 ? 14 : 8;
+  if (Inside(x, y) && Inside(x + 7, y + cell_height - 1)) {
+    // A whole cell on the page, as text always is: eight pixels at a time, since every
+    // received packet puts a line of text on screen.
+    const uint64_t fg8 = 0x0101010101010101ull * Ink(fg), bg8 = 0x0101010101010101ull * Ink(bg);
+    for (int r = 0; r < cell_height; ++r) {
+      uint64_t mask;
+      std::memcpy(&mask, kGlyphMasks[r < rows ? glyph[r] : 0].data(), 8);
+      uint64_t pixels = (mask & fg8) | (~mask & bg8);
+      std::memcpy(Row(y + r) + x, &pixels, 8);
+    }
+    return;
+  }
   for (int r = 0; r < cell_height; ++r) {
     uint8_t bits = r < rows ? glyph[r] : 0;
     for (int c = 0; c < 8; ++c) Pixel(x + c, y + r, bits & (0x80 >> c) ? fg : bg);

@@ -38,7 +38,7 @@ void HandleBeacon(Program& p, const Packet& pk) {
     s.IdsThisHour += 1;
     if (added)
       heard = PadTo(Left(heard, kHeardText - 1) + ".TNC ID:" + pk.beacon_text, core::kRecordWidth);
-    ViewMarker(p, 6);
+    ReportViewMarker(p, 6);
     return;
   }
 
@@ -57,7 +57,7 @@ void HandleBeacon(Program& p, const Packet& pk) {
       s.PacketTrace = "New:";
     }
   }
-  ShowListRow(p, line, " Bcn", p.stations.HeardTop);
+  ReportListRow(p, line, " Bcn", p.stations.HeardTop);
 }
 
 void SoundStatus(Program& p) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/console.h"
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -74,15 +73,14 @@ void Clean(Program& p, std::string& line) {
     std::string shown = core::IsOn(p.stations.ViewMode) && colon > 0
                             ? Left(line, 9) + Mid(line, colon, 70)
                             : Left(line, 79);
-    core::Locate(p, s.ScreenRows - 1, 2);
-    core::Print(p, PadTo(shown, 79));
+    ReportViewLine(p, shown);
   } else {
     p.stations.ViewMode = core::kOff;
   }
 
   bool port_on_tnc = p.radio.GpsPortMode == 0 || !p.radio.HspOnGps;
   if (static_cast<int>(line.size()) > kLiveLineMin && port_on_tnc)
-    stations::ShowLivePacket(p, line, 6);
+    ReportLivePacket(p, line);
 }
 
 // Own GPS sentences when a GPS shares the TNC port. True when the line began with "$" (and
@@ -184,13 +182,6 @@ bool Message(Program& p, Packet& pk) {
   return false;
 }
 
-void ShowTrace(Program& p) {
-  auto& s = p.core;
-  core::Locate(p, s.ScreenRows, 2);
-  core::Colour(p, 14);
-  core::Print(p, PadTo(s.PacketTrace, 4));
-}
-
 }  // namespace
 
 std::string Packet::Info(int from, int len) const { return Mid(line, colon_pos + from, len); }
@@ -245,7 +236,7 @@ void ParseHeader(Program& p, Packet& pk) {
   }
   if (core::IsOn(s.GateFilter) && InStr(line, "GATE", pk.gt_pos) > 0) {
     s.PacketTrace = "GFL*";
-    ViewMarker(p, 12);
+    ReportViewMarker(p, 12);
     return;
   }
   // An AEA TNC joins the digipeaters with ">": the destination follows the last one.
@@ -342,7 +333,7 @@ void DecodePacket(Program& p, std::string line) {
     if (InStr(pk.line, "*") < pk.gt_pos) heard_direct = '*';
     path = std::string(1, heard_direct) + PadTo(Left(pk.line, pk.colon_pos), core::kPathWidth - 1);
   }
-  if (shown_length > kLiveLineMin) ShowTrace(p);
+  if (shown_length > kLiveLineMin) ReportTrace(p);
   if (slot_known && s.HookedStation >= 0 && s.HookedStation == s.CurStation)
     stations::ShowStation(p, s.CurStation);
   s.WhereAmI = "Finished RcvPkt";

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "core/program.h"
 #include "core/station_table.h"
@@ -206,7 +207,7 @@ bool PlaceInVicinity(Program& p, const Packet& pk) {
   std::string call = PadTo(Mid(line, start, end - start), 9);
   int found = -1;
   for (int i = 1; i <= s.StationCount && found < 0; ++i)
-    if (Left(s.Stations[i], 9) == call) found = i;
+    if (s.Stations[i].size() >= 9 && std::memcmp(s.Stations[i].data(), call.data(), 9) == 0) found = i;
   if (found < 0 || s.CurStation < 0) return false;
   const std::string& digi = s.Stations[found];
   // A digipeater we know no position for gives no vicinity.

@@ -69,7 +69,7 @@ std::string HourlyCounts(const std::string& hourly) {
 void AnswerQuery(Program& p, const std::string& line, int colon_pos, const std::string& src_call,
                  int spread) {
   auto& s = p.core;
-  ViewMarker(p, 4);
+  ReportViewMarker(p, 4);
   CountQuery(p);
 
   double range = kFullRange_miles;

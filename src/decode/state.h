@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace decode {
 
@@ -30,6 +31,28 @@ struct PlotRequests {
   bool PositionChanged = false;  // store NewRecord at CurStation
 };
 
+// What the decoded lines leave on screen, drawn once by ShowPacketReports when the receive
+// loop has taken every waiting line: each line overwrites the last one's rows, so a burst
+// of lines is drawn once instead of line by line.
+struct ScreenReports {
+  bool ViewLine = false;  // VIEW page: the packet on the row above the bottom row
+  std::string ViewText;
+  bool Live = false;  // the packet on the bottom row from column 6
+  std::string LiveText;
+  bool Trace = false;  // its classification at column 2 of the bottom row
+  std::string TraceText;
+  bool Help = false;  // a changed line on the help row
+  std::string HelpText;
+  int HelpColour = 0;
+  int ViewMarker = -1;  // colour of the VIEW page's activity frame, -1 none
+  struct Row {
+    int Row = 0;
+    std::string Text;
+    int Colour = 0;
+  };
+  std::vector<Row> Rows;  // changed rows of the list page on screen
+};
+
 struct State {
   // --- duplicate rule ---------------------------------------------------------------------
   std::string LastSrcCall;   // source of the previous accepted packet
@@ -50,6 +73,7 @@ struct State {
   double NetCheckConstant = kDefaultNetCheck;
 
   PlotRequests Plot;
+  ScreenReports Reports;
 };
 
 }  // namespace decode

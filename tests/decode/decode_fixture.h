@@ -12,6 +12,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/packet.h"
+#include "decode/report_rows.h"
 #include "support/test_program.h"
 
 namespace vorntest {
@@ -42,6 +43,7 @@ class DecodeTest : public ::testing::Test {
     p.core.LastRxTime = p.platform.Seconds();
     decode::DecodePacket(p, line);
     decode::RunPlotRequests(p);
+    decode::ShowPacketReports(p);
   }
   void Feed(const std::vector<std::string>& lines) {
     for (const auto& line : lines) Feed(line);
