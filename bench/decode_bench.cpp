@@ -20,8 +20,9 @@ namespace {
 // stations: how many different senders the feed has (the table holds 95).
 std::vector<std::string> MixedFeed(size_t count, int stations) {
   std::mt19937 random(4242);
+  int n = 0;
   auto call = [&] {
-    int n = static_cast<int>(random() % static_cast<unsigned>(stations));
+    n = static_cast<int>(random() % static_cast<unsigned>(stations));
     return "K" + std::to_string(n % 10) + "X" + std::string(1, static_cast<char>('A' + n / 10 % 26)) +
            std::to_string(n / 260);
   };
@@ -49,7 +50,10 @@ std::vector<std::string> MixedFeed(size_t count, int stations) {
       case 6: case 7:
         feed.push_back(head + ">Status text number " + digits(2)); break;
       case 8:
-        feed.push_back(head + ";OBJ" + digits(2) + "    *" + digits(6) + "z" + lat() + "/" + lon() + "#Object"); break;
+        // Each station has one object of its own.
+        feed.push_back(head + ";OB" + core::PadTo(std::to_string(n), 7) + "*" + digits(6) + "z" + lat() + "/" +
+                       lon() + "#Object");
+        break;
       case 9:
         feed.push_back(head + ":" + core::PadTo(call(), 9) + ":Message text{" + digits(2)); break;
       case 10:
@@ -83,8 +87,9 @@ void BM_DecodeMixedFeed(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.counters["stations"] = p.core.StationCount;
 }
-// A busy channel of 200 stations, more than the table holds; and a feed in which nearly every
-// line comes from a station not heard before, the table turning over with each.
-BENCHMARK(BM_DecodeMixedFeed)->Arg(60)->Arg(200)->Arg(100000)->MinTime(2.0);
+// A channel of 40 stations with their objects, which the table holds; a busy one of 200, more
+// than it holds; and a feed in which nearly every line comes from a station not heard before,
+// the table turning over with each.
+BENCHMARK(BM_DecodeMixedFeed)->Arg(40)->Arg(200)->Arg(100000)->MinTime(2.0);
 
 }  // namespace

@@ -184,6 +184,15 @@ bool Message(Program& p, Packet& pk) {
 
 }  // namespace
 
+void AssignRecord(std::string& record, std::initializer_list<std::string_view> parts) {
+  record.clear();
+  for (std::string_view part : parts) {
+    if (record.size() >= core::kRecordWidth) break;
+    record.append(part.substr(0, core::kRecordWidth - record.size()));
+  }
+  record.resize(core::kRecordWidth, ' ');
+}
+
 std::string Packet::Info(int from, int len) const { return Mid(line, colon_pos + from, len); }
 
 char Packet::InfoChar(int pos) const { return CharAt(line, colon_pos + pos); }
@@ -305,6 +314,8 @@ void DecodePacket(Program& p, std::string line) {
 
   Packet pk;
   pk.line = std::move(line);
+  // Room for the rewrites (time stamps, objects), so that they happen in place.
+  pk.line.reserve(pk.line.size() + 128);
   bool slot_known = false;   // CurStation belongs to this line
   bool header_known = false;  // and so does the header the tail stores
 
@@ -331,7 +342,10 @@ void DecodePacket(Program& p, std::string line) {
     auto& path = s.StationPaths[s.CurStation];
     char heard_direct = path.empty() ? ' ' : path[0];
     if (InStr(pk.line, "*") < pk.gt_pos) heard_direct = '*';
-    path = std::string(1, heard_direct) + PadTo(Left(pk.line, pk.colon_pos), core::kPathWidth - 1);
+    std::string_view header = std::string_view(pk.line).substr(0, static_cast<size_t>(pk.colon_pos));
+    path.assign(1, heard_direct);
+    path.append(header.substr(0, core::kPathWidth - 1));
+    path.resize(core::kPathWidth, ' ');
   }
   if (shown_length > kLiveLineMin) ReportTrace(p);
   if (slot_known && s.HookedStation >= 0 && s.HookedStation == s.CurStation)
@@ -428,7 +442,8 @@ void RunPlotRequests(Program& p) {
   if (plot.PositionChanged) {
     plot.PositionChanged = false;
     if (current >= 0 && current <= s.StationCount) {
-      s.CurRecord = PadTo(s.NewRecord, core::kRecordWidth);
+      s.CurRecord = s.NewRecord;
+      if (s.CurRecord.size() != core::kRecordWidth) s.CurRecord = PadTo(s.CurRecord, core::kRecordWidth);
       display::StoreAndPlot(p);
     }
   }

@@ -3,7 +3,9 @@
 // the sender's slot and the dispatch to the report decoders. Outcomes are the table updates,
 // CurStation, NewRecord, PacketTrace and the plot requests in decode::State::Plot.
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 struct Program;
 
@@ -31,6 +33,9 @@ struct Packet {
 };
 
 void DecodePacket(Program& p, std::string line);
+
+// Lays the parts end to end into a record of exactly 80 characters, in place.
+void AssignRecord(std::string& record, std::initializer_list<std::string_view> parts);
 
 // Parses and checks the header; fills gt_pos, colon_pos, src_call and accept (0 when the packet
 // is dropped, with the reason in PacketTrace). Unwraps relayed packets in place.

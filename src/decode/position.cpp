@@ -63,7 +63,8 @@ void GridSquare(Program& p, Packet& pk) {
     text = DecodeGridSquare(p, "[" + core::RTrim(p.decode.DestCall) + "]");
   }
   if (text.empty()) return;
-  s.NewRecord = PadTo(pk.src_call + " /" + s.ZuluStamp + text + "/" + pk.Info(1), core::kRecordWidth);
+  AssignRecord(s.NewRecord, {pk.src_call, " /", s.ZuluStamp, text, "/",
+                             std::string_view(pk.line).substr(static_cast<size_t>(pk.colon_pos))});
   if (in_destination) SetMid(s.NewRecord, core::rec::kSymCode, PadTo(pk.Info(2, 1), 1));
   p.decode.Plot.PositionChanged = true;
   pk.beacon_seen = false;
@@ -86,15 +87,19 @@ void DecodePosition(Program& p, Packet& pk) {
     type = '!';
     start = bang;
   }
-  if (type == '!' || type == '=')
-    pk.line = Left(pk.line, c) + type + s.ZuluStamp + Mid(pk.line, start + 1);
+  if (type == '!' || type == '=') {
+    std::string stamp = type + s.ZuluStamp;
+    pk.line.replace(static_cast<size_t>(c), static_cast<size_t>(start - c), stamp);
+  }
 
   if (OneOf(type, "@=*-/!")) {
     // A blank there is a latitude digit left out for ambiguity, never a table character.
     char first = pk.InfoChar(9);
     if (!IsDigit(first) && first != ' ' && pk.InfoLen() > 16) DecodeCompressed(pk);
     if (!ValidHemispheres(pk)) return;
-    s.NewRecord = PadTo(pk.src_call + " " + type + pk.Info(2), core::kRecordWidth);
+    char kind[2] = {' ', type};
+    AssignRecord(s.NewRecord, {pk.src_call, std::string_view(kind, 2),
+                               std::string_view(pk.line).substr(static_cast<size_t>(c) + 1)});
 
     char symbol = CharAt(s.NewRecord, core::rec::kSymCode);
     if (symbol == '_' || symbol == 'W') {

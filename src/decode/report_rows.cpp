@@ -97,7 +97,7 @@ void ReportListRow(Program& p, const std::string& line, const std::string& tag, 
       break;
     case Place::HelpRow:
       reports.Help = true;
-      reports.HelpText = HelpText(tag, line);
+      reports.HelpText.assign(tag).append(":").append(std::string_view(line).substr(0, 74));
       reports.HelpColour = place.colour;
       break;
     case Place::Marker: ReportViewMarker(p, place.colour); break;

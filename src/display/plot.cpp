@@ -1,5 +1,8 @@
 #include "display/plot.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/program.h"
 #include "core/text.h"
 
@@ -11,17 +14,23 @@ namespace display {
 void StoreAndPlot(Program& p) {
   auto& s = p.core;
   if (s.CurStation < 0 || s.CurStation > s.StationCount) return;
-  std::string record = core::PadTo(s.CurRecord, core::kRecordWidth);
-  std::string middle = core::Mid(record, 11, 26);
-  if (middle.find_first_of("%&") != std::string::npos) return;
+  std::string_view record(s.CurRecord);
+  record = record.substr(0, core::kRecordWidth);
+  if (record.substr(std::min<size_t>(10, record.size()), 26).find_first_of("%&") !=
+      std::string_view::npos)
+    return;
   auto& stored = s.Stations[s.CurStation];
-  stored = core::PadTo(stored, core::kRecordWidth);
-  core::SetMid(stored, 1, core::Left(record, 9));
-  if (core::Mid(record, 10, 1) == "%") {
-    core::SetMid(stored, 11, core::Mid(record, 11));
+  if (stored.size() != core::kRecordWidth) stored = core::PadTo(stored, core::kRecordWidth);
+  std::copy_n(record.begin(), std::min<size_t>(9, record.size()), stored.begin());
+  if (record.size() <= 10) return;
+  std::string_view rest = record.substr(10);
+  if (record[9] != '%') {
+    size_t end = rest.find_last_not_of(' ');
+    rest = rest.substr(0, end == std::string_view::npos ? 0 : end + 1);
   } else {
-    core::SetMid(stored, 11, core::RTrim(core::Mid(record, 11)));
+    std::fill(stored.begin() + 10, stored.end(), ' ');
   }
+  std::copy(rest.begin(), rest.end(), stored.begin() + 10);
 }
 
 }  // namespace display
