@@ -185,16 +185,20 @@ std::vector<GeoLine> ReadSegments(const std::vector<std::string>& text, std::vec
   return lines;
 }
 
+// Labels print on an opaque background, so each range shows only as many
+// towns as leave the map readable: the bigger the town, the farther out.
 double TownRange(const Town& t) {
-  double r = 64;
-  if (t.pop >= 1000000) {
+  double r = 32;
+  if (t.pop >= 2000000) {
     r = 1024;
-  } else if (t.pop >= 300000) {
+  } else if (t.pop >= 700000) {
     r = 512;
-  } else if (t.pop >= 100000) {
+  } else if (t.pop >= 250000) {
     r = 256;
-  } else if (t.pop >= 50000) {
+  } else if (t.pop >= 100000) {
     r = 128;
+  } else if (t.pop >= 50000) {
+    r = 64;
   }
   if (t.capital == 1) r = 1024;
   if (t.capital == 2) r = std::max(r, 256.0);
