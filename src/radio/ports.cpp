@@ -48,21 +48,16 @@ std::unique_ptr<core::SerialPort> Open(Program& p, const std::string& port,
   return device;
 }
 
-// Reports a device that went away and tries it once more at once (the retry of an I/O
-// error); after that it is tried again every few seconds.
+// Reports a device that went away, once; it is then tried again every few seconds (the
+// retry of an I/O error, spread out so that a device that stays away costs nothing).
 void Lose(Program& p, std::unique_ptr<core::SerialPort>& device, bool& lost, double& retry,
-          const std::string& port, const std::string& baud, bool* needs_init = nullptr) {
+          const std::string& port) {
   std::string what = device ? device->Describe() : std::string();
   device.reset();
   lost = true;
   retry = p.platform.Elapsed();
   stations::ShowHelpLine(p, " " + ComName(port) + ": " + what + " lost", 12);
-  if (core::ReportError(p, core::error::kDeviceIo) == core::Recovery::Retry)
-    device = Open(p, port, baud, true);
-  if (device) {
-    lost = false;
-    if (needs_init) *needs_init = true;
-  }
+  core::ReportError(p, core::error::kDeviceIo);
 }
 
 bool Alive(const std::unique_ptr<core::SerialPort>& device) {
@@ -105,7 +100,7 @@ void OpenPorts(Program& p) {
 int TncBytesWaiting(Program& p) {
   auto& r = p.radio;
   if (r.TncDevice && r.TncDevice->Failed())
-    Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, r.TncPort, r.TncBaud, &r.TncNeedsInit);
+    Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, r.TncPort);
   if (!r.TncDevice && r.TncLost && core::IsOn(r.TncEnabled) &&
       p.platform.Elapsed() - r.TncRetryTime > kReopen_s) {
     r.TncRetryTime = p.platform.Elapsed();
@@ -135,7 +130,7 @@ void WriteTnc(Program& p, std::string_view bytes) {
   auto& r = p.radio;
   if (!Alive(r.TncDevice) || bytes.empty()) return;
   if (!r.TncDevice->Write(bytes))
-    Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, r.TncPort, r.TncBaud, &r.TncNeedsInit);
+    Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, r.TncPort);
 }
 
 void TncCommand(Program& p, std::string_view command) {
@@ -157,7 +152,7 @@ void DiscardTncInput(Program& p) {
 core::SerialPort* Port2(Program& p) {
   auto& r = p.radio;
   if (r.Port2Device && r.Port2Device->Failed())
-    Lose(p, r.Port2Device, r.Port2Lost, r.Port2RetryTime, r.Port2Name, r.Port2Baud);
+    Lose(p, r.Port2Device, r.Port2Lost, r.Port2RetryTime, r.Port2Name);
   if (!r.Port2Device && r.Port2Lost && p.platform.Elapsed() - r.Port2RetryTime > kReopen_s) {
     r.Port2RetryTime = p.platform.Elapsed();
     r.Port2Device = Open(p, r.Port2Name, r.Port2Baud, true);
