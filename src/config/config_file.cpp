@@ -356,6 +356,7 @@ void AskSecondPort(Program& p) {
     return;
   }
   c.Port2Name = "COM" + core::Left(answer, 1) + ":";
+  bool high_port = PortNumber(c.Port2Name) > 2 || PortNumber(c.TncPort) > 2;
   bool conflict = PortsConflict(c.Port2Name, c.TncPort);
   if (!conflict) {
     Ask(p, "Type of device on " + c.Port2Name + " (Wx, Gps)", answer);
@@ -374,7 +375,6 @@ void AskSecondPort(Program& p) {
   } else {
     ShowOnly(p, "*** COMM PORT CONFLICT.  GPS/LORAN/WX/DF IGNORED!");
   }
-  bool high_port = PortNumber(c.Port2Name) > 2 || PortNumber(c.TncPort) > 2;
   if (high_port) {
     core::Locate(p, p.core.ScreenRows - 3, 1);
     core::Print(p, "WARNING!  COM3/4 MUST use the same interrupts as 1/2 for this to work!!!!!!");
