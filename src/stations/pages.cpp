@@ -281,7 +281,8 @@ void ShowDigiPaths(Program& p, const std::string& search) {
     }
     core::Print(p, text + core::NumberText(limit));
     int x = (18 + limit - 1) * 8;
-    p.platform.Screen().Line(x, Top(p, 6), x, Bottom(p, LastListRow(p)), 10);
+    // The line runs down the list under the marker text.
+    p.platform.Screen().Line(x, Top(p, 7), x, Bottom(p, LastListRow(p)), 10);
   }
   core::Colour(p, DefaultTextColour(p));
   ListFooter(p, 6);
