@@ -86,7 +86,8 @@ TEST(MapList, MissingListsAndDirectories) {
     LoadMapList(t.program());
     t->maps.MapListSuffix = "XYZ";
     LoadMapList(t.program());
-    EXPECT_TRUE(t.RowText(1).starts_with("FILE NOT FOUND"));
+    EXPECT_TRUE(t.RowText(1).starts_with("Can't find MAP or MAPS directory"));
+    EXPECT_EQ(t->maps.MapListCount, 0);
     EXPECT_EQ(t->maps.MapListSuffix, "USA");
     EXPECT_EQ(t->maps.MapListCount, 1);
   }
@@ -101,8 +102,8 @@ TEST(MapList, MissingListsAndDirectories) {
     TestProgram t(false);
     t->maps.ViewLat = 39;
     LoadMapList(t.program());
-    std::string row = t.RowText(1);
-    EXPECT_TRUE(row.starts_with("FILE NOT FOUND") || row.starts_with("Can't find MAP or MAPS directory")) << row;
+    EXPECT_TRUE(t.RowText(1).starts_with("Can't find MAP or MAPS directory"));
+    EXPECT_EQ(t->maps.MapListCount, 0);
   }
 }
 
