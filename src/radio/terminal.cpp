@@ -170,17 +170,17 @@ void Port2Terminal(Program& p) {
   int column = 0;
   core::Locate(p, s.ScreenRows - 1, 1);
   for (;;) {
+    // Between lines the device's output is shown as it comes; while a line is typed it waits.
+    if (column == 0) {
+      if (auto* port = Port2(p)) {
+        int waiting = port->BytesWaiting();
+        if (waiting > 0)
+          for (char c : port->Read(waiting)) TerminalPut(p, c);
+      }
+    }
     std::string key = p.platform.ReadKey();
     if (key.empty()) {
       if (p.platform.CloseRequested()) break;
-      // Between lines the device's output is shown as it comes.
-      if (column == 0) {
-        if (auto* port = Port2(p)) {
-          int waiting = port->BytesWaiting();
-          if (waiting > 0)
-            for (char c : port->Read(waiting)) TerminalPut(p, c);
-        }
-      }
       p.platform.Present();
       p.platform.Idle(kKeyPoll_s);
       continue;
