@@ -55,7 +55,7 @@ void SwitchHsp(Program& p, bool to_gps) {
     if (r.TncDevice) r.TncDevice->SetDtr(false);
     r.HspSwitchTime = p.platform.Seconds();
     stations::ShowHelpLine(p, "Toggling for NMEA...", 10);
-    if (r.HspGps == -2) WriteTnc(p, "\x05");
+    if (p.config.HspGps == -2) WriteTnc(p, "\x05");
   } else {
     r.ModemControl |= kDtrBit | kRtsBit;
     if (r.TncDevice) {
@@ -91,7 +91,7 @@ void EnterTerminal(Program& p, const std::string& notice) {
 void TncTerminal(Program& p, const std::string& kind, const std::string& notice) {
   auto& r = p.radio;
   auto& s = p.core;
-  if (!core::IsOn(r.TncEnabled)) return;
+  if (!core::IsOn(p.config.TncEnabled)) return;
   bool hsp = kind == "G";
   SwitchHsp(p, hsp);
   if (core::Left(notice, 8) == "*** CONN") {
@@ -160,7 +160,7 @@ void TncTerminal(Program& p, const std::string& kind, const std::string& notice)
 void Port2Terminal(Program& p) {
   auto& r = p.radio;
   auto& s = p.core;
-  if (!core::IsOn(r.GpsOnPort2) && r.WxOnPort2 == 0) {
+  if (!core::IsOn(r.GpsOnPort2) && p.config.WxOnPort2 == 0) {
     core::Print(p, "COMM port not activated for that device...");
     return;
   }

@@ -51,6 +51,9 @@ class TncTest : public ::testing::Test {
   TncTest() {
     p().core.Stations[0] = core::PadTo(kOwnRecord, 80);
     p().core.ZuluStamp = "221200z";
+    p().config.TncEnabled = -1;
+    p().config.TncPort = "COM1:";
+    p().config.TncBaud = "4800";
   }
   Program& p() { return t.program(); }
   radio::State& r() { return t->radio; }
@@ -87,8 +90,8 @@ TEST_F(TncTest, PauseScalesShortPausesBySpeedAndDoublesForPacComm) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.baud) + " type " + std::to_string(c.type) + " " +
                  std::to_string(c.asked));
-    r().TncBaud = c.baud;
-    r().TncType = c.type;
+    p().config.TncBaud = c.baud;
+    p().config.TncType = c.type;
     com1->written.clear();
     double start = Elapsed();
     radio::TncPause(p(), c.asked);
@@ -99,7 +102,7 @@ TEST_F(TncTest, PauseScalesShortPausesBySpeedAndDoublesForPacComm) {
 
 TEST(TncPauseAtMidnight, APauseBegunJustBeforeMidnightStillLastsItsTime) {
   TestProgram t(true, {2026, 12, 22, 23, 59, 59.95});
-  t->radio.TncBaud = "9600";
+  t->config.TncBaud = "9600";
   double start = t->platform.Elapsed();
   radio::TncPause(t.program(), radio::kCommandPause);  // 0.1 s at 9600
   EXPECT_GE(t->platform.Elapsed() - start, 0.1);
@@ -121,7 +124,7 @@ TEST_F(TncTest, TaprInitSendsTheFileThenTheFixedCommandsByteForByte) {
   for (const char* baud : {"1200", "9600"}) {
     SCOPED_TRACE(baud);
     com1->written.clear();
-    r().TncBaud = baud;
+    p().config.TncBaud = baud;
     double start = Elapsed();
     radio::OpenPorts(p());
     EXPECT_EQ(Written(), expected);
@@ -158,10 +161,10 @@ TEST_F(TncTest, FixedInitFollowsKindBandAndPorts) {
   Attach();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    r().TncType = c.type;
-    r().DualPort = c.dual;
+    p().config.TncType = c.type;
+    p().config.DualPort = c.dual;
     p().config.HfMode = c.hf;
-    r().SpecialMode = c.special;
+    p().config.SpecialMode = c.special;
     r().TncPath = c.path;
     com1->written.clear();
     radio::InitTnc(p(), 0);
@@ -171,11 +174,11 @@ TEST_F(TncTest, FixedInitFollowsKindBandAndPorts) {
 
 TEST_F(TncTest, PacCommKindsPauseTwiceAsLong) {
   Attach();
-  r().TncBaud = "9600";
+  p().config.TncBaud = "9600";
   double start = Elapsed();
   radio::InitTnc(p(), 0);
   double tapr = Elapsed() - start;
-  r().TncType = radio::kTncPico;
+  p().config.TncType = radio::kTncPico;
   start = Elapsed();
   radio::InitTnc(p(), 0);
   EXPECT_NEAR(Elapsed() - start, 2 * tapr, 0.02);
@@ -184,7 +187,7 @@ TEST_F(TncTest, PacCommKindsPauseTwiceAsLong) {
 
 TEST_F(TncTest, NetworkStationSendsNothing) {
   Attach();
-  r().NetMode = -1;
+  p().config.NetMode = -1;
   radio::InitTnc(p(), 1);
   EXPECT_EQ(Written(), "");
 }
@@ -199,7 +202,7 @@ TEST_F(TncTest, AskedInitFileReplacesTheKindsFile) {
 
 TEST_F(TncTest, MissingInitFileIsReportedAndTheRestStillSent) {
   Attach();
-  r().TncType = radio::kTncThd7;
+  p().config.TncType = radio::kTncThd7;
   t.platform().Disk().Remove("SYSTEM\\INITTHD7.TNC");
   radio::InitTnc(p(), 1);
   EXPECT_EQ(p().core.LastError, 53);
@@ -332,7 +335,7 @@ TEST_F(TncTest, RefreshTncWithAnsweringAndSilentTnc) {
   EXPECT_EQ(core::RTrim(FramedRowText(t, 1).substr(60)), "");
 
   com1->written.clear();
-  r().DigiPath = " VIA WIDE2-2";
+  p().config.DigiPath = " VIA WIDE2-2";
   radio::RefreshTnc(p());
   EXPECT_EQ(FramedRowText(t, 1).substr(60), "TNC not responding  ");
   // The sequence goes on regardless.
@@ -383,10 +386,10 @@ TEST_F(TncTest, ExitTncVariants) {
   t.WriteFile("SYSTEM\\RESTORE.TNC", "* nothing to restore\r\n");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    r().TncType = c.type;
-    r().DualPort = c.dual;
+    p().config.TncType = c.type;
+    p().config.DualPort = c.dual;
     p().config.HfMode = c.hf;
-    r().DigiPath = c.path;
+    p().config.DigiPath = c.path;
     t.Type(c.typed);
     com1->written.clear();
     radio::ExitTnc(p(), c.key);
@@ -438,7 +441,7 @@ TEST_F(TncTest, TerminalEndsByItselfWhenNoKeyComes) {
 
 TEST_F(TncTest, HspSwitchesDtrAndTheGpsTerminalReturnsToTheTnc) {
   Attach();
-  r().HspGps = -2;
+  p().config.HspGps = -2;
   radio::SwitchHsp(p(), true);
   EXPECT_EQ(r().ModemControl & radio::kDtrBit, 0);
   EXPECT_FALSE(com1->dtr);
@@ -462,7 +465,7 @@ TEST_F(TncTest, SecondPortTerminal) {
   radio::Port2Terminal(p());
   EXPECT_NE(t.RowText(1).find("COMM port not activated for that device..."), std::string::npos);
   r().GpsOnPort2 = -1;
-  r().Port2Name = "COM2:";
+  p().config.Port2Name = "COM2:";
   auto com2 = t.FakeCom("COM2");
   radio::OpenPorts(p());
   com2->input = "$GPRMC,1\r\n";
