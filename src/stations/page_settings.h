@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "display/plot.h"
 
 namespace stations {
 
@@ -15,7 +16,7 @@ inline bool FinePosFilterOn(const Program&) { return false; }
 // Whether the log is written to disk.
 inline bool LogToDiskOn(const Program&) { return false; }
 // Records in the track memory (0..160).
-inline int TrackPointsHeld(const Program&) { return 0; }
+inline int TrackPointsHeld(const Program& p) { return display::TrackPoints(p); }
 // Rows the message lines take at the bottom of a list page.
 inline int MessageRows(const Program&) { return 0; }
 // DX spot slot 0..9 (70 characters, or empty).
