@@ -1,5 +1,6 @@
 #include "core/keys.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/config_file.h"
@@ -62,13 +63,21 @@ void Zoom(Program& p, double factor) {
   RedrawMap(p);
 }
 
+// View 1 is the map list's home; the others are kept in the configuration file.
 void RecallView(Program& p, int digit) {
   auto& m = p.maps;
-  const auto& view = m.SavedViews[static_cast<size_t>(digit)];
-  if (view.Lat == 0) return;
-  m.ViewLat = view.Lat;
-  m.ViewLon = view.Lon;
-  m.ViewRange = view.Range < 1 ? 1.0f : view.Range;
+  double lat = 0, lon = 0, range = 0;
+  if (digit == 1) {
+    const auto& view = m.SavedViews[1];
+    lat = view.Lat, lon = view.Lon, range = view.Range;
+  } else {
+    const auto& view = p.config.SavedViews[static_cast<size_t>(digit)];
+    lat = view.lat, lon = view.lon, range = view.range;
+  }
+  if (lat == 0) return;
+  m.ViewLat = static_cast<float>(lat);
+  m.ViewLon = static_cast<float>(lon);
+  m.ViewRange = static_cast<float>(range < 1 ? 1 : std::min(range, 8192.0));
   m.DetailRange = m.ViewRange;
   RedrawMap(p);
 }
@@ -80,10 +89,10 @@ void SaveView(Program& p) {
   std::string prompt = "(USA is in 1).  SAVE CURRENT MAP IN  3, 5, 7, or 9";
   stations::PromptInput(p, answer, number, prompt);
   if (answer != "3" && answer != "5" && answer != "7" && answer != "9") return;
-  auto& view = m.SavedViews[static_cast<size_t>(answer[0] - '0')];
-  view.Lat = m.ViewLat;
-  view.Lon = m.ViewLon;
-  view.Range = m.ViewRange;
+  auto& view = p.config.SavedViews[static_cast<size_t>(answer[0] - '0')];
+  view.lat = m.ViewLat;
+  view.lon = m.ViewLon;
+  view.range = m.ViewRange;
 }
 
 // "M": the MAPS menu, then whatever its redraw code asks for.
@@ -322,7 +331,9 @@ void ExtendedKey(Program& p, int code) {
   } else if (code == scan::kF7) {
     ToggleTextRows(p);
   } else if (code == scan::kF8) {
-    NotAvailableYet(p, "Resetting the HSP switch (F8)");
+    // The next HSP check finds its time long past.
+    p.radio.HspSwitchTime = 0;
+    p.radio.HspReturnTime = 0;
   } else if (code == scan::kF9) {
     FitAllStations(p);
   } else if (code == scan::kF10) {
