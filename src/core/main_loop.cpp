@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "config/config_file.h"
 #include "core/console.h"
@@ -14,6 +15,7 @@
 #include "core/text.h"
 #include "decode/report_rows.h"
 #include "display/plot.h"
+#include "maps/controls.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "radio/morse.h"
@@ -139,7 +141,7 @@ void StartUp(Program& p) {
       SetMid(s.Stations[0], rec::kLon, "00000.00");
       stations::ShowPositions(p);
     } else if (s.CurPage != "READ") {
-      maps::DrawMap(p);
+      maps::ChooseMap(p);
     }
     s.MapNeedsRedraw = true;
     radio::OpenPorts(p);
@@ -186,6 +188,8 @@ void MainLoopPass(Program& p) {
       s.Key.clear();
     }
   }
+  // A key that cut a map drawing short comes first.
+  if (s.Key.empty()) s.Key = std::exchange(p.maps.PendingKey, {});
   if (s.Key.empty()) s.Key = platform.ReadKey();
   if (platform.CloseRequested()) {
     // Closing the window is quitting with a save: nothing the station holds is lost.

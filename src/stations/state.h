@@ -33,6 +33,31 @@ struct State {
   bool ReplayDots = false;
   std::string LastReplayFile;
   std::string AutotrackCall;
+
+  // --- list pages (pages.cpp, lists.cpp, just.cpp) ------------------------------------------
+  // First list index shown on the station pages (positions, heard, JUST, digi-path), the
+  // status page and the log page.
+  int StationsTop = 0;
+  int HeardTop = 0;
+  int StatusTop = 0;
+  // Where the next JUST listing goes on.
+  int JustResume = 0;
+  int JustPageStart = 0;  // where the JUST page on screen began
+  // VIEW page: -1 shows the data part of each packet, 0 the whole line with its path.
+  int ViewMode = 0;
+  // The map's station filter, shared by the map and the JUST listing: a class ("DoD", "DoM",
+  // "DoW", "DoN", "spcl", "objs"), a two-character symbol, or "" for all. ShowAllStations
+  // is on (-1) while no selection is made.
+  std::string DisplayFilter;
+  int ShowAllStations = -1;
+  // Pixel row of the list-page cursor (0: not placed yet), and where its marker is drawn
+  // (-1: nowhere).
+  int ListCursorY = 0;
+  int ListMarkY = -1;
+  // The slot the next-weather-station search resumes after (-1: start again).
+  int WxCursor = -1;
+  // The map under the current one is shown over it (the live packet row stays quiet).
+  bool AltMapShown = false;
 };
 
 }  // namespace stations
