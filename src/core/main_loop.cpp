@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "config/config_file.h"
 #include "core/console.h"
@@ -14,6 +15,7 @@
 #include "core/text.h"
 #include "decode/report_rows.h"
 #include "display/plot.h"
+#include "maps/controls.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "radio/morse.h"
@@ -129,17 +131,17 @@ void StartUp(Program& p) {
     s.AlarmStation = -1;
     s.HookedStation = -1;
     if (!loaded) config::FirstRunSetup(p);
-    bool position_known = p.config.MapCentreLat != 0 || p.config.MapCentreLon != 0;
+    bool position_known = p.config.ViewLat != 0 || p.config.ViewLon != 0;
     maps::LoadMapList(p);
-    if (position_known && !p.config.SkipBackup) stations::LoadBackup(p, "BACKUP.BK");
-    if (IsOn(p.config.WxConfigured))
+    if (position_known && !IsOn(p.config.NoReload)) stations::LoadBackup(p, "BACKUP.BK");
+    if (p.config.WxOnPort2 != 0)
       s.Stations[0] = PadTo(Left(s.Stations[0], rec::kComment - 1) + "No WX data", kRecordWidth);
-    if (IsOn(p.config.GpsConfigured)) {
+    if (IsOn(p.radio.GpsOnPort2) || p.config.GpsPortMode != 0) {
       SetMid(s.Stations[0], rec::kLat, "0000.00");
       SetMid(s.Stations[0], rec::kLon, "00000.00");
       stations::ShowPositions(p);
     } else if (s.CurPage != "READ") {
-      maps::DrawMap(p);
+      maps::ChooseMap(p);
     }
     s.MapNeedsRedraw = true;
     radio::OpenPorts(p);
@@ -149,7 +151,7 @@ void StartUp(Program& p) {
     ShowErrorBox(p, error.number);
   }
   s.LastKeyTime = platform.Seconds();
-  if (p.config.LanMode == "M") s.LanSyncTime = s.LastKeyTime;
+  if (InStr(p.config.NetRole, "M")) s.LanSyncTime = s.LastKeyTime;
 }
 
 void MainLoop(Program& p) {
@@ -186,6 +188,8 @@ void MainLoopPass(Program& p) {
       s.Key.clear();
     }
   }
+  // A key that cut a map drawing short comes first.
+  if (s.Key.empty()) s.Key = std::exchange(p.maps.PendingKey, {});
   if (s.Key.empty()) s.Key = platform.ReadKey();
   if (platform.CloseRequested()) {
     // Closing the window is quitting with a save: nothing the station holds is lost.
@@ -211,11 +215,7 @@ void Housekeeping(Program& p) {
     s.XmtEnabled = kOn;
   }
   if (now - s.LastRxTime > kGpsSentence_s) p.devices.GpsInProgress = false;
-  if ((p.config.LanMode == "M" || p.config.LanMode == "S") &&
-      Elapsed(now, s.LanSyncTime, p.config.LanPeriod)) {
-    s.LanSyncTime = now;
-    // The network exchange belongs to the backup files.
-  }
+  stations::NetExchange(p);
   if (HourlyShiftHour(p) != static_cast<int>(Val(Mid(s.LocalStamp, 3, 2)))) HourTick(p);
 
   if (s.AlarmStation != -1) {
@@ -275,8 +275,8 @@ void ClockStamps(Program& p) {
   int hour = static_cast<int>(Val(Mid(time, 1, 2)));
   std::string minute = Mid(time, 4, 2);
   s.LocalStamp = TwoDigits(day) + TwoDigits(hour) + minute;
-  if (IsOn(p.config.ClockIsLocal)) {
-    hour -= p.config.TimeOffset;
+  if (!IsOn(p.config.ClockIsZulu)) {
+    hour -= p.config.TimeZone;
     while (hour < 0) {
       hour += 24;
       day -= 1;

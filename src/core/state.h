@@ -108,6 +108,10 @@ struct State {
   bool StatusListChanged = false;
   bool Running = true;
 
+  // --- key handler (keys.cpp) -------------------------------------------------------------
+  std::string QueuedKey;  // a key another part wants handled next, before the keyboard's
+  int StationCursor = 0;  // the slot the next/previous-station keys step from
+
   // --- error recovery ---------------------------------------------------------------------
   int LastError = 0;
   std::string FileName;

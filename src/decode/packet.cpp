@@ -63,7 +63,7 @@ void Clean(Program& p, std::string& line) {
   while (junk < limit && !StopsJunk(static_cast<unsigned char>(line[junk]))) ++junk;
   line.erase(0, junk);
 
-  if (p.radio.NetMode == 1) {
+  if (p.config.NetMode == 1) {
     int k = InStr(line, ">AIR:", 4);
     if (k > 0) radio::SendToTnc(p, "}" + Left(line, k) + "ZIP" + Mid(line, k + 4));
   }
@@ -78,7 +78,7 @@ void Clean(Program& p, std::string& line) {
     p.stations.ViewMode = core::kOff;
   }
 
-  bool port_on_tnc = p.radio.GpsPortMode == 0 || !p.radio.HspOnGps;
+  bool port_on_tnc = p.config.GpsPortMode == 0 || (p.radio.ModemControl & radio::kDtrBit) != 0;
   if (static_cast<int>(line.size()) > kLiveLineMin && port_on_tnc)
     ReportLivePacket(p, line);
 }
@@ -88,7 +88,7 @@ void Clean(Program& p, std::string& line) {
 bool GpsLine(Program& p, const std::string& line) {
   auto& s = p.core;
   auto& gps = p.devices;
-  if (p.radio.GpsPortMode != 0 && !core::IsOn(gps.GpsOff)) {
+  if (p.config.GpsPortMode != 0 && !core::IsOn(gps.GpsOff)) {
     bool waiting = gps.GpsPending && s.GpsPendingSlot >= 0 && s.GpsPendingSlot <= s.StationCount;
     if (!gps.GpsPending && CharAt(line, 1) == '$' && CharAt(line, 7) == ',') {
       s.CurStation = 0;
@@ -229,7 +229,7 @@ void ParseHeader(Program& p, Packet& pk) {
   if (pk.src_call == Left(s.Stations[0], 9)) {
     s.PacketTrace = "My:";
     d.OwnEchoTime = p.platform.Seconds();
-    if (p.radio.GpsPortMode == 99 && pk.colon_pos >= 7 && pk.InfoChar(1) == '$')
+    if (p.config.GpsPortMode == 99 && pk.colon_pos >= 7 && pk.InfoChar(1) == '$')
       s.PacketTrace = "MY$";
     return;
   }
@@ -249,7 +249,7 @@ void ParseHeader(Program& p, Packet& pk) {
     return;
   }
   // An AEA TNC joins the digipeaters with ">": the destination follows the last one.
-  if (p.radio.TncType == -1) {
+  if (p.config.TncType == -1) {
     for (int i = pk.colon_pos - 1; i > pk.gt_pos + 1; --i)
       if (CharAt(line, i) == '>') {
         pk.gt_pos = i - 1;
@@ -268,7 +268,7 @@ void ParseHeader(Program& p, Packet& pk) {
 
   std::string prefix = Left(d.DestCall, 2);
   pk.accept = Recognised(prefix) ? 1 : 0;
-  if (core::IsOn(p.radio.SpecialMode)) {
+  if (core::IsOn(p.config.SpecialMode)) {
     pk.accept = 0;
     if (prefix == "SP" || InStr(pk.Info(), Left(s.Stations[0], 9)) > 0 ||
         InStr(line, ":ACK", pk.colon_pos + 10) > 0)

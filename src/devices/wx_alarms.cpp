@@ -4,6 +4,9 @@
 
 namespace devices {
 
+// Stand-in until the weather alarms land: the mode is off.
+bool WxDisplayMode(const Program&) { return false; }
+
 // No alarm limits are checked yet.
 void WxAlarmCheck(Program&, const std::string&, int&) {}
 

@@ -1,20 +1,55 @@
 #pragma once
+// The radio subsystem's state: the run-time state of the TNC port and the second port.
+
+#include <memory>
+#include <string>
+
+#include "core/platform.h"
 
 namespace radio {
 
+// TncType values.
+constexpr int kTncAea = -1;
+constexpr int kTncTapr = 0;
+constexpr int kTncKantronics = 3;
+constexpr int kTncThd7 = 4;
+constexpr int kTncPacComm = 8;
+constexpr int kTncPico = 9;
+
+// Modem-control register bits of the TNC port.
+constexpr int kDtrBit = 1;
+constexpr int kRtsBit = 2;
+
 struct State {
+  // --- settings -----------------------------------------------------------------------------
+  // The TNC and port settings (TncEnabled, TncPort, TncBaud, TncType, DualPort, NetMode,
+  // SpecialMode, Port2Name, Port2Baud, WxOnPort2, GpsPortMode, HspGps, HfAlias, VhfAlias,
+  // DigiPath, HfMode) live in config::State with the rest of the configuration file.
   int GpsOnPort2 = 0;  // switch: a GPS is attached to the second port
 
-  // --- TNC set-up values that packet decoding reads ---------------------------------------
-  int NetMode = 0;      // 0 TNC station, -1 network station without a TNC, 1 network master
-  int TncType = 0;      // -1 AEA (digipeaters joined by ">"), 0 TAPR, 3 KAN, 4 TH-D7, 8/9 PacComm
-  int SpecialMode = 0;  // switch: SPECIAL mode, only "SP" traffic and own traffic decoded
-  int GpsPortMode = 0;  // 0 TNC only, -1 a GPS shares the TNC port, 99 the TNC sends the GPS lines
-  int HspGps = 0;       // non-zero: the shared port is switched by the HSP cable
-  bool HspOnGps = false;  // the HSP cable is switched to the GPS right now
+  // --- run time -----------------------------------------------------------------------------
+  std::unique_ptr<core::SerialPort> TncDevice;  // file 1; null when closed or lost
+  std::unique_ptr<core::SerialPort> Port2Device;  // file 2
+  // "TNC" while the main loop reads the TNC port; another word while GPS, WX or DF input
+  // has it.
+  std::string PortMode = "TNC";
+  std::string UnprotoCommand = "UN VORR30";
+  std::string TncPath;      // the path last sent with the unproto command
+  double LastTxTime = 0;    // clock time of the last line handed to the TNC
+  std::string TncBuffer;    // received text not yet ended by a carriage return
+  std::string TncLine;      // the line ReadTncLine took
+  int ModemControl = kDtrBit | kRtsBit;  // DTR and RTS of the TNC port as last set
+  double HspSwitchTime = 0;  // last switch of the shared port to the GPS
+  double HspReturnTime = 0;  // last return to the TNC
+  // A lost or missing device is tried again every so often; its loss is reported once.
+  bool TncLost = false;
+  bool Port2Lost = false;
+  bool TncNeedsInit = false;  // the device came back: initialise it at the next poll
+  double TncRetryTime = 0;
+  double Port2RetryTime = 0;
 
   // --- beacon due times (the transmit schedule sends what has come due) -------------------
-  // Query answers from other stations move these forward.
+  // Answers to other stations' queries move these forward.
   double NextPositionTime = 0;
   double NextStatusTime = 0;
 };

@@ -51,7 +51,7 @@ TEST_F(DecodeTest, OwnPacketHeardBackNotesTheEchoTime) {
 }
 
 TEST_F(DecodeTest, OwnGpsSentenceHeardBackInMyDollarMode) {
-  p.radio.GpsPortMode = 99;
+  p.config.GpsPortMode = 99;
   Feed("N0CALL>GPSLK:$GPRMC,120000,A,3858.80,N,07629.40,W");
   EXPECT_EQ(Trace(), "MY$");
 }
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Header, Filters, ::testing::ValuesIn(kFilterCases), [](
 
 TEST_F(DecodeTest, SpecialModeTakesSpecialTrafficAndMarksIt) {
   p.core.OtherFilter = core::kOn;
-  p.radio.SpecialMode = core::kOn;
+  p.config.SpecialMode = core::kOn;
   Feed("W1ABC>APRS:" + kPos);
   EXPECT_EQ(Trace(), "To?");
   Feed("W1ABC>SPCL:" + kPos);
@@ -168,7 +168,7 @@ TEST_F(DecodeTest, AeaMonitorFormatTakesTheLastCallAsDestination) {
   p.core.OtherFilter = core::kOn;
   Feed("W1ABC>RELAY>GPSLK:" + kPos);
   EXPECT_EQ(Trace(), "To?");
-  p.radio.TncType = -1;
+  p.config.TncType = -1;
   Feed("W1ABC>RELAY>GPSLK:" + kPos);
   EXPECT_EQ(Trace(), "Pos:");
   EXPECT_EQ(p.decode.DestCall, "GPSLK    ");

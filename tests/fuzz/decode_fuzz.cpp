@@ -32,14 +32,14 @@ void Configure(Program& p, uint8_t a, uint8_t b) {
   auto& s = p.core;
   s.OtherFilter = a & 1 ? core::kOn : core::kOff;
   s.GateFilter = a & 2 ? core::kOn : core::kOff;
-  p.radio.TncType = a & 4 ? -1 : 0;
-  p.radio.SpecialMode = a & 8 ? core::kOn : core::kOff;
-  p.radio.GpsPortMode = a & 16 ? -1 : 0;
+  p.config.TncType = a & 4 ? -1 : 0;
+  p.config.SpecialMode = a & 8 ? core::kOn : core::kOff;
+  p.config.GpsPortMode = a & 16 ? -1 : 0;
   p.decode.CwStatus = a & 32 ? core::kOn : core::kOff;
   static const char* const kPages[] = {" MP", "VIEW", "LSL", "POS"};
   s.CurPage = kPages[(a >> 6) & 3];
   s.DigiLimit = b & 7 ? 3 + (b & 7) : 0;
-  p.radio.NetMode = b & 8 ? 1 : 0;
+  p.config.NetMode = b & 8 ? 1 : 0;
   s.BandFactor = b & 16 ? 2 : 1;
   s.ScreenDozing = (b & 32) != 0;
   s.JunkFilter = b & 64 ? core::kOn : core::kOff;
