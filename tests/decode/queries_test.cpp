@@ -169,3 +169,73 @@ TEST_F(QueryTest, NetCheckConstantIsASetting) {
 
 }  // namespace
 }  // namespace vorntest
+
+namespace vorntest {
+namespace {
+
+// Replies that go at once leave through the TNC port.
+class ReplyTest : public DecodeTest {
+ protected:
+  ReplyTest() {
+    std::string error;
+    p.radio.TncDevice = p.platform.OpenSerial("COM1", 4800, error);
+  }
+  std::string Sent() {
+    std::string sent = com1->written;
+    com1->written.clear();
+    return sent;
+  }
+  std::shared_ptr<FakePort::Shared> com1 = t.FakeCom("COM1");
+};
+
+TEST_F(ReplyTest, DirectQueryListsTheStationsHeardDirect) {
+  Feed({"W1ABC>APRS:>direct", "W2XYZ>APRS,DIGI1*:>repeated", "W3DEF>APRS,WIDE1-1:>direct too"});
+  Sent();
+  Feed("W9QRY>APRS::N0CALL   :?VORND");
+  EXPECT_EQ(Sent(), "W9QRY    :Dir= W1ABC W3DEF\r");
+}
+
+TEST_F(ReplyTest, HeardQueryReportsEveryMatchingStation) {
+  Feed({"W1ABC>APRS:!3859.12N/07629.45W>x", "W1ABC-9>APRS:!3859.00N/07629.00W>y", "K2XYZ>APRS:>z"});
+  Sent();
+  Feed("W9QRY>APRS::N0CALL   :?VORNH W1ABC");
+  const std::string hours = " 1  .  .  .  .  .  .  .  .  .  .  .";
+  EXPECT_EQ(Sent(), "W1ABC    *3859.12N/07629.45W>x\r"
+                    "W9QRY    :Hrd W1ABC " + hours + "\r"
+                    "W1ABC-9  *3859.00N/07629.00W>y\r"
+                    "W9QRY    :Hrd W1ABC " + hours + "\r");
+}
+
+TEST_F(ReplyTest, HeardQueryWithoutArgumentMatchesEveryStation) {
+  Feed("W1ABC>APRS:>one");
+  Feed("K2XYZ>APRS:>two");
+  Sent();
+  Feed("W9QRY>APRS::N0CALL   :?VORNH");
+  std::string sent = Sent();
+  int packets = static_cast<int>(std::count(sent.begin(), sent.end(), '\r'));
+  EXPECT_EQ(packets, 2 * p.core.StationCount);
+  EXPECT_EQ(p.core.StationCount, 3);  // the asking station is in the table too
+}
+
+TEST_F(ReplyTest, TraceQueryAnswersWithTheStoredPath) {
+  Feed("W9QRY>APRS,DIGI1*::N0CALL   :?VORNT");
+  EXPECT_EQ(Sent(), ":W9QRY    :PATH=\r");
+  Feed("W9QRY>APRS,DIGI1*::N0CALL   :?VORNT");
+  EXPECT_EQ(Sent(), ":W9QRY    :PATH=  W9QRY>APRS,DIGI1*::\r");
+}
+
+TEST_F(ReplyTest, NetworkMasterRelaysAirTraffic) {
+  p.config.NetMode = 1;
+  Feed("W1ABC>AIR:!3859.12N/07629.45W>x");
+  EXPECT_EQ(Sent(), "}W1ABC>ZIP:!3859.12N/07629.45W>x\r");
+  EXPECT_EQ(Record("W1ABC"), R("W1ABC     !221200z3859.12N/07629.45W>x"));
+}
+
+TEST_F(ReplyTest, QueriesSendNothingAtOnceOtherwise) {
+  Feed("W1ABC>APRS:?VORN?");
+  Feed("W1ABC>APRS::N0CALL   :?VORNP");
+  EXPECT_EQ(Sent(), "");
+}
+
+}  // namespace
+}  // namespace vorntest
