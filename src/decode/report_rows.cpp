@@ -32,7 +32,7 @@ Place PlaceOf(const Program& p, const std::string& tag, int scroll_offset) {
   if (s.ScreenDozing) return place;
   if (row != -1) {
     int y = row - scroll_offset + 6;
-    int message_rows = p.messaging.InCount + p.messaging.OutCount;
+    int message_rows = p.config.InCount + p.config.OutCount;
     if (y >= 1 && y <= s.ScreenRows - 2 && y < s.ScreenRows - 1 - message_rows) {
       place.kind = Place::ListRow;
       place.row = y;

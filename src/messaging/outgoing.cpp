@@ -4,7 +4,10 @@
 
 namespace messaging {
 
-// There are no outgoing message lines yet.
-void HastenOutgoing(Program&, double) {}
+void HastenOutgoing(Program& p, double due) {
+  auto& c = p.config;
+  for (int k = 1; k <= c.OutCount && k < static_cast<int>(c.NextMsgTime.size()); ++k)
+    if (c.NextMsgTime[static_cast<size_t>(k)] > due) c.NextMsgTime[static_cast<size_t>(k)] = due + k;
+}
 
 }  // namespace messaging

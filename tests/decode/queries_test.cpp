@@ -86,6 +86,17 @@ TEST_F(QueryTest, OwnObjectsGoOutTwoSecondsApart) {
   EXPECT_FLOAT_EQ(p.core.StationNextTx[3], static_cast<float>(now + 11));
 }
 
+TEST_F(QueryTest, OwnMessagesAreBroughtForward) {
+  Feed("W1XYZ>APRS:>known first");
+  double now = Now();
+  p.config.OutCount = 2;
+  p.config.NextMsgTime[1] = now + 1000;
+  p.config.NextMsgTime[2] = now + 2;
+  Feed("W1XYZ>APRS:?VORN? 38.98,-76.49 , 5");
+  EXPECT_DOUBLE_EQ(p.config.NextMsgTime[1], now + 9 + 1);
+  EXPECT_DOUBLE_EQ(p.config.NextMsgTime[2], now + 2);
+}
+
 struct DirectedCase {
   const char* name;
   std::string message;
