@@ -68,7 +68,7 @@ void SoundStatus(Program& p) {
 }
 
 bool CqAlert(Program& p, const Packet& pk) {
-  if (pk.Info(1, 6) != "Ping! " && pk.Info(1, 4) != "?CQ?") return false;
+  if (!pk.InfoIs(1, "Ping! ") && !pk.InfoIs(1, "?CQ?")) return false;
   double now = p.platform.Seconds();
   if (std::fabs(now - p.decode.LastCqTime) <= kCqQuiet_s) return false;
   p.decode.LastCqTime = now;

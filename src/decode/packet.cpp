@@ -27,7 +27,6 @@ using core::InStr;
 using core::Left;
 using core::Mid;
 using core::PadTo;
-using core::UCase;
 
 namespace {
 
@@ -144,23 +143,23 @@ void RawWeather(Program& p, Packet& pk) {
   if (len == 53 || len == 57) len = 49;
   if (type == '#' && len == 14) {
     devices::RawWxPacket(p, pk.src_call, pk.line, pk.colon_pos, 14, pk.accept);
-  } else if (pk.Info(1, 4) == "$ULT" && len == 49) {
+  } else if (pk.InfoIs(1, "$ULT") && len == 49) {
     devices::RawWxPacket(p, pk.src_call, pk.line, pk.colon_pos + 3, 49, pk.accept);
-  } else if (pk.Info(1, 2) == "!!" && len == 42) {
+  } else if (pk.InfoIs(1, "!!") && len == 42) {
     devices::RawWxPacket(p, pk.src_call, pk.line, pk.colon_pos, 42, pk.accept);
   }
 }
 
 // The special texts tried before anything else; true when one of them ended decoding.
 bool SpecialTexts(Program& p, Packet& pk) {
-  if (UCase(pk.Info(1, 6)) == "?VORN?") {
+  if (pk.InfoIs(1, "?VORN?", true)) {
     AnswerQuery(p, pk.line, pk.colon_pos, pk.src_call, 1);
     return true;
   }
   if (WeatherQuery(p, pk)) return true;
   if (NetMinimize(p, pk)) return true;
   if (CqAlert(p, pk)) return true;
-  if (pk.Info(1, 6) == "DX de ") {
+  if (pk.InfoIs(1, "DX de ")) {
     StoreDxSpot(p, pk);
     return true;
   }
@@ -175,7 +174,7 @@ bool Message(Program& p, Packet& pk) {
     return true;
   }
   if (pk.InfoChar(10) == ':' &&
-      (pk.Info(7, 3) == "   " || InStr(pk.Info(4, 4), "-") > 0 || pk.Info(1, 3) == "BLN")) {
+      (pk.InfoIs(7, "   ") || InStr(pk.Info(4, 4), "-") > 0 || pk.InfoIs(1, "BLN"))) {
     messaging::ParseMessage(p, pk.line, pk.colon_pos, pk.src_call);
     return true;
   }
@@ -196,6 +195,18 @@ void AssignRecord(std::string& record, std::initializer_list<std::string_view> p
 std::string Packet::Info(int from, int len) const { return Mid(line, colon_pos + from, len); }
 
 char Packet::InfoChar(int pos) const { return CharAt(line, colon_pos + pos); }
+
+bool Packet::InfoIs(int from, std::string_view text, bool any_case) const {
+  int start = colon_pos + from;
+  if (start < 1 || start - 1 + static_cast<int>(text.size()) > static_cast<int>(line.size()))
+    return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = line[static_cast<size_t>(start - 1) + i];
+    if (any_case && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != text[i]) return false;
+  }
+  return true;
+}
 
 void ParseHeader(Program& p, Packet& pk) {
   auto& s = p.core;
@@ -224,9 +235,9 @@ void ParseHeader(Program& p, Packet& pk) {
     }
     break;
   }
-  pk.src_call = Left(source + std::string(7, ' '), 9);
+  pk.src_call = PadTo(source, 9);
 
-  if (pk.src_call == Left(s.Stations[0], 9)) {
+  if (s.Stations[0].compare(0, 9, pk.src_call) == 0) {
     s.PacketTrace = "My:";
     d.OwnEchoTime = p.platform.Seconds();
     if (p.config.GpsPortMode == 99 && pk.colon_pos >= 7 && pk.InfoChar(1) == '$')

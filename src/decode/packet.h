@@ -30,6 +30,9 @@ struct Packet {
   int InfoLen() const { return static_cast<int>(line.size()) - colon_pos; }
   std::string Info(int from = 1, int len = -1) const;
   char InfoChar(int pos) const;
+  // True when the information field holds `text` from position `from` on (letters in either
+  // case when any_case).
+  bool InfoIs(int from, std::string_view text, bool any_case = false) const;
 };
 
 void DecodePacket(Program& p, std::string line);

@@ -132,14 +132,14 @@ void AnswerQuery(Program& p, const std::string& line, int colon_pos, const std::
 }
 
 bool WeatherQuery(Program& p, const Packet& pk) {
-  if (pk.Info(1, 4) != "?WX?" || CharAt(p.core.Stations[0], core::rec::kSymCode) != '_') return false;
+  if (!pk.InfoIs(1, "?WX?") || CharAt(p.core.Stations[0], core::rec::kSymCode) != '_') return false;
   p.radio.NextPositionTime = p.platform.Seconds() + p.platform.Random() * 30;
   return true;
 }
 
 bool NetMinimize(Program& p, const Packet& pk) {
   auto& platform = p.platform;
-  if (pk.Info(2, 6) != "VORNM>" || pk.Info(19, 2) != Left(platform.TimeText(), 2)) return false;
+  if (!pk.InfoIs(2, "VORNM>") || pk.Info(19, 2) != Left(platform.TimeText(), 2)) return false;
   core::Locate(p, 12, 20);
   core::Print(p, Left(pk.Info(), 61));
   double check = core::Val(pk.Info(12, 3)) * core::Val(pk.Info(25, 3));
