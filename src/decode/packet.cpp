@@ -309,6 +309,7 @@ void DecodePacket(Program& p, std::string line) {
   auto& s = p.core;
   auto& d = p.decode;
   d.Plot = PlotRequests{};
+  s.NewSlotMark = false;  // set again by NewStation when this line brings a new station
   s.WhereAmI = "In DoRcvPkt";
   s.PacketTrace = "Hrd:";
 

@@ -217,5 +217,46 @@ TEST_F(DecodeTest, ViewPageShowsEachPacketAboveTheBottomRow) {
   EXPECT_EQ(core::Mid(t.RowText(24), 2, 40), core::PadTo("W1ABC>APR:" + kPos, 40));
 }
 
+TEST_F(DecodeTest, OwnGpsSentenceOnASharedPortGoesToTheGpsParser) {
+  p.config.GpsPortMode = -1;
+  p.devices.GpsInProgress = true;
+  Feed("$GPGGA,120000,3858.80,N,07629.40,W,1,05,1.0,10.0,M");
+  EXPECT_EQ(p.core.CurStation, 0);
+  EXPECT_FALSE(p.devices.GpsInProgress);
+  EXPECT_EQ(p.core.StationCount, 0);
+  // Without a shared GPS the line is dropped the same way.
+  p.config.GpsPortMode = 0;
+  Feed("$GPGGA,120000,3858.80,N,07629.40,W,1,05,1.0,10.0,M");
+  EXPECT_EQ(p.core.StationCount, 0);
+}
+
+TEST_F(DecodeTest, SecondGpsLineGoesToTheWaitingStation) {
+  Feed("W1ABC>APRS:$GPGGA,120000,3858.80,N,07629.40,W,1,05");
+  int slot = Slot("W1ABC");
+  p.config.GpsPortMode = -1;
+  p.devices.GpsPending = true;
+  p.core.GpsPendingSlot = slot;
+  Feed("$GPVTG,090.0,T,,M,005.0,N,009.3,K");
+  EXPECT_EQ(Trace(), "LN2:");
+  EXPECT_EQ(p.core.CurStation, slot);
+}
+
+TEST_F(DecodeTest, NewStationMarkBelongsToTheLine) {
+  Feed("W1ABC>APRS:" + kPos);
+  EXPECT_TRUE(p.core.NewSlotMark);
+  Feed("W1ABC>APRS:" + kPos);
+  EXPECT_FALSE(p.core.NewSlotMark);
+}
+
+TEST_F(DecodeTest, ViewPageMarksQueriesAndGatedPackets) {
+  p.core.CurPage = "VIEW";
+  auto marker = [&] { return t.screen().PixelAt(320, (25 - 3) * 14 - 1); };
+  Feed("W1ABC>APRS:?VORN?");
+  EXPECT_EQ(marker(), 4);
+  p.core.GateFilter = core::kOn;
+  Feed("W1ABC>APRS,GATE2:" + kPos);
+  EXPECT_EQ(marker(), 12);
+}
+
 }  // namespace
 }  // namespace vorntest
