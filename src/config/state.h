@@ -10,17 +10,18 @@ struct State {
   int QuietBeeps = 0;
   int CwSpeed = 20;
   int BackgroundColour = 0;
-  int ClockIsLocal = 0;   // switch: the PC clock keeps local time
-  int TimeOffset = 0;     // hours from UTC to local time, subtracted when ClockIsLocal
-  int GpsConfigured = 0;  // switch: a GPS is attached
-  int WxConfigured = 0;   // switch: a weather station is attached
-  int HfMode = 0;         // switch: the HF band is selected
+  int TimeZone = 0;     // hours of local time from UTC (-5 EST)
+  int ClockIsZulu = 0;  // switch: the PC clock keeps UTC; otherwise local time
+  int GpsPortMode = 0;  // non-zero: a GPS shares the TNC port (99: the TNC sends its sentences)
+  int HspGps = 0;       // non-zero: the shared port is switched by the HSP cable
+  int WxOnPort2 = 0;    // kind of weather station on the second port; 0 none
+  int HfMode = 0;       // switch: the HF band is selected
   int WantedRows = 25;
-  std::string LanMode;  // "", "M" master or "S" slave
-  double LanPeriod = 300;
+  std::string NetRole;  // "", "M" master or "S" slave of the network backup exchange
+  double NetUpdatePeriod = 0;
   double MapCentreLat = 0;
   double MapCentreLon = 0;
-  bool SkipBackup = false;  // "/N" on the command line
+  bool NoReload = false;  // "/N" on the command line: the backup is not loaded
 };
 
 }  // namespace config

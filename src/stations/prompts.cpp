@@ -1,5 +1,6 @@
 #include "stations/prompts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/console.h"
@@ -46,7 +47,9 @@ void PromptInput(Program& p, std::string& answer, double& number, std::string& p
 }
 
 void WaitKey(Program& p, std::string& key) {
-  key = core::UCase(core::NextKey(p, kKeyWait_s));
+  key = core::NextKey(p, kKeyWait_s);
+  // Only characters are upper-cased: the scan code of an extended key must stay as it is.
+  if (key.size() == 1) key = core::UCase(key);
   if (key == "\r") key.clear();
   p.stations.LastKey = key;
 }
@@ -90,7 +93,7 @@ void ShowPage(Program& p, const std::string& code, int outer_colour, int inner_c
   auto& screen = p.platform.Screen();
   core::ClearScreen(p);
   p.core.CurPage = code;
-  int bottom = static_cast<int>(2.3 * p.core.RowHeight);
+  int bottom = static_cast<int>(std::lround(2.3 * p.core.RowHeight));
   screen.Box(0, 0, 639, bottom, outer_colour);
   screen.Box(5, 5, 634, bottom - 5, inner_colour);
   core::Locate(p, 2, 3);
