@@ -7,37 +7,17 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/font.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "platform/headless/headless.h"
+#include "core/white_text.h"
 #include "support/test_program.h"
 
 namespace stations {
 namespace {
 
 using core::PadTo;
-
-// Text of a row drawn in white (the default text colour), whatever frames lie over it.
-std::string WhiteRow(const core::Raster& r, int row) {
-  const int cell = r.Height() >= 350 ? 14 : 8;
-  const uint8_t* font = cell == 14 ? core::kFont8x14 : core::kFont8x8;
-  std::string text;
-  for (int col = 0; col < 80; ++col) {
-    char found = '?';
-    for (int ch = 32; ch < 127 && found == '?'; ++ch) {
-      bool match = true;
-      for (int y = 0; y < cell && match; ++y)
-        for (int x = 0; x < 8 && match; ++x) {
-          bool ink = font[ch * cell + y] & (0x80 >> x);
-          match = ink == (r.PixelAt(col * 8 + x, (row - 1) * cell + y) == 15);
-        }
-      if (match) found = static_cast<char>(ch);
-    }
-    text += found;
-  }
-  return text;
-}
+using vorntest::WhiteRow;
 
 // A headless platform that keeps a copy of the screen each time it hands out a key, so that a
 // test sees what a prompt showed while it waited.
