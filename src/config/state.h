@@ -19,8 +19,6 @@ struct State {
   int WantedRows = 25;
   std::string NetRole;  // "", "M" master or "S" slave of the network backup exchange
   double NetUpdatePeriod = 0;
-  double MapCentreLat = 0;
-  double MapCentreLon = 0;
   bool NoReload = false;  // "/N" on the command line: the backup is not loaded
 };
 

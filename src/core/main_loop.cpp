@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "config/config_file.h"
 #include "core/console.h"
@@ -13,6 +14,7 @@
 #include "core/text.h"
 #include "decode/report_rows.h"
 #include "display/plot.h"
+#include "maps/controls.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "radio/morse.h"
@@ -170,6 +172,7 @@ void StartUp(Program& p) {
   ClockStamps(p);
 
   // From here on every failure goes to the error handler.
+  Step(p, "CheckDirectory", [&] { CheckProgramDirectory(p); });
   bool have_config = true;
   Step(p, "SetDefaults", [&] { config::SetDefaults(p); });
   Step(p, "LoadConfig", [&] { have_config = config::LoadConfig(p); });
@@ -182,7 +185,7 @@ void StartUp(Program& p) {
     reload = false;
   }
   // Without a map centre the own position is not set yet, and a backup would not fit it.
-  if (p.config.MapCentreLat == 0 && p.config.MapCentreLon == 0) reload = false;
+  if (p.maps.ViewLat == 0 && p.maps.ViewLon == 0) reload = false;
   Step(p, "LoadMapList", [&] { maps::LoadMapList(p); });
   if (reload) Step(p, "LoadBackup", [&] { stations::LoadBackup(p, "BACKUP.BK"); });
   if (p.config.WxOnPort2 != 0)
@@ -192,13 +195,12 @@ void StartUp(Program& p) {
     SetMid(s.Stations[0], rec::kLon, "00000.00");
     Step(p, "ShowPositions", [&] { stations::ShowPositions(p); });
   } else if (s.CurPage != "READ") {
-    Step(p, "DrawMap", [&] { maps::DrawMap(p); });
+    Step(p, "ChooseMap", [&] { maps::ChooseMap(p); });
   }
   s.MapNeedsRedraw = true;
   Step(p, "OpenPorts", [&] { radio::OpenPorts(p); });
   platform.Pause(0.02);
   Step(p, "DiscardTncInput", [&] { radio::DiscardTncInput(p); });
-  Step(p, "CheckDirectory", [&] { CheckProgramDirectory(p); });
   s.WhereAmI.clear();
   s.LastKeyTime = platform.Seconds();
   if (p.config.NetRole == "M") s.LanSyncTime = s.LastKeyTime;
@@ -232,6 +234,8 @@ void MainLoopPass(Program& p) {
       s.Key.clear();
     }
   }
+  // A key that cut a map drawing short comes first.
+  if (s.Key.empty()) s.Key = std::exchange(p.maps.PendingKey, {});
   if (s.Key.empty()) s.Key = platform.ReadKey();
   // Closing the window is leaving with the standard save: nothing the station holds is lost.
   if (platform.CloseRequested()) LeaveSaving(p, "X");

@@ -10,3 +10,11 @@ void StoreAndPlot(Program& p) {
 }
 
 }  // namespace display
+
+namespace display {
+
+// Stand-ins until station plotting lands: nothing plotted, no track memory used.
+void RedrawStations(Program&) {}
+int TrackPoints(const Program&) { return 0; }
+
+}  // namespace display

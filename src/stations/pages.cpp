@@ -10,3 +10,12 @@ void ShowStation(Program&, int) {}
 void OrderLists(Program&) {}
 
 }  // namespace stations
+
+namespace stations {
+
+// Stand-ins until the list pages and the display filter land.
+void ScrollListPage(Program&, char) {}
+void SetDisplayFilter(Program&, const std::string&) {}
+void ShowFilterBanner(Program&) {}
+
+}  // namespace stations

@@ -12,3 +12,16 @@ void ShowStation(Program& p, int slot);
 void OrderLists(Program& p);
 
 }  // namespace stations
+
+#include <string>
+
+namespace stations {
+
+// Scrolls a positions, list or all-stations page: key "G" top, "I" up, "Q" down.
+void ScrollListPage(Program& p, char key);
+// The station display filter ("DoW" shows weather stations only; "" none).
+void SetDisplayFilter(Program& p, const std::string& code);
+// Over the map while a display filter is active.
+void ShowFilterBanner(Program& p);
+
+}  // namespace stations

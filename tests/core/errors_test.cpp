@@ -125,8 +125,8 @@ TEST(ErrorHandler, FileOkReportsWithTheFileName) {
   EXPECT_TRUE(FileOk(t.program(), FileStatus::Ok, "X"));
   EXPECT_EQ(t->core.LastError, 0);
   std::string bytes;
-  FileStatus status = t->platform.Disk().ReadBytes("MAPLISTS\\MAPLIST.USA", bytes);
-  EXPECT_FALSE(FileOk(t.program(), status, "MAPLISTS\\MAPLIST.USA"));
+  FileStatus status = t->platform.Disk().ReadBytes("NOWHERE\\MAPLIST.USA", bytes);
+  EXPECT_FALSE(FileOk(t.program(), status, "NOWHERE\\MAPLIST.USA"));
   EXPECT_EQ(t->core.LastError, error::kPathNotFound);
   EXPECT_FALSE(FileOk(t.program(), t->platform.Disk().ReadBytes("\\CFIGQEL.VOR", bytes),
                       "\\CFIGQEL.VOR"));

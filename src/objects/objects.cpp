@@ -1,0 +1,9 @@
+#include "objects/objects.h"
+
+namespace objects {
+
+// Stand-ins until objects land: no object follows a track.
+bool TracksFollowed(const Program&) { return false; }
+void UpdateMapTracks(Program&) {}
+
+}  // namespace objects
