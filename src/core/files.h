@@ -34,7 +34,8 @@ class Files {
   void MapDrive(char letter, std::filesystem::path host_dir);
 
   // The host path a DOS path names; nullopt when the name is not acceptable (empty, "..",
-  // an unmapped drive, characters a DOS name cannot hold). A missing file still resolves.
+  // an unmapped drive, characters a DOS name cannot hold). A missing file or directory still
+  // resolves; Locate then says PathNotFound for the directory.
   std::optional<std::filesystem::path> Resolve(std::string_view dos_path) const;
   // The same, with the reason it failed.
   FileStatus Locate(std::string_view dos_path, std::filesystem::path& host) const;

@@ -1,16 +1,277 @@
 #include "core/keys.h"
 
+#include <cmath>
+
+#include "config/config_file.h"
+#include "core/console.h"
 #include "core/main_loop.h"
 #include "core/program.h"
+#include "core/station_table.h"
 #include "core/text.h"
+#include "maps/draw.h"
+#include "stations/just.h"
+#include "stations/lists.h"
+#include "stations/pages.h"
+#include "stations/prompts.h"
 
 namespace core {
 
+namespace {
+
+using stations::NotAvailableYet;
+
+bool OnMap(const Program& p) { return Left(p.core.CurPage, 3) == " MP"; }
+
+void RedrawMap(Program& p) {
+  p.stations.AltMapShown = false;
+  maps::DrawMap(p);
+}
+
+// ENTER: the station commands of the row under the list cursor, or the station at the map
+// cursor.
+void EnterKey(Program& p) {
+  auto& s = p.core;
+  std::string kind = Left(s.CurPage, 2);
+  if (kind == "PO") {
+    if (!stations::SelectCursorRow(p)) return;
+    stations::ShowStation(p, s.CurStation);
+    NotAvailableYet(p, "The station commands (ENTER)");
+  } else if (kind == "LS") {
+    if (!stations::SelectCursorRow(p)) return;
+    if (s.CurStation >= 0) stations::ShowStation(p, s.CurStation);
+    NotAvailableYet(p, "The status-page station commands (ENTER)");
+  } else if (OnMap(p)) {
+    NotAvailableYet(p, "Hooking the station at the cursor (ENTER)");
+  }
+}
+
+// "C" on a hooked station cancels its mark and lets it go.
+void CancelHooked(Program& p) {
+  auto& s = p.core;
+  int slot = s.HookedStation;
+  SetMid(s.Stations[static_cast<size_t>(slot)], rec::kFlag, " ");
+  s.AlarmStation = -1;
+  s.CurStation = slot;
+  s.HookedStation = -1;
+  stations::ShowStation(p, slot);
+}
+
+void KillHooked(Program& p) {
+  KillStation(p, p.core.HookedStation);
+  RedrawMap(p);
+}
+
+void JustKey(Program& p) {
+  auto& t = p.stations;
+  if (stations::JustCommand(p, t.DisplayFilter)) RedrawMap(p);
+}
+
+void ClearHeardDirect(Program& p) {
+  auto& s = p.core;
+  for (int i = 0; i <= s.StationCount; ++i) {
+    auto& path = s.StationPaths[static_cast<size_t>(i)];
+    if (!path.empty()) path[0] = ' ';
+  }
+  stations::ShowDigiPaths(p, "");
+}
+
+// The keys that can wake a dozing screen: each restores through its own page.
+bool WakesWithPage(const std::string& key) {
+  return key == "L" || key == "P" || key == "H" || key == "D" || key == "R" || key == "T";
+}
+
+void OneCharacterKey(Program& p, const std::string& key) {
+  auto& s = p.core;
+  const bool hooked = s.HookedStation >= 0 && s.HookedStation <= s.StationCount;
+  switch (key[0]) {
+    case '\r': EnterKey(p); break;
+    case 'A': stations::ShowLog(p); break;
+    case 'B': NotAvailableYet(p, "The bulletins page (B)"); break;
+    case 'C':
+      if (hooked) {
+        CancelHooked(p);
+      } else {
+        NotAvailableYet(p, "The CONTROLS menu (C)");
+      }
+      break;
+    case 'D':
+      if (hooked) {
+        KillHooked(p);
+      } else {
+        stations::ShowDigiPaths(p, "");
+      }
+      break;
+    case 'E': NotAvailableYet(p, "Erasing an outgoing message (E)"); break;
+    case 'F': FileMenu(p); break;
+    case 'G': NotAvailableYet(p, "Going to the tracked station (G)"); break;
+    case 'H': stations::ShowHeard(p); break;
+    case '?': NotAvailableYet(p, "The HELP menu (?)"); break;
+    case 'I': InputMenu(p); break;
+    case 'J': JustKey(p); break;
+    case 'K': NotAvailableYet(p, "Dropping a message line (K)"); break;
+    case 'L': ListMenu(p); break;
+    case 'M': NotAvailableYet(p, "The MAPS menu (M)"); break;
+    case 'N': NotAvailableYet(p, "The next weather station (N)"); break;
+    case 'O': OperationsMenu(p); break;
+    case 'P': stations::ShowPositions(p); break;
+    case 'Q': Quit(p); break;
+    case 'T': NotAvailableYet(p, "The traffic page (T)"); break;
+    case ' ': RedrawMap(p); break;
+    case 'S': NotAvailableYet(p, "Sending a message (S)"); break;
+    case 'R': NotAvailableYet(p, "The messages page (R)"); break;
+    case 'U': NotAvailableYet(p, "The unproto path (U)"); break;
+    case 'V': stations::ShowViewBuffer(p); break;
+    case 'W': NotAvailableYet(p, "The WX menu (W)"); break;
+    case 'X': NotAvailableYet(p, "The XMT menu (X)"); break;
+    case 'Z': case '+': case '>': case '.':
+    case '-': case '<': case ',':
+      NotAvailableYet(p, "Stepping through the stations (" + key + ")");
+      break;
+    case ']': case '[': NotAvailableYet(p, "Zooming the map (" + key + ")"); break;
+    case '6': case '4': case '8': case '2':
+      NotAvailableYet(p, "Moving the map cursor (" + key + ")");
+      break;
+    case '\t':
+      if (!s.ScreenDozing) stations::RedrawPage(p);
+      break;
+    case '\x1b': NotAvailableYet(p, "Returning the map cursor (ESC)"); break;
+    default: break;
+  }
+}
+
+void ExtendedKey(Program& p, int code) {
+  auto& s = p.core;
+  const std::string& page = s.CurPage;
+  const std::string kind = Left(page, 2);
+  const bool list_page = kind == "LS" || kind == "HE" || kind == "PO";
+  if (code == scan::kRight || code == scan::kLeft) {
+    if (list_page) {
+      stations::ScrollPage(p, code == scan::kRight ? 1 : -1);
+    } else {
+      NotAvailableYet(p, "Moving the map cursor");
+    }
+  } else if (code == scan::kUp || code == scan::kDown) {
+    if (list_page) {
+      stations::ListCursorKey(p, code);
+    } else {
+      NotAvailableYet(p, "Moving the map cursor");
+    }
+  } else if (code == scan::kPgUp || code == scan::kPgDn || code == scan::kHome ||
+             code == scan::kCtrlPgUp || code == scan::kCtrlPgDn) {
+    if (stations::IsListPage(p)) {
+      if (code == scan::kHome) {
+        stations::PageHome(p);
+      } else if (code == scan::kPgUp || code == scan::kPgDn) {
+        stations::ScrollPage(p, code == scan::kPgDn ? 1 : -1);
+      }
+    } else {
+      NotAvailableYet(p, "Zooming the map");
+    }
+  } else if (code == scan::kIns) {
+    NotAvailableYet(p, "Moving a station to the cursor (INS)");
+  } else if (code == scan::kEnd) {
+    RedrawMap(p);
+  } else if (code == LetterScanCode('E')) {
+    NotAvailableYet(p, "Erasing bulletins (Alt-E)");
+  } else if (code == LetterScanCode('C')) {
+    ClearHeardDirect(p);
+  } else if (code == LetterScanCode('T')) {
+    NotAvailableYet(p, "The telemetry page (Alt-T)");
+  } else if (code == LetterScanCode('S')) {
+    NotAvailableYet(p, "The SETUP menu (Alt-S)");
+  } else if (code == scan::kF1) {
+    NotAvailableYet(p, "HELP (F1)");
+  } else if (code == scan::kF2) {
+    NotAvailableYet(p, "Replying to a message (F2)");
+  } else if (code == scan::kF6) {
+    NotAvailableYet(p, "The QRT switch (F6)");
+  } else if (code == scan::kF7) {
+    ToggleTextRows(p);
+  } else if (code == scan::kF8) {
+    NotAvailableYet(p, "Resetting the HSP switch (F8)");
+  } else if (code == scan::kF9) {
+    NotAvailableYet(p, "Fitting the map to all stations (F9)");
+  } else if (code == scan::kF10) {
+    if (s.ScreenDozing) {
+      StopDozing(p);
+      stations::ShowStatus(p);
+    } else {
+      StartDozing(p);
+    }
+  }
+}
+
+}  // namespace
+
 void HandleKey(Program& p) {
-  std::string key = p.core.Key;
+  auto& s = p.core;
+  std::string key;
+  if (!s.QueuedKey.empty()) {
+    // The queued key goes first; the one just read waits its turn.
+    key = s.QueuedKey;
+    s.QueuedKey = s.Key;
+  } else {
+    key = s.Key;
+  }
   if (key.empty()) return;
-  if (UCase(key) == "Q") Quit(p);
+  p.platform.Random();
+  if (key.size() == 1) key = UCase(key);
+  s.Key = key;
+  s.MenuAnswer.clear();
+  p.stations.LastKey = key;
+
+  if (s.ScreenDozing) {
+    if (key == " ") {
+      StopDozing(p);
+    } else if (key == ExtendedKey(scan::kF10)) {
+      StopDozing(p);
+      stations::ShowStatus(p);
+      KeyHandlerTail(p);
+      return;
+    } else if (WakesWithPage(key)) {
+      StopDozing(p);
+    } else {
+      KeyHandlerTail(p);
+      return;
+    }
+  }
+
+  if (key.size() == 1) {
+    OneCharacterKey(p, key);
+  } else if (key[0] == '\0') {
+    ExtendedKey(p, static_cast<unsigned char>(key[1]));
+  }
   KeyHandlerTail(p);
+}
+
+void ToggleTextRows(Program& p) {
+  auto& s = p.core;
+  // 43 rows of 8 pixels need the 350-line screen.
+  int most = p.platform.Screen().Height() >= 350 ? s.MaxRows : 25;
+  int rows = s.ScreenRows == 25 ? most : 25;
+  s.ScreenRows = rows;
+  s.RowHeight = static_cast<int>(std::lround((rows == 25 ? 14 : 8) * s.VScale));
+  if (most > 25) stations::RedrawPage(p);
+}
+
+void StartDozing(Program& p) {
+  auto& s = p.core;
+  p.platform.SetMode(0);
+  p.platform.Screen().Clear(0);
+  s.ScreenDozing = true;
+}
+
+void StopDozing(Program& p) {
+  auto& s = p.core;
+  if (!s.ScreenDozing) return;
+  s.ScreenDozing = false;
+  p.platform.SetMode(s.ScreenMode);
+  if (s.ScreenMode == 9) p.platform.Screen().SetPalette(6, 6);
+  if (s.TwoPages == 1) {
+    p.platform.Screen().SetActivePage(0);
+    p.platform.Screen().SetVisualPage(0);
+  }
+  s.CurPage = " MP";
 }
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #pragma once
-// The key handler: at most one key per main-loop pass.
+// The key handler: at most one key per main-loop pass, dispatched to the page or menu that
+// owns it, and the menus of the core (LIST, FILE, INPUT, INPUT MY, OPERATIONS).
 
 #include <string>
 
@@ -7,7 +8,22 @@ struct Program;
 
 namespace core {
 
-// Handles the pending key (p.core.Key), if any.
+// Handles the queued key, else the key the main loop read (p.core.Key), if any.
 void HandleKey(Program& p);
+
+void ListMenu(Program& p);
+void FileMenu(Program& p);
+void InputMenu(Program& p);
+void InputMyMenu(Program& p);
+void OperationsMenu(Program& p);
+
+// The operator's shell in the terminal the program was started from; the screen comes back
+// as it was.
+void DosShell(Program& p);
+// F7: 25 rows or as many as the display offers.
+void ToggleTextRows(Program& p);
+// F10: blanks the screen; the wake keys restore it.
+void StartDozing(Program& p);
+void StopDozing(Program& p);
 
 }  // namespace core

@@ -126,8 +126,8 @@ void CheckProgramDirectory(Program& p) {
 
 void CompletePendingFix(Program& p) {
   auto& s = p.core;
-  s.CurStation = s.PendingGpsSlot;
-  s.PendingGpsSlot = -1;
+  s.CurStation = s.GpsPendingSlot;
+  s.GpsPendingSlot = -1;
   s.GpsPendingTime = 0;
   p.devices.GpsPending = false;
   p.devices.GpsInProgress = false;
@@ -135,15 +135,6 @@ void CompletePendingFix(Program& p) {
   s.CurRecord = p.devices.GpsPendingRecord;
   display::StoreAndPlot(p);
   decode::ShowListRow(p, " Pos");
-}
-
-// Leaving with the standard save, as "X" at the quit prompt does.
-[[noreturn]] void LeaveSaving(Program& p, const std::string& key) {
-  p.core.Key = key;
-  radio::ExitTnc(p);
-  p.core.FileName = key == "Q" ? "BACKUP.BK" : "BAKS\\BACKUP.BK";
-  stations::SaveBackupAtQuit(p, key == "Q");
-  throw ProgramExit{0};
 }
 
 }  // namespace
@@ -179,13 +170,13 @@ void StartUp(Program& p) {
   Step(p, "MapDefaults", [&] { maps::SetMapDefaults(p); });
   s.AlarmStation = -1;
   s.HookedStation = -1;
-  bool reload = !p.config.NoReload;
+  bool reload = !IsOn(p.config.NoReload);
   if (!have_config) {
     Step(p, "FirstRunSetup", [&] { config::FirstRunSetup(p); });
     reload = false;
   }
   // Without a map centre the own position is not set yet, and a backup would not fit it.
-  if (p.maps.ViewLat == 0 && p.maps.ViewLon == 0) reload = false;
+  if (p.config.ViewLat == 0 && p.config.ViewLon == 0) reload = false;
   Step(p, "LoadMapList", [&] { maps::LoadMapList(p); });
   if (reload) Step(p, "LoadBackup", [&] { stations::LoadBackup(p, "BACKUP.BK"); });
   if (p.config.WxOnPort2 != 0)
@@ -203,7 +194,7 @@ void StartUp(Program& p) {
   Step(p, "DiscardTncInput", [&] { radio::DiscardTncInput(p); });
   s.WhereAmI.clear();
   s.LastKeyTime = platform.Seconds();
-  if (p.config.NetRole == "M") s.LanSyncTime = s.LastKeyTime;
+  if (InStr(p.config.NetRole, "M") > 0) s.LanSyncTime = s.LastKeyTime;
 }
 
 void MainLoop(Program& p) { RunLoop(p, MainLoopPass); }
@@ -221,7 +212,7 @@ void MainLoopPass(Program& p) {
   s.LastError = 0;
   s.IoRetries = 0;
   if (Apart(platform.Seconds(), s.NextHousekeeping, kHousekeeping_s)) Housekeeping(p);
-  if (s.PendingGpsSlot >= 0 && s.GpsPendingTime != 0 &&
+  if (s.GpsPendingSlot >= 0 && s.GpsPendingTime != 0 &&
       SinceOnClock(platform.Seconds(), s.GpsPendingTime) > kGpsCompanion_s)
     CompletePendingFix(p);
   if (radio::TncBytesWaiting(p) > 5) radio::PollTnc(p);
@@ -237,8 +228,13 @@ void MainLoopPass(Program& p) {
   // A key that cut a map drawing short comes first.
   if (s.Key.empty()) s.Key = std::exchange(p.maps.PendingKey, {});
   if (s.Key.empty()) s.Key = platform.ReadKey();
-  // Closing the window is leaving with the standard save: nothing the station holds is lost.
-  if (platform.CloseRequested()) LeaveSaving(p, "X");
+  // Closing the window is leaving as "X" does: nothing the station holds is lost.
+  if (platform.CloseRequested()) {
+    s.Key = "X";
+    radio::ExitTnc(p, "X");
+    stations::SaveBackupAtQuit(p, false);
+    throw ProgramExit{0};
+  }
   HandleKey(p);
   platform.Present();
   platform.Idle(kIdle_s);
@@ -258,11 +254,8 @@ void Housekeeping(Program& p) {
     s.XmtEnabled = kOn;
   }
   if (SinceOnClock(now, s.LastRxTime) > kGpsSentence_s) p.devices.GpsInProgress = false;
-  if ((p.config.NetRole == "M" || p.config.NetRole == "S") &&
-      Apart(now, s.LanSyncTime, p.config.NetUpdatePeriod)) {
-    // The exchange itself belongs to the backup files; the timer is kept here.
-    s.LanSyncTime = now;
-  }
+  // The master's save or the slave's load, once a period (LanSyncTime).
+  stations::NetExchange(p);
   if (HourlyShiftHour(p) != static_cast<int>(Val(Mid(s.LocalStamp, 3, 2)))) HourTick(p);
 
   if (s.AlarmStation != -1) {
@@ -376,34 +369,21 @@ void Quit(Program& p) {
   stations::AskKey(p, key, "Quit with changes, eXit and save, ESC with no saves, any key to resume");
   if (key == "\x1b") throw ProgramExit{0};
   if (key != "Q" && key != "X") return;
-  // The restore file is sent by the TNC hand-back; a missing one is said here and quitting goes on.
+  s.Key = key;
+  // The restore file is sent by the TNC hand-back; a missing one is said and quitting goes on.
   std::string commands;
   s.LastError = 0;
-  if (!FileOk(p, p.platform.Disk().ReadBytes(kRestoreFile, commands), kRestoreFile)) {
+  bool have_restore =
+      FileOk(p, p.platform.Disk().ReadBytes(kRestoreFile, commands), kRestoreFile);
+  stations::ShowQuitNotice(p);
+  if (!have_restore) {
     Locate(p, s.ScreenRows - 4, 1);
     Print(p, std::string("File ") + kRestoreFile + " not found!...");
   }
-  LeaveSaving(p, key);
-}
-
-void StartDoze(Program& p) {
-  p.platform.SetMode(0);
-  ClearScreen(p);
-  p.core.ScreenDozing = true;
-}
-
-void EndDoze(Program& p) {
-  auto& s = p.core;
-  // The mode was accepted at start-up; setting it again shows the first page.
-  p.platform.SetMode(s.ScreenMode);
-  p.platform.Screen().SetPalette(6, 6);
-  s.ScreenDozing = false;
-}
-
-void WakeToMap(Program& p) {
-  EndDoze(p);
-  p.core.CurPage = " MP";
-  maps::DrawMap(p);
+  radio::ExitTnc(p, key);
+  // "Q" asks for the backup's name, "X" saves the standard one.
+  stations::SaveBackupAtQuit(p, key == "Q");
+  throw ProgramExit{0};
 }
 
 }  // namespace core

@@ -32,14 +32,6 @@ void KeyHandlerTail(Program& p);
 // the operator chose to go on.
 void Quit(Program& p);
 
-// The screen saver (F10): the display goes to text mode, blank, while the loop keeps receiving
-// and transmitting.
-void StartDoze(Program& p);
-// Back to the graphics mode of start-up, for a key that restores through its own page.
-void EndDoze(Program& p);
-// SPACE-BAR while dozing: back to graphics and the map page, redrawn.
-void WakeToMap(Program& p);
-
 // Longest time one pass gives away while idle, so keys and serial bytes are taken promptly.
 constexpr double kIdle_s = 0.05;
 

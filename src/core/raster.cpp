@@ -18,6 +18,67 @@ constexpr std::array<Rgb, 16> kStandard = {{{0, 0, 0},       {0, 0, 170},     {0
                                             {255, 85, 85},   {255, 85, 255},  {255, 255, 85},
                                             {255, 255, 255}}};
 
+// The EGA's 64 colours: bits 0-2 blue, green, red at two thirds, bits 3-5 the same at a third.
+Rgb EgaColour(int value) {
+  auto level = [value](int high_bit, int low_bit) {
+    return static_cast<uint8_t>(((value >> high_bit) & 1) * 170 + ((value >> low_bit) & 1) * 85);
+  };
+  return {level(2, 5), level(1, 4), level(0, 3)};
+}
+
+// The EGA's power-on palette: the 16 standard colours as EGA values.
+constexpr std::array<uint8_t, 16> kEgaDefault = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                 56, 57, 58, 59, 60, 61, 62, 63};
+
+// Far ends are cut down to this box first (in floating point) so the integer walk below
+// cannot overflow; the pixels on screen do not change by it.
+constexpr double kFar = 1 << 28;
+
+// a / n rounded half away from zero, n > 0.
+int64_t RoundDiv(int64_t a, int64_t n) {
+  return a >= 0 ? (2 * a + n) / (2 * n) : -((-2 * a + n) / (2 * n));
+}
+
+// Cuts the segment to [-kFar, kFar] on both axes; false when nothing of it is left there.
+bool CutToFar(int& x0, int& y0, int& x1, int& y1) {
+  double t0 = 0, t1 = 1;
+  const double dx = double(x1) - x0, dy = double(y1) - y0;
+  auto clip = [&](double p, double q) {  // Liang-Barsky: p t <= q
+    if (p == 0) return q >= 0;
+    double t = q / p;
+    if (p < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  if (!clip(-dx, x0 + kFar) || !clip(dx, kFar - x0) || !clip(-dy, y0 + kFar) ||
+      !clip(dy, kFar - y0))
+    return false;
+  const double ax = x0, ay = y0;
+  x0 = static_cast<int>(std::lround(ax + t0 * dx)), y0 = static_cast<int>(std::lround(ay + t0 * dy));
+  x1 = static_cast<int>(std::lround(ax + t1 * dx)), y1 = static_cast<int>(std::lround(ay + t1 * dy));
+  return true;
+}
+
+// First i in [lo, hi] for which the monotone predicate holds (hi + 1 when none).
+template <typename Pred>
+int64_t FirstTrue(int64_t lo, int64_t hi, Pred pred) {
+  ++hi;
+  while (lo < hi) {
+    int64_t mid = lo + (hi - lo) / 2;
+    if (pred(mid)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo;
+}
+
 }  // namespace
 
 Raster::Raster() { SetGeometry(350, 16); }
@@ -26,7 +87,9 @@ void Raster::SetGeometry(int height, int colours) {
   height_ = height == 200 ? 200 : 350;
   colours_ = colours == 2 ? 2 : 16;
   for (auto& page : pages_) page.assign(static_cast<size_t>(kWidth * height_), 0);
-  for (int i = 0; i < kColours; ++i) palette_[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+  for (int i = 0; i < kColours; ++i)
+    palette_[static_cast<size_t>(i)] =
+        height_ == 350 ? kEgaDefault[static_cast<size_t>(i)] : static_cast<uint8_t>(i);
   active_ = visual_ = 0;
 }
 
@@ -35,7 +98,7 @@ void Raster::SetVisualPage(int page) { visual_ = std::clamp(page, 0, kPages - 1)
 
 void Raster::SetPalette(int entry, int colour) {
   if (entry < 0 || entry >= kColours) return;
-  palette_[static_cast<size_t>(entry)] = static_cast<uint8_t>(colour & 15);
+  palette_[static_cast<size_t>(entry)] = static_cast<uint8_t>(colour & (height_ == 350 ? 63 : 15));
 }
 
 int Raster::PaletteEntry(int entry) const {
@@ -43,7 +106,8 @@ int Raster::PaletteEntry(int entry) const {
 }
 
 Rgb Raster::ColourOf(int entry) const {
-  return kStandard[static_cast<size_t>(PaletteEntry(entry & 15))];
+  int value = PaletteEntry(entry & 15);
+  return height_ == 350 ? EgaColour(value) : kStandard[static_cast<size_t>(value & 15)];
 }
 
 uint8_t Raster::Ink(int colour) const {
@@ -66,33 +130,40 @@ int Raster::PixelAt(int x, int y) const {
 }
 
 void Raster::Line(int x0, int y0, int x1, int y1, int colour, uint16_t style) {
-  // Far-off endpoints (a map point well outside the view) are pulled in first, so that the
-  // walk below stays short; the clamp keeps the direction close enough for a pixel line.
-  constexpr int kFar = 1 << 15;
-  x0 = std::clamp(x0, -kFar, kFar), y0 = std::clamp(y0, -kFar, kFar);
-  x1 = std::clamp(x1, -kFar, kFar), y1 = std::clamp(y1, -kFar, kFar);
-  if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= kWidth && x1 >= kWidth) ||
-      (y0 >= height_ && y1 >= height_))
-    return;
-  int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-  int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  int bit = 15;
-  for (;;) {
-    if (style & (1u << bit)) Pixel(x0, y0, colour);
-    bit = bit == 0 ? 15 : bit - 1;
-    if (x0 == x1 && y0 == y1) break;
-    int e2 = 2 * err;
-    if (e2 >= dy) err += dy, x0 += sx;
-    if (e2 <= dx) err += dx, y0 += sy;
-  }
+  if (!CutToFar(x0, y0, x1, y1)) return;
+  // Step i of n moves the major coordinate by one and rounds the minor one, so the visible
+  // steps can be found directly and only they are walked, with the style in its right phase.
+  const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
+  const int64_t n = std::max(std::abs(dx), std::abs(dy));
+  auto x_at = [&](int64_t i) { return n == 0 ? x0 : x0 + RoundDiv(dx * i, n); };
+  auto y_at = [&](int64_t i) { return n == 0 ? y0 : y0 + RoundDiv(dy * i, n); };
+  int64_t lo = 0, hi = n;
+  auto narrow = [&](auto at, int64_t delta, int64_t limit) {
+    // at(i) is monotone: keep the steps with 0 <= at(i) < limit.
+    if (delta >= 0) {
+      lo = std::max(lo, FirstTrue(lo, hi, [&](int64_t i) { return at(i) >= 0; }));
+      hi = std::min(hi, FirstTrue(lo, hi, [&](int64_t i) { return at(i) >= limit; }) - 1);
+    } else {
+      lo = std::max(lo, FirstTrue(lo, hi, [&](int64_t i) { return at(i) < limit; }));
+      hi = std::min(hi, FirstTrue(lo, hi, [&](int64_t i) { return at(i) < 0; }) - 1);
+    }
+  };
+  narrow(x_at, dx, kWidth);
+  if (lo <= hi) narrow(y_at, dy, height_);
+  const uint8_t ink = Ink(colour);
+  for (int64_t i = lo; i <= hi; ++i)
+    if (style & (0x8000u >> (i % 16))) Row(static_cast<int>(y_at(i)))[x_at(i)] = ink;
 }
 
-void Raster::Box(int x0, int y0, int x1, int y1, int colour) {
-  Line(x0, y0, x1, y0, colour);
-  Line(x0, y1, x1, y1, colour);
-  Line(x0, y0, x0, y1, colour);
-  Line(x1, y0, x1, y1, colour);
+void Raster::Box(int x0, int y0, int x1, int y1, int colour, uint16_t style) {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  Line(x0, y0, x1, y0, colour, style);
+  if (y1 == y0) return;
+  Line(x0, y1, x1, y1, colour, style);
+  if (y1 - y0 < 2) return;
+  Line(x0, y0 + 1, x0, y1 - 1, colour, style);
+  if (x1 != x0) Line(x1, y0 + 1, x1, y1 - 1, colour, style);
 }
 
 void Raster::FillBox(int x0, int y0, int x1, int y1, int colour) {
@@ -103,44 +174,104 @@ void Raster::FillBox(int x0, int y0, int x1, int y1, int colour) {
   for (int y = y0; y <= y1; ++y) std::fill(Row(y) + x0, Row(y) + x1 + 1, Ink(colour));
 }
 
-void Raster::Circle(int cx, int cy, int radius, int colour, double aspect) {
-  if (radius < 0) return;
-  if (aspect <= 0) aspect = (4.0 / 3.0) * height_ / kWidth;
-  double rx = radius, ry = radius * aspect;
-  if (aspect > 1) rx = radius / aspect, ry = radius;
-  // Enough steps that neighbouring points touch at every radius.
-  int steps = std::max(8, static_cast<int>(std::ceil(8 * std::max(rx, ry))));
-  int px = 0, py = 0;
-  for (int i = 0; i <= steps; ++i) {
-    double a = 2 * M_PI * i / steps;
-    int x = cx + static_cast<int>(std::lround(rx * std::cos(a)));
-    int y = cy - static_cast<int>(std::lround(ry * std::sin(a)));
-    if (i == 0 || x != px || y != py) Pixel(x, y, colour);
-    px = x, py = y;
+namespace {
+
+void EllipseRadii(int radius, double aspect, int& rx, int& ry) {
+  if (aspect <= 1) {
+    rx = radius, ry = static_cast<int>(std::lround(radius * aspect));
+  } else {
+    ry = radius, rx = static_cast<int>(std::lround(radius / aspect));
   }
+}
+
+}  // namespace
+
+template <typename Plot>
+void Raster::EllipsePixels(int cx, int cy, int radius, double aspect, Plot plot) const {
+  if (radius < 0) return;
+  if (aspect <= 0) aspect = DefaultAspect();
+  int a = 0, b = 0;
+  EllipseRadii(radius, aspect, a, b);
+  // A. Zingl's integer ellipse walk over one quadrant, mirrored into the other three; the
+  // points are collected first so that each pixel is drawn once.
+  std::vector<std::pair<int, int>> points;
+  auto quad = [&](int x, int y) {
+    points.emplace_back(cx - x, cy + y), points.emplace_back(cx + x, cy + y);
+    points.emplace_back(cx + x, cy - y), points.emplace_back(cx - x, cy - y);
+  };
+  int64_t x = -a, y = 0;
+  const int64_t aa = int64_t{a} * a, bb = int64_t{b} * b;
+  int64_t err = x * (2 * bb + x) + bb;
+  do {
+    quad(static_cast<int>(x), static_cast<int>(y));
+    int64_t e2 = 2 * err;
+    if (e2 >= (x * 2 + 1) * bb) err += (++x * 2 + 1) * bb;
+    if (e2 <= (y * 2 + 1) * aa) err += (++y * 2 + 1) * aa;
+  } while (x <= 0);
+  while (y++ < b) quad(0, static_cast<int>(y));  // the tips of a narrow ellipse
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  for (auto [px, py] : points) plot(px, py);
+}
+
+void Raster::Circle(int cx, int cy, int radius, int colour, double aspect) {
+  EllipsePixels(cx, cy, radius, aspect, [&](int x, int y) { Pixel(x, y, colour); });
+}
+
+void Raster::Arc(int cx, int cy, int radius, int colour, double start, double end,
+                 double aspect) {
+  if (radius < 0) return;
+  if (aspect <= 0) aspect = DefaultAspect();
+  int rx = 0, ry = 0;
+  EllipseRadii(radius, aspect, rx, ry);
+  constexpr double kTurn = 2 * M_PI;
+  double from = std::fmod(std::fabs(start), kTurn), to = std::fmod(std::fabs(end), kTurn);
+  if (std::fabs(end) >= kTurn && to == 0) to = kTurn;
+  auto on_arc = [&](double angle) {
+    return from <= to ? angle >= from && angle <= to : angle >= from || angle <= to;
+  };
+  EllipsePixels(cx, cy, radius, aspect, [&](int x, int y) {
+    // The angle on the circle the ellipse was squeezed from.
+    double along = double(x - cx) * std::max(ry, 1), up = double(cy - y) * std::max(rx, 1);
+    double angle = std::atan2(up, along);
+    if (angle < 0) angle += kTurn;
+    if (on_arc(angle)) Pixel(x, y, colour);
+  });
+  auto spoke = [&](double angle) {
+    Line(cx, cy, cx + static_cast<int>(std::lround(rx * std::cos(angle))),
+         cy - static_cast<int>(std::lround(ry * std::sin(angle))), colour);
+  };
+  if (start < 0) spoke(from);
+  if (end < 0) spoke(to);
 }
 
 void Raster::Paint(int x, int y, int fill, int border) {
   if (!Inside(x, y)) return;
-  uint8_t ink = Ink(fill), edge = Ink(border);
-  auto at = [&](int px, int py) { return Row(py)[px]; };
-  if (at(x, y) == edge || at(x, y) == ink) return;
+  const uint8_t ink = Ink(fill), edge = Ink(border);
+  if (Row(y)[x] == edge) return;
+  // Scan-line fill; the done marks, not the fill colour, keep it from going round again, so
+  // pixels already of the fill colour do not stop it.
+  std::vector<uint8_t> done(static_cast<size_t>(kWidth * height_), 0);
+  auto open = [&](int px, int py) {
+    return !done[static_cast<size_t>(py * kWidth + px)] && Row(py)[px] != edge;
+  };
   std::vector<std::pair<int, int>> todo{{x, y}};
   while (!todo.empty()) {
     auto [sx, sy] = todo.back();
     todo.pop_back();
-    if (at(sx, sy) == edge || at(sx, sy) == ink) continue;
+    if (!open(sx, sy)) continue;
     int left = sx, right = sx;
-    while (left > 0 && at(left - 1, sy) != edge && at(left - 1, sy) != ink) --left;
-    while (right < kWidth - 1 && at(right + 1, sy) != edge && at(right + 1, sy) != ink) ++right;
+    while (left > 0 && open(left - 1, sy)) --left;
+    while (right < kWidth - 1 && open(right + 1, sy)) ++right;
     std::fill(Row(sy) + left, Row(sy) + right + 1, ink);
+    std::fill_n(done.begin() + sy * kWidth + left, right - left + 1, uint8_t{1});
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= height_) continue;
-      bool open = false;
+      bool in_run = false;
       for (int px = left; px <= right; ++px) {
-        bool want = at(px, ny) != edge && at(px, ny) != ink;
-        if (want && !open) todo.emplace_back(px, ny);
-        open = want;
+        bool want = open(px, ny);
+        if (want && !in_run) todo.emplace_back(px, ny);
+        in_run = want;
       }
     }
   }
@@ -171,6 +302,11 @@ void Raster::PutImage(int x, int y, const Image& image, PutMode mode) {
 }
 
 void Raster::DrawChar(int x, int y, unsigned char ch, int fg, int bg, int cell_height) {
+  if (colours_ == 2) {
+    // Colours cannot show; keep the text readable.
+    bool inverse = (fg & 15) == 0 && (bg & 15) != 0;
+    fg = inverse ? 0 : 15, bg = inverse ? 15 : 0;
+  }
   const uint8_t* glyph = cell_height >= 14 ? &kFont8x14[ch * 14] : &kFont8x8[ch * 8];
   int rows = cell_height >= 14 ? 14 : 8;
   for (int r = 0; r < cell_height; ++r) {

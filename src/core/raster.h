@@ -44,28 +44,42 @@ class Raster {
   int ActivePage() const { return active_; }
   int VisualPage() const { return visual_; }
 
-  // Palette entry -> one of the 16 standard colours (entry 6 starts as the adapter's brown).
+  // Palette entry -> a colour of the adapter. With 350 lines the colour is one of the EGA's 64
+  // (bits 1, 2, 4 blue, green, red at two thirds, 8, 16, 32 the same at one third), so entry
+  // 6 := 6 turns the default brown (20) into dark yellow, as on the EGA; with 200 lines it is
+  // one of the 16 standard colours. SetGeometry restores the default palette.
   void SetPalette(int entry, int colour);
+  // The colour value an entry is assigned (EGA value with 350 lines, else 0..15).
   int PaletteEntry(int entry) const;
   Rgb ColourOf(int entry) const;
 
   void Clear(int colour = 0);
   void Pixel(int x, int y, int colour);
   int PixelAt(int x, int y) const;  // -1 outside
-  // A 16-bit style repeats along the line, most significant bit first (0xFFFF solid).
+  // A 16-bit style repeats along the line from (x0, y0), most significant bit first: a set
+  // bit draws the pixel, a clear one leaves it (0xFFFF solid, 0x00FF dashed). The pixels are
+  // those of the whole line, however far its ends lie outside the raster.
   void Line(int x0, int y0, int x1, int y1, int colour, uint16_t style = 0xFFFF);
-  void Box(int x0, int y0, int x1, int y1, int colour);
+  // Outline of the rectangle with these corners, each pixel drawn once.
+  void Box(int x0, int y0, int x1, int y1, int colour, uint16_t style = 0xFFFF);
   void FillBox(int x0, int y0, int x1, int y1, int colour);
-  // Aspect is vertical radius / horizontal radius; 0 takes the one that looks round on a 4:3
-  // screen for this height.
+  // Aspect is vertical radius / horizontal radius; 0 takes DefaultAspect(). Below 1 the
+  // radius is the horizontal one, above 1 the vertical one.
   void Circle(int cx, int cy, int radius, int colour, double aspect = 0);
-  // Fills from (x, y) outward up to pixels of the border colour.
+  // The part of that outline from angle start to angle end, counter-clockwise, in radians
+  // from the east (0 to 2 pi). A negative angle also draws the radius line to that end.
+  void Arc(int cx, int cy, int radius, int colour, double start, double end, double aspect = 0);
+  // The aspect that looks round on a 4:3 screen: 4/3 x height / width.
+  double DefaultAspect() const { return 4.0 / 3.0 * height_ / kWidth; }
+  // Fills the 4-connected area around (x, y) up to pixels of the border colour (pixels of
+  // the fill colour inside are no border). Nothing happens on a border pixel.
   void Paint(int x, int y, int fill, int border);
   Image GetImage(int x0, int y0, int x1, int y1) const;
   void PutImage(int x, int y, const Image& image, PutMode mode = PutMode::Xor);
 
   // Draws one character cell of the text grid. Cells are 8 pixels wide and cell_height high
-  // (14 or 8); the glyph comes from the 8x14 or 8x8 font.
+  // (14 or 8); the glyph comes from the 8x14 or 8x8 font. On the two-colour screen text is
+  // white on black, or black on white when the foreground is 0 and the background is not.
   void DrawChar(int x, int y, unsigned char ch, int fg, int bg, int cell_height);
 
   // Rows of the visual page, for presenting and screenshots.
@@ -75,12 +89,15 @@ class Raster {
   uint8_t* Row(int y) { return pages_[static_cast<size_t>(active_)].data() + y * kWidth; }
   bool Inside(int x, int y) const { return x >= 0 && x < kWidth && y >= 0 && y < height_; }
   uint8_t Ink(int colour) const;
+  // Calls plot(x, y) for every pixel of the ellipse outline, each once.
+  template <typename Plot>
+  void EllipsePixels(int cx, int cy, int radius, double aspect, Plot plot) const;
 
   int height_ = 350;
   int colours_ = 16;
   int active_ = 0;
   int visual_ = 0;
-  std::array<uint8_t, kColours> palette_{};
+  std::array<uint8_t, kColours> palette_{};  // colour value of each entry
   std::array<std::vector<uint8_t>, kPages> pages_;
 };
 

@@ -53,7 +53,7 @@ struct State {
   int CurHeard = -1;
   int StatusCount = 0;
   int HookedStation = -1;   // the station shown by the station commands
-  int PendingGpsSlot = -1;  // slot waiting for its second GPS sentence; -1 none
+  int GpsPendingSlot = -1;  // slot waiting for its second GPS sentence; -1 none
   bool MapNeedsRedraw = true;
 
   std::string ZuluStamp = "000000z";
@@ -106,6 +106,10 @@ struct State {
   std::string DelayedPacket;  // one-shot packet sent after a delay
   int DelayedAge = 0;
   bool StatusListChanged = false;
+
+  // --- key handler (keys.cpp) -------------------------------------------------------------
+  std::string QueuedKey;  // a key another part wants handled next, before the keyboard's
+  int StationCursor = 0;  // the slot the next/previous-station keys step from
 
   // --- error recovery ---------------------------------------------------------------------
   // While the display is being probed, an illegal-function error is a refusal of the feature

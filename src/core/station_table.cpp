@@ -62,7 +62,7 @@ void RemoveSlot(State& s, int slot) {
   FollowRemoval(s.AlarmStation, slot);
   FollowRemoval(s.ShownAlarmStation, slot);
   // A fix waiting for its second sentence belongs to the removed station, not to its successor.
-  FollowRemoval(s.PendingGpsSlot, slot);
+  FollowRemoval(s.GpsPendingSlot, slot);
   s.MapNeedsRedraw = true;
 }
 
@@ -118,7 +118,7 @@ void NewStation(Program& p, std::string_view call) {
     // slot moves (path, hourly counts, schedule), and whatever held its slot number follows.
     if (Mid(s.Stations[1], rec::kFlag, 1) != " ") {
       CopySlot(s, 1, s.StationCount);
-      for (int* held : {&s.HookedStation, &s.AlarmStation, &s.ShownAlarmStation, &s.PendingGpsSlot})
+      for (int* held : {&s.HookedStation, &s.AlarmStation, &s.ShownAlarmStation, &s.GpsPendingSlot})
         if (*held == 1) *held = s.StationCount;
       KillStation(p, kOldestSlot);
       s.StationCount += 1;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace maps {
 
@@ -76,6 +75,12 @@ std::string Quoted(std::string_view text) {
   for (char c : text) out += (c == '"') ? '\'' : c;
   out += '"';
   return out;
+}
+
+// A point's x is never 0 in a file: 0 would make it a pen-up record.
+int PointX(int x, int limit) {
+  x = std::clamp(x, -32768, limit);
+  return x == 0 ? 1 : x;
 }
 
 class RecordSink {
@@ -299,18 +304,18 @@ std::vector<std::string> WriteMapLines(const MapSource& source, MapFormat format
         out.push_back("0,0");
         out.push_back(colour_line(line));
         for (const Point3& p : line.points) {
-          out.push_back(std::to_string(std::clamp(p.x, -32768, 32767)) + "," +
+          out.push_back(std::to_string(PointX(p.x, 32767)) + "," +
                         std::to_string(std::clamp(p.y, -32768, 32767)));
         }
         break;
       case MapFormat::Compressed:
         out.push_back(" 0,0");
         out.push_back(colour_line(line));
-        for (const Point3& p : line.points) out.push_back(EncodePoint3(p.x, p.y));
+        for (const Point3& p : line.points) out.push_back(EncodePoint3(PointX(p.x, kMaxPoint3X), p.y));
         break;
       case MapFormat::LineFormat: {
         std::string text = std::to_string(line.colour) + ",";
-        for (const Point3& p : line.points) text += EncodePoint3(p.x, p.y);
+        for (const Point3& p : line.points) text += EncodePoint3(PointX(p.x, kMaxPoint3X), p.y);
         out.push_back(std::move(text));
         break;
       }

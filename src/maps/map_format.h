@@ -101,7 +101,8 @@ struct MapSource {
 int RecordCount(const MapSource& source);
 
 // The file's lines (to be written with CR LF).  Points beyond what the
-// format carries are clamped; the converter keeps them in range.
+// format carries are clamped, and an x of 0 (a pen-up) becomes 1; the
+// converter keeps its points in range.
 std::vector<std::string> WriteMapLines(const MapSource& source,
                                        MapFormat format);
 

@@ -97,25 +97,25 @@ FileStatus Files::Locate(std::string_view dos_path, fs::path& host) const {
     start = end + 1;
   }
   if (parts.empty()) return FileStatus::BadName;
+  for (const auto& part : parts)
+    if (!AcceptableComponent(part)) return FileStatus::BadName;
+  // Past a missing directory the names are taken as written; the path still tells where
+  // the file would be.
   fs::path at = base;
+  bool missing_dir = false;
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (!AcceptableComponent(parts[i])) return FileStatus::BadName;
-    at = MatchEntry(at, parts[i]);
+    at = missing_dir ? at / parts[i] : MatchEntry(at, parts[i]);
     std::error_code ec;
-    if (i + 1 < parts.size() && !fs::is_directory(at, ec)) {
-      host = at;
-      return FileStatus::PathNotFound;
-    }
+    if (i + 1 < parts.size() && !missing_dir && !fs::is_directory(at, ec)) missing_dir = true;
   }
   host = at;
-  return FileStatus::Ok;
+  return missing_dir ? FileStatus::PathNotFound : FileStatus::Ok;
 }
 
 std::optional<fs::path> Files::Resolve(std::string_view dos_path) const {
   fs::path host;
   auto status = Locate(dos_path, host);
-  if (status == FileStatus::BadName) return std::nullopt;
-  if (status == FileStatus::PathNotFound && host.empty()) return std::nullopt;
+  if (status == FileStatus::BadName || host.empty()) return std::nullopt;
   return host;
 }
 

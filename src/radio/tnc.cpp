@@ -1,14 +1,241 @@
 #include "radio/tnc.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/console.h"
+#include "core/errors.h"
 #include "core/program.h"
+#include "core/text.h"
+#include "decode/packet.h"
+#include "stations/prompts.h"
 
 namespace radio {
 
-// No TNC support yet: the station runs without a port.
-void OpenPorts(Program&) {}
-int TncBytesWaiting(Program&) { return 0; }
-void PollTnc(Program&) {}
-void DiscardTncInput(Program&) {}
-void ExitTnc(Program&) {}
+namespace {
+
+constexpr double kInitBreak_s = 1.1;
+constexpr double kShortPause_s = 0.1;
+// How long one step of waiting for a line's end gives away.
+constexpr double kReadStep_s = 0.01;
+// Lines taken per poll, so that a device that never stops talking still lets keys through.
+constexpr int kMaxLinesPerPoll = 100;
+constexpr char kCtrlC[] = "\x03";
+
+double SpeedFactor(const std::string& baud) {
+  // A text comparison, as the setting is kept: "300", "4800" and "9600" all sort above "1200".
+  if (baud <= std::string("1200")) return 8;
+  if (baud == "2400") return 4;
+  return 2;
+}
+
+// Until decoding shows received packets itself, the receive loop puts them on the bottom row.
+void ShowLiveLine(Program& p, const std::string& line) {
+  if (line.size() <= 12 || p.core.ScreenDozing) return;
+  std::string text = core::Left(line, 74);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  core::Locate(p, p.core.ScreenRows, 1);
+  core::Print(p, std::string(80, ' '));
+  core::Locate(p, p.core.ScreenRows, 6);
+  core::Print(p, text);
+}
+
+}  // namespace
+
+void TncPause(Program& p, double seconds) {
+  auto& r = p.radio;
+  if (seconds == kCommandPause) WriteTnc(p, "\r");
+  if (seconds < kShortPause_s) seconds *= SpeedFactor(r.TncBaud);
+  if (r.TncType >= kTncPacComm) seconds *= 2;
+  double start = p.platform.Seconds();
+  for (;;) {
+    double now = p.platform.Seconds();
+    // Past midnight the clock starts again from 0: the wait starts again with it.
+    if (now < start) start = now;
+    if (now > start + seconds) break;
+    p.platform.Pause(start + seconds - now + 0.001);
+  }
+}
+
+void ReadTncLine(Program& p, double timeout) {
+  auto& r = p.radio;
+  double start = p.platform.Seconds();
+  for (;;) {
+    // A complete line is taken before the time-out is looked at, so that two lines that
+    // arrived together are never joined into one.
+    auto cr = r.TncBuffer.find('\r');
+    if (cr != std::string::npos) {
+      r.TncLine = r.TncBuffer.substr(0, cr);
+      r.TncBuffer.erase(0, cr + 1);
+      break;
+    }
+    if (std::fabs(p.platform.Seconds() - start) >= timeout || r.TncBuffer.size() >= kMaxTncLine) {
+      r.TncLine = std::move(r.TncBuffer);
+      r.TncBuffer.clear();
+      break;
+    }
+    int waiting = r.TncDevice ? r.TncDevice->BytesWaiting() : 0;
+    if (waiting > 0) {
+      int room = static_cast<int>(kMaxTncLine - r.TncBuffer.size());
+      r.TncBuffer += r.TncDevice->Read(std::min(waiting, room));
+    } else {
+      p.platform.Pause(kReadStep_s);
+    }
+  }
+  auto& line = r.TncLine;
+  if (!line.empty() && static_cast<unsigned char>(line[0]) < 32 && line[0] != 2) line.erase(0, 1);
+}
+
+void PollTnc(Program& p) {
+  auto& r = p.radio;
+  auto& s = p.core;
+  for (int taken = 0; taken < kMaxLinesPerPoll; ++taken) {
+    // Lines already complete in the buffer are taken too, not left for the next packet.
+    if (TncBytesWaiting(p) <= 0 && r.TncBuffer.find('\r') == std::string::npos) break;
+    if (r.WxOnPort2 != 0) {
+      // The weather station is read on its own; what waits here is stale.
+      if (auto* port2 = Port2(p)) port2->Read(port2->BytesWaiting());
+    }
+    s.WhereAmI = "TNCcomms";
+    ReadTncLine(p, 1);
+    s.LastRxTime = p.platform.Seconds();
+    std::string line = r.TncLine;
+    line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
+    if (line.size() > 2) {
+      s.RawLines[s.RawLineIndex] = line;
+      s.RawLineIndex = (s.RawLineIndex + 1) % core::kRawLines;
+    }
+    s.PacketCount += 1;
+    ShowLiveLine(p, line);
+    decode::DecodePacket(p, line);
+  }
+}
+
+void InitTnc(Program& p, int mode) {
+  auto& r = p.radio;
+  if (r.NetMode == -1) return;
+  stations::ShowNotice(p, "* Initializing TNC *", 14);
+  r.UnprotoCommand = core::IsOn(r.SpecialMode) ? "UN SPCL" : "UN VOR" + p.core.DestVersion;
+  WriteTnc(p, "\x03\x03\x03");
+  TncPause(p, kInitBreak_s);
+  if (mode != 0) {
+    std::string name = "INIT" + KindName(r.TncType) + ".TNC";
+    if (mode == 999) {
+      std::string answer;
+      double number = 0;
+      std::string prompt = "Enter INIT file if other than " + name;
+      stations::PromptInput(p, answer, number, prompt);
+      if (!answer.empty()) name = core::Trim(answer);
+    }
+    SendCommandFile(p, "SYSTEM\\" + name);
+  }
+  TncCommand(p, r.UnprotoCommand + r.TncPath);
+  TncCommand(p, "MYCALL " + OwnCall(p));
+  bool hf = core::IsOn(p.config.HfMode);
+  if (hf) {
+    if (r.DualPort == 1) {
+      TncCommand(p, "~a");
+    } else if (r.DualPort == 2) {
+      TncCommand(p, "|0");
+    } else if (r.TncType == kTncAea) {
+      TncCommand(p, "HBAUD 300");
+      TncCommand(p, "VHF off");
+    }
+    TncCommand(p, "MAX 1");
+    TncCommand(p, "AX25 off");
+  } else {
+    if (r.DualPort != 0) TncCommand(p, "|A");
+    if (r.DualPort != 2 && r.TncType == kTncAea) {
+      TncCommand(p, "HBAUD 1200");
+      TncCommand(p, "VHF on");
+    }
+  }
+  std::string alias = r.DualPort != 0 ? r.HfAlias + "/" + r.VhfAlias
+                      : hf            ? r.HfAlias
+                                      : r.VhfAlias;
+  TncCommand(p, "MYA " + alias);
+  TncCommand(p, "conv");
+  stations::ShowNotice(p, " ", 14);
+  r.LastTxTime = p.platform.Seconds() - 3.5;
+}
+
+void RefreshTnc(Program& p) {
+  auto& r = p.radio;
+  WriteTnc(p, kCtrlC);
+  TncPause(p, kShortPause_s);
+  ReadTncLine(p, 1);
+  if (r.TncLine.empty()) {
+    TncCommand(p, "");
+    ReadTncLine(p, 1);
+  }
+  if (core::Right(r.TncLine, 4) != "cmd:") stations::ShowNotice(p, "TNC not responding ", 12);
+  TncCommand(p, "MYCALL " + OwnCall(p));
+  ReadTncLine(p, 1);
+  TncCommand(p, "D");
+  ReadTncLine(p, 1);
+  std::string position = core::RTrim(core::Mid(p.core.Stations[0], 19, 19));
+  WriteTnc(p, "BT !" + position + "VORN QRT @" + p.core.ZuluStamp + "\r");
+  TncPause(p, kShortPause_s);
+  ReadTncLine(p, 1);
+  WriteTnc(p, r.UnprotoCommand + r.DigiPath + "\r");
+  TncPause(p, kShortPause_s);
+  r.TncPath = r.DigiPath;
+  TncCommand(p, "conv");
+}
+
+void FlushTnc(Program& p) {
+  TncPause(p, kCommandPause);
+  DiscardTncInput(p);
+}
+
+void ExitTnc(Program& p, const std::string& quit_key) {
+  auto& r = p.radio;
+  auto& s = p.core;
+  if (!core::IsOn(r.TncEnabled)) return;
+  const std::string restore = "SYSTEM\\RESTORE.TNC";
+  const int bottom = s.ScreenRows;
+  bool have_restore = p.platform.Disk().Exists(restore);
+  if (!have_restore) {
+    core::Locate(p, bottom - 4, 1);
+    core::Print(p, "File " + restore + " not found!...");
+  }
+  WriteTnc(p, kCtrlC);
+  TncPause(p, kShortPause_s);
+  if (s.ScreenDozing) {
+    s.ScreenDozing = false;
+    p.platform.SetMode(s.ScreenMode);
+  }
+  core::Locate(p, bottom - 5, 1);
+  core::Print(p, " VORN will enable your TNC BText, with your position every 30 minutes (180)...");
+  double interval = 30;
+  if (quit_key == "Q") {
+    std::string answer;
+    std::string prompt = "To SILENCE your BText, enter 0.  Or enter a new value [30]";
+    stations::PromptInput(p, answer, interval, prompt);
+  }
+  if (r.TncType == kTncKantronics && r.DualPort == 1) interval *= 6;
+  TncCommand(p, "B E" + core::PrintedNumber(interval));
+  if (!core::IsOn(p.config.HfMode) && core::InStr(r.DigiPath, "GATE") > 0)
+    TncCommand(p, "UN VORN VIA RELAY");
+  core::Locate(p, bottom - 3, 1);
+  core::Print(p, "Wait while using RESTORE.TNC to restore TNC parameters...");
+  if (have_restore) SendCommandFile(p, restore);
+  WriteTnc(p, std::string(r.TncType == kTncAea ? "ALFD ON" : "AUTOLF ON") + "\r");
+  static const char* const kNotes[] = {
+      " VORN  has modified these TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW, AUTOLF ",
+      " HEADERLINE, LFADD, SCRN plus any other ones you add to the SYSTEM\\InitTAPR.TNC ",
+      " file.   It will restore the ones that YOU set in the  SYSTEM\\RESTORE.TNC file. ",
+      " For AEA TNC's,  use InitAEA.TNC  and be sure to read the  README\\AEA.txt file. "};
+  const int first = 8;
+  for (int i = 0; i < 4; ++i) {
+    core::Locate(p, first + i, 1);
+    core::Print(p, kNotes[i]);
+  }
+  const int h = s.RowHeight;
+  p.platform.Screen().Box(0, (first - 1) * h - 2, 639, (first + 3) * h + 1, 12);
+  // The COM3/COM4 port-address substitution has nothing to undo here: the device table
+  // names every port directly.
+}
 
 }  // namespace radio

@@ -1,13 +1,444 @@
 #include "stations/backup.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/console.h"
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/station_table.h"
 #include "core/program.h"
+#include "core/sound.h"
+#include "core/text.h"
+#include "core/text_reader.h"
+#include "maps/draw.h"
+#include "stations/file_list.h"
+#include "stations/prompts.h"
 
 namespace stations {
 
-// Backups are not written yet.
-void LoadBackup(Program&, const std::string&) {}
-void BackupTimer(Program&) {}
-void SaveBeaconLog(Program&) {}
-void SaveBackupAtQuit(Program&, bool) {}
+namespace {
+
+using core::kMaxHeard;
+using core::kMaxStations;
+using core::kMessageCapacity;
+
+constexpr const char* kDefaultBackup = "BACKUP.BK";
+constexpr const char* kNoBackup = "BAKS\\NONE.BK";
+constexpr int kTrackDrop = 10;
+// A backup never holds more other stations than the table keeps after its first overflow.
+constexpr int kLastSlot = kMaxStations - 1;
+constexpr double kRestoredRetry_s = 120;
+constexpr double kRestoredSpread_s = 60;
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && core::Right(text, static_cast<int>(tail.size())) == tail;
+}
+
+// A line of the backup must stay one line: anything below a blank becomes a blank.
+std::string OneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return out;
+}
+
+bool HasControlCharacters(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+// DDHHMM of the local clock, for dated file names.
+std::string DatedStamp(const Program& p) { return core::Left(p.core.LocalStamp, 6); }
+
+void PrintAt(Program& p, int row, int col, const std::string& text) {
+  core::Locate(p, row, col);
+  core::Print(p, text);
+}
+
+void FrameBottomRows(Program& p) {
+  const auto& s = p.core;
+  p.platform.Screen().Box(0, (s.ScreenRows - 3) * s.RowHeight, 639, s.ScreenRows * s.RowHeight - 1,
+                          14);
+}
+
+// What a backup being read has met so far.
+struct LoadState {
+  bool load = true;  // Load replaces the lists, Append extends them
+  bool own = false;  // the backup is the station's own: its messages come back
+  int paths = 0;
+  int traffic = 0;
+  int hourly_slot = 0;
+};
+
+// One record line ("p," or a replayed record): a record written with 7 extra characters
+// after the mark loses them.
+std::string NormalRecord(std::string record) {
+  if (core::Mid(record, 30, 1) == ".") record = core::Left(record, 10) + core::Mid(record, 18);
+  return core::PadTo(record, core::kRecordWidth);
+}
+
+void ResetNewSlot(core::State& s, int slot) {
+  s.StationNextTx[slot] = 0;
+  s.StationTxCount[slot] = 8;
+  s.StationLeg[slot] = 0;
+}
+
+// One message slot for a restored line, within the 40 the two tables share.
+bool MessageRoom(const config::State& c, int& count) {
+  if (c.InCount + c.OutCount < kMessageCapacity) {
+    ++count;
+    return true;
+  }
+  return count > 0;  // full: the last slot is overwritten
+}
+
+// Reads one backup line; false when the line shows the file is damaged.
+bool ReadBackupLine(Program& p, LoadState& st, const std::string& raw) {
+  auto& s = p.core;
+  auto& c = p.config;
+  if (raw.empty()) return true;
+  if (HasControlCharacters(raw)) return false;
+  int comma = core::InStr(raw, ",");
+  if (comma == 0) return true;  // no tag: nothing to read from it
+  std::string tag = core::Left(raw, comma - 1);
+  std::string rest = core::Mid(raw, comma + 1);
+
+  if (tag == "c") {
+    auto fields = core::ListFields(rest);
+    double lat = 0, lon = 0, range = 0;
+    if (fields.size() < 3 || !core::FieldNumber(fields[0], lat) ||
+        !core::FieldNumber(fields[1], lon) || !core::FieldNumber(fields[2], range))
+      return false;
+    c.ViewLat = static_cast<float>(lat);
+    c.ViewLon = static_cast<float>(lon);
+    c.ViewRange = static_cast<float>(range);
+  } else if (tag == "l") {
+    if (s.HeardCount < kMaxHeard - 1) ++s.HeardCount;
+    if (s.HeardCount == 1 && core::Left(rest, 9) == core::Left(s.Heard[0], 9)) {
+      st.own = true;
+      s.HeardCount = 0;
+      return true;
+    }
+    s.Heard[s.HeardCount] = core::PadTo(rest, core::kRecordWidth);
+  } else if (tag == "d") {
+    if (st.paths < kLastSlot) ++st.paths;
+    if (st.paths > 0) s.StationPaths[st.paths] = core::PadTo(rest, core::kPathWidth);
+  } else if (tag == "p") {
+    if (s.StationCount < kLastSlot) {
+      ++s.StationCount;
+      if (!st.load) s.StationHourly[s.StationCount] = std::string(core::kHourlyWidth, ' ');
+    }
+    std::string record = NormalRecord(rest);
+    std::string kind = core::Mid(record, core::rec::kKind, 1);
+    if (kind == "+" || kind == ">") core::SetMid(record, core::rec::kKind, "*");
+    s.Stations[s.StationCount] = record;
+    ResetNewSlot(s, s.StationCount);
+  } else if (tag == "a") {
+    if (s.StatusCount < kMaxHeard - 1) ++s.StatusCount;
+    if (s.StatusCount > 0) s.StatusLines[s.StatusCount] = core::PadTo(rest, core::kRecordWidth);
+  } else if (tag == "r" && st.load) {
+    if (st.traffic < kTrafficCapacity) ++st.traffic;
+    p.stations.TrafficLines[st.traffic] = rest.empty() ? "" : core::PadTo(rest, core::kRecordWidth);
+  } else if (tag == "s" && st.load && st.own) {
+    if (!MessageRoom(c, c.OutCount)) return true;
+    c.OutLines[c.OutCount] = core::Left(rest, core::kRecordWidth + 6);
+    c.NextMsgTime[c.OutCount] = p.platform.Seconds() + p.platform.Random() * kRestoredSpread_s;
+    c.MsgInterval[c.OutCount] = kRestoredRetry_s;
+  } else if (tag == "t" && st.load && st.own) {
+    if (!MessageRoom(c, c.InCount)) return true;
+    c.InMessages[c.InCount] = core::Left(rest, core::kRecordWidth + 6);
+    c.InDupCount[c.InCount] = 0;
+  } else if (tag == "n" && st.load) {
+    if (st.hourly_slot <= kLastSlot)
+      s.StationHourly[st.hourly_slot] = core::PadTo(core::Mid(rest, 10), core::kHourlyWidth);
+    if (st.hourly_slot < kLastSlot) ++st.hourly_slot;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CompletePath(std::string& file_name, const std::string& directory,
+                  const std::string& extension) {
+  if (file_name.empty()) return;
+  if (core::InStr(file_name, ".", 3) == 0) file_name += "." + extension;
+  if (core::Mid(file_name, 2, 1) == ":" || core::Left(file_name, 1) == "\\") return;
+  if (core::Left(file_name, 2) == "..") return;
+  file_name = directory + "\\" + file_name;
+}
+
+std::vector<std::string> BackupLines(Program& p) {
+  const auto& s = p.core;
+  const auto& c = p.config;
+  std::vector<std::string> lines;
+  auto add = [&](const char* tag, std::string_view text) {
+    lines.push_back(std::string(tag) + "," + OneLine(text));
+  };
+  add("c", core::PrintedNumber(c.ViewLat) + "," + core::PrintedNumber(c.ViewLon) + "," +
+               core::PrintedNumber(c.ViewRange));
+  for (int i = 0; i <= s.HeardCount; ++i) add("l", core::RTrim(s.Heard[i]));
+  for (int i = 1; i <= s.StationCount; ++i) add("d", core::RTrim(s.StationPaths[i]));
+  for (int i = 1; i <= c.OutCount; ++i) add("s", c.OutLines[i]);
+  for (int i = 1; i <= c.InCount; ++i) add("t", c.InMessages[i]);
+  for (int i = 1; i <= s.StationCount; ++i) add("p", core::RTrim(s.Stations[i]));
+  for (int i = 1; i <= s.StatusCount; ++i) add("a", core::RTrim(s.StatusLines[i]));
+  // The traffic ring, oldest first: from the entry after the newest round to the newest.
+  int newest = std::clamp(p.stations.TrafficIndex, 0, kTrafficCapacity);
+  for (int k = 1; k <= kTrafficCapacity; ++k)
+    add("r", core::RTrim(p.stations.TrafficLines[(newest + k - 1) % kTrafficCapacity + 1]));
+  for (int i = 0; i <= s.StationCount; ++i)
+    add("n", core::RTrim(core::Left(s.Stations[i], core::rec::kCallLen) + s.StationHourly[i]));
+  return lines;
+}
+
+void SaveBackup(Program& p) {
+  auto& s = p.core;
+  if (s.FileName != kNoBackup) {
+    PrintAt(p, s.ScreenRows - 2, 2, " SAVING " + s.FileName);
+    s.LastError = 0;
+    std::string name = s.FileName;
+    if (core::FileOk(p, p.platform.Disk().WriteLines(name, BackupLines(p)), name)) {
+      core::AlertSound(p, 2);
+      FrameBottomRows(p);
+      SaveHistory(p);
+      SaveLog(p);
+      p.stations.SaveAll = false;
+    }
+  }
+  // A backup also ends an NMEA capture, so that the capture file is complete on disk.
+  p.config.NmeaCapture = false;
+}
+
+void AskBackupName(Program& p) {
+  auto& s = p.core;
+  std::string answer;
+  double number = 0;
+  std::string prompt = "Enter (N)ONE or filename if other than [" + s.FileName + "]";
+  PromptInput(p, answer, number, prompt);
+  if (!answer.empty()) s.FileName = answer == "N" ? "NONE" : answer;
+  ShowHelpLine(p, "", 0);
+  core::Locate(p, s.ScreenRows - 1, 2);
+  CompletePath(s.FileName, "BAKS", "BK");
+}
+
+void SaveBackupAs(Program& p) {
+  auto& s = p.core;
+  s.FileName = "BK" + DatedStamp(p) + ".BK";
+  ShowStatusLine(p, "", 0);
+  AskBackupName(p);
+  if (!EndsWith(s.FileName, kDefaultBackup)) p.stations.SaveAll = true;
+  SaveBackup(p);
+}
+
+void SaveBackupAtQuit(Program& p, bool ask_name) {
+  auto& s = p.core;
+  s.FileName = kDefaultBackup;
+  if (ask_name) {
+    ShowStatusLine(p, "", 0);
+    AskBackupName(p);
+  } else {
+    CompletePath(s.FileName, "BAKS", "BK");
+  }
+  if (!EndsWith(s.FileName, kDefaultBackup)) p.stations.SaveAll = true;
+  SaveBackup(p);
+}
+
+void ShowQuitNotice(Program& p) {
+  core::ClearScreen(p);
+  const char* lines[] = {
+      " All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD",
+      " command.  To also save a Track History and Beacon log, you must give a name",
+      "",
+      " other than BACKUP or do a FILE-SAVE before you Quit, so that unique BK, LOG",
+      " and HST files are saved.   Default filenames include  date/time as follows:",
+      "",
+      "       BKddhhmm.BK,      BLddhhmm.LOG     and     TKddhhmm.HST"};
+  for (const char* line : lines) core::PrintLine(p, line);
+}
+
+bool ChooseReloadFile(Program& p) {
+  auto& s = p.core;
+  core::ClearScreen(p);
+  s.CurPage = "OTHR";
+  ListDirectory(p, "BAKS\\*.*");
+  std::string answer;
+  double number = 0;
+  std::string prompt = "Enter file for reload (B for BACKUP or CR for none):";
+  PromptInput(p, answer, number, prompt);
+  if (answer.empty()) return false;
+  s.FileName = answer == "B" ? kDefaultBackup : answer;
+  return true;
+}
+
+void LoadBackup(Program& p, const std::string& name) {
+  p.core.FileName = name;
+  LoadBackup(p);
+}
+
+void LoadBackup(Program& p) {
+  auto& s = p.core;
+  auto& c = p.config;
+  CompletePath(s.FileName, "BAKS", "BK");
+  if (!c.NetPath.empty()) ShowNotice(p, "Getting " + s.FileName, 10);
+  std::vector<std::string> lines;
+  s.LastError = 0;
+  std::string name = s.FileName;
+  if (!core::FileOk(p, p.platform.Disk().ReadLines(name, lines), name)) return;
+  if (!EndsWith(name, kDefaultBackup)) {
+    // Stations from an old backup would all be drawn faded.
+    s.FadeMinutes = 0;
+    s.FadeSetTime = p.platform.Seconds();
+  }
+
+  LoadState st;
+  st.load = p.stations.LastKey == "L";
+  if (s.StationCount == 0 || s.HeardCount == 0) {
+    st.load = true;
+    p.stations.LastKey = "L";
+  }
+  if (st.load) {
+    for (int i = 1; i <= s.StationCount; ++i) s.StationPaths[i] = core::PadTo(" ", core::kPathWidth);
+    s.HeardCount = s.StationCount = s.StatusCount = 0;
+    c.InCount = c.OutCount = 0;
+    for (auto& line : p.stations.TrafficLines) line.clear();
+    // Slot numbers from before the load mean other stations now.
+    s.HookedStation = -1;
+    s.AlarmStation = -1;
+    s.GpsPendingSlot = -1;
+  } else {
+    st.paths = s.StationCount;
+  }
+
+  for (const auto& line : lines) {
+    if (!ReadBackupLine(p, st, line)) {
+      // A damaged file: what was read stays.
+      s.FileName = name;
+      core::ReportError(p, core::error::kPastEnd);
+      break;
+    }
+  }
+  if (st.load) p.stations.TrafficIndex = st.traffic;
+  s.MapNeedsRedraw = true;
+  if (c.InCount + c.OutCount > 0) p.stations.ShowMessagesNext = true;
+}
+
+void SaveHistory(Program& p) {
+  auto& s = p.core;
+  auto& st = p.stations;
+  s.FileName = "TK" + DatedStamp(p);
+  if (st.TrackPoints <= 0) return;
+  bool logging = core::IsOn(p.config.LogToDisk) || st.SaveAll;
+  bool written = false;
+  if (logging) {
+    PrintAt(p, s.ScreenRows - 2, 25, " Saving " + s.FileName);
+    CompletePath(s.FileName, "HSTS", "HST");
+    std::vector<std::string> lines;
+    for (int i = 1; i <= st.TrackPoints; ++i)
+      lines.push_back(OneLine(core::RTrim(st.TrackHistory[i])));
+    s.LastError = 0;
+    std::string name = s.FileName;
+    written = core::FileOk(p, p.platform.Disk().WriteLines(name, lines), name);
+    if (written) st.TrackPoints = 0;
+  }
+  // Without a file the 10 oldest records make room; so they do when the file could not be
+  // written and the memory is full, so that it never runs over.
+  if (!logging || (!written && st.TrackPoints >= kTrackCapacity - 1)) {
+    int keep = std::max(0, st.TrackPoints - kTrackDrop);
+    for (int i = 1; i <= keep; ++i) st.TrackHistory[i] = st.TrackHistory[i + kTrackDrop];
+    st.TrackPoints = keep;
+  }
+  core::AlertSound(p, 2);
+}
+
+void SaveLog(Program& p) {
+  auto& s = p.core;
+  if (s.StatusCount <= 0) return;
+  s.FileName = "BL" + DatedStamp(p);
+  if (core::IsOn(p.config.LogToDisk) || p.stations.SaveAll) {
+    PrintAt(p, s.ScreenRows - 2, 50, " Saving " + s.FileName);
+    CompletePath(s.FileName, "LOGS", "LOG");
+    std::vector<std::string> lines;
+    for (int i = 1; i <= s.StatusCount; ++i) lines.push_back(OneLine(core::RTrim(s.StatusLines[i])));
+    s.LastError = 0;
+    std::string name = s.FileName;
+    if (core::FileOk(p, p.platform.Disk().WriteLines(name, lines), name))
+      p.stations.LogMark = s.StatusLines[std::max(0, s.StatusCount - 1)];
+  }
+  core::AlertSound(p, 2);
+}
+
+void SaveBeaconLog(Program& p) {
+  auto& s = p.core;
+  if (!core::IsOn(p.config.LogToDisk) || s.StatusCount <= 0) return;
+  // The log of this minute is rewritten whole; no sound, as this runs on every new line.
+  std::string name = "BL" + DatedStamp(p);
+  CompletePath(name, "LOGS", "LOG");
+  std::vector<std::string> lines;
+  for (int i = 1; i <= s.StatusCount; ++i) lines.push_back(OneLine(core::RTrim(s.StatusLines[i])));
+  s.LastError = 0;
+  if (core::FileOk(p, p.platform.Disk().WriteLines(name, lines), name))
+    p.stations.LogMark = s.StatusLines[std::max(0, s.StatusCount - 1)];
+}
+
+void AddTrackPoint(Program& p, int slot) {
+  auto& st = p.stations;
+  if (slot < 0 || slot > kMaxStations) return;
+  if (st.TrackPoints >= kTrackCapacity - 1) SaveHistory(p);
+  st.TrackPoints = std::min(st.TrackPoints + 1, kTrackCapacity);
+  st.TrackHistory[st.TrackPoints] = p.core.Stations[slot];
+}
+
+void NetExchange(Program& p) {
+  auto& s = p.core;
+  auto& c = p.config;
+  bool master = core::InStr(c.NetRole, "M") > 0;
+  bool slave = core::InStr(c.NetRole, "S") > 0;
+  if (!master && !slave) return;
+  double now = p.platform.Seconds();
+  if (std::fabs(now - s.LanSyncTime) <= c.NetUpdatePeriod) return;
+  s.LanSyncTime = now;
+  s.FileName = c.NetPath + kDefaultBackup;
+  if (master) {
+    SaveBackup(p);
+  } else {
+    p.stations.LastKey = "L";
+    LoadBackup(p);
+    maps::DrawMap(p);
+  }
+}
+
+void AskNetRole(Program& p) {
+  auto& c = p.config;
+  std::string key;
+  AskKey(p, key, "Master, Slave, or None");
+  if (key == "N") c.NetRole.clear();
+  if (key != "M" && key != "S") return;
+  c.NetRole = key;
+  std::string answer;
+  double number = c.NetUpdatePeriod;
+  std::string prompt = "Enter path for NETWORK file (example D:)";
+  PromptInput(p, answer, number, prompt);
+  if (!answer.empty()) c.NetPath = answer + "\\";
+  number = c.NetUpdatePeriod;
+  prompt = "Enter update periodicity in Seconds";
+  PromptInput(p, answer, number, prompt);
+  c.NetUpdatePeriod = std::max(0.0, number);
+}
+
+void DailySave(Program& p) {
+  if (!core::IsOn(p.stations.DailySave)) return;
+  std::string date = p.platform.DateText();  // MM-DD-YYYY
+  p.core.FileName = "BAKS\\MN" + core::Mid(date, 9, 2) + core::Mid(date, 1, 2) + core::Mid(date, 4, 2);
+  SaveBackup(p);
+}
+
+void BackupTimer(Program& p) {
+  auto& st = p.stations;
+  double now = p.platform.Seconds();
+  // The clock drops back to 0 at midnight.
+  if (st.LastBackupTick >= 0 && now < st.LastBackupTick) DailySave(p);
+  st.LastBackupTick = now;
+}
 
 }  // namespace stations

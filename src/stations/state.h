@@ -6,6 +6,7 @@
 namespace stations {
 
 constexpr int kTrafficCapacity = 40;
+constexpr int kTrackCapacity = 160;
 
 struct State {
   // Traffic between other stations: a ring, TrafficIndex the newest entry (0 = empty).
@@ -14,6 +15,49 @@ struct State {
   int TrafficSize = kTrafficCapacity;
   // The last key read by WaitKey ("" for ENTER).
   std::string LastKey;
+
+  // --- backup, history and log files ------------------------------------------------------
+  // Track memory: position records of tracked stations, slots 1..TrackPoints.
+  std::array<std::string, kTrackCapacity + 1> TrackHistory{};
+  int TrackPoints = 0;
+  bool SaveAll = false;  // the next backup also writes the history and log files
+  std::string LogMark;   // the second-to-last status line when the last log file was written
+  int DailySave = 0;     // switch: a dated backup at midnight
+  double LastBackupTick = -1;  // clock at the previous backup timer run (midnight check)
+  bool ShowMessagesNext = false;  // a loaded backup brought messages: show their page next
+  // Replay of history files, backups and NMEA captures.
+  std::string ReplaySource;  // "F" a file, "M" the track memory
+  int ReplayMode = 0;        // 0 history file, -1 backup, 13 raw NMEA text
+  double ReplayDelay = 0.4;
+  bool ReplayPaused = false;
+  bool ReplayDots = false;
+  std::string LastReplayFile;
+  std::string AutotrackCall;
+
+  // --- list pages (pages.cpp, lists.cpp, just.cpp) ------------------------------------------
+  // First list index shown on the station pages (positions, heard, JUST, digi-path), the
+  // status page and the log page.
+  int StationsTop = 0;
+  int HeardTop = 0;
+  int StatusTop = 0;
+  // Where the next JUST listing goes on.
+  int JustResume = 0;
+  int JustPageStart = 0;  // where the JUST page on screen began
+  // VIEW page: -1 shows the data part of each packet, 0 the whole line with its path.
+  int ViewMode = 0;
+  // The map's station filter, shared by the map and the JUST listing: a class ("DoD", "DoM",
+  // "DoW", "DoN", "spcl", "objs"), a two-character symbol, or "" for all. ShowAllStations
+  // is on (-1) while no selection is made.
+  std::string DisplayFilter;
+  int ShowAllStations = -1;
+  // Pixel row of the list-page cursor (0: not placed yet), and where its marker is drawn
+  // (-1: nowhere).
+  int ListCursorY = 0;
+  int ListMarkY = -1;
+  // The slot the next-weather-station search resumes after (-1: start again).
+  int WxCursor = -1;
+  // The map under the current one is shown over it (the live packet row stays quiet).
+  bool AltMapShown = false;
 };
 
 }  // namespace stations

@@ -128,7 +128,7 @@ TEST(ErrorHandler, FileOkReportsWithTheFileName) {
   FileStatus status = t->platform.Disk().ReadBytes("NOWHERE\\MAPLIST.USA", bytes);
   EXPECT_FALSE(FileOk(t.program(), status, "NOWHERE\\MAPLIST.USA"));
   EXPECT_EQ(t->core.LastError, error::kPathNotFound);
-  EXPECT_FALSE(FileOk(t.program(), t->platform.Disk().ReadBytes("\\CFIGQEL.VOR", bytes),
+  EXPECT_FALSE(FileOk(t.program(), t->platform.Disk().ReadBytes("\\CFIGQEL.XYZ", bytes),
                       "\\CFIGQEL.VOR"));
   EXPECT_EQ(t->core.LastError, error::kFileNotFound);
   EXPECT_EQ(WhiteRow(t.screen(), 1).substr(55, 21), "\\CFIGQEL.VOR-NotFound");

@@ -113,7 +113,7 @@ TEST(StationTable, KillingShiftsEverySlotArrayAndTheSlotNumbersHeldElsewhere) {
     s.StationLeg[i] = static_cast<int16_t>(10 + i);
   }
   s.HookedStation = 5;
-  s.PendingGpsSlot = 6;
+  s.GpsPendingSlot = 6;
   s.AlarmStation = 3;
   s.MapNeedsRedraw = false;
   KillStation(t.program(), 3);
@@ -126,14 +126,14 @@ TEST(StationTable, KillingShiftsEverySlotArrayAndTheSlotNumbersHeldElsewhere) {
   EXPECT_EQ(s.StationLeg[3], 14);
   EXPECT_EQ(CallAt(t.program(), 5), "C6");
   EXPECT_EQ(s.HookedStation, 4);
-  EXPECT_EQ(s.PendingGpsSlot, 5);
+  EXPECT_EQ(s.GpsPendingSlot, 5);
   EXPECT_EQ(s.AlarmStation, -1);
   EXPECT_TRUE(s.MapNeedsRedraw);
 
   KillStation(t.program(), 4);  // the hooked station itself
   EXPECT_EQ(s.HookedStation, -1);
   KillStation(t.program(), 4);  // the station waiting for its second GPS sentence
-  EXPECT_EQ(s.PendingGpsSlot, -1);
+  EXPECT_EQ(s.GpsPendingSlot, -1);
   EXPECT_EQ(s.StationCount, 3);
 
   KillStation(t.program(), kOldestSlot);

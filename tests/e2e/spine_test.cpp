@@ -144,11 +144,10 @@ TEST_F(Vorn, HeadlessRunAnswersTheQuitPromptAndLeavesAScreenshot) {
   ASSERT_TRUE(ReadPng(out, last));
   EXPECT_EQ(last.width, 640);
   EXPECT_EQ(last.height, 350);
-  // The answer took the prompt away again.
-  EXPECT_NE(WhiteRow(last, 25), WhiteRow(asked, 25));
-  int lit = 0;
-  for (uint8_t v : last.rgb) lit += v != 0;
-  EXPECT_GT(lit, 0) << "the screenshot is blank";
+  // "X" saved the standard backup, with the quit notice on the screen.
+  EXPECT_TRUE(fs::is_regular_file(data_ / "BAKS" / "BACKUP.BK")) << Log();
+  EXPECT_EQ(WhiteRow(last, 1),
+            " All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD    ");
 }
 
 TEST_F(Vorn, MissingOrUnreadableFilesNeverCrashIt) {

@@ -467,6 +467,9 @@ TEST_P(ShippedMapGolden, DrawsAsLookedAt) {
   const GoldenView& v = GetParam();
   TestProgram t;
   Program& p = t.program();
+  // The cursor mark as start-up makes it, so that the screens equal the program's own.
+  t.screen().Circle(320, 175, 4, 14);
+  p.core.CursorMark = t.screen().GetImage(316, 172, 324, 178);
   LoadMapList(p);
   p.maps.ViewLat = v.lat, p.maps.ViewLon = v.lon, p.maps.ViewRange = v.range;
   ChooseMap(p);

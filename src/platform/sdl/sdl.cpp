@@ -1,10 +1,337 @@
 #include "platform/sdl/sdl.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "core/files.h"
+#include "platform/clock.h"
+#include "platform/sdl/keymap.h"
+
 namespace platform {
 
-std::unique_ptr<core::Platform> MakeSdlPlatform(std::filesystem::path, std::string& error) {
-  error = "the window backend is not built yet";
-  return nullptr;
+namespace {
+
+constexpr int kAudioRate = 44100;
+constexpr int16_t kAmplitude = 6000;
+constexpr double kTicksPerSecond = 18.2;
+constexpr double kSilenceHz = 20000;
+// Longest sleep of one Idle, so that serial bytes are taken promptly.
+constexpr double kLongestIdle_s = 0.05;
+
+// The picture for a window: the largest 4:3 rectangle whose width is a whole multiple of 640
+// (2 x 640 = 1280 x 960 by default), centred; smaller than 640 x 480 only when the window is.
+SDL_Rect PictureRect(int window_w, int window_h) {
+  int k = std::min(window_w / 640, window_h / 480);
+  int w = 0, h = 0;
+  if (k >= 1) {
+    w = 640 * k, h = 480 * k;
+  } else {
+    w = std::max(1, std::min(window_w, window_h * 4 / 3));
+    h = std::max(1, w * 3 / 4);
+  }
+  return {(window_w - w) / 2, (window_h - h) / 2, w, h};
+}
+
+class SdlPlatform : public core::Platform {
+ public:
+  SdlPlatform(std::filesystem::path program_dir, SDL_Window* window, SDL_Renderer* renderer)
+      : core::Platform(std::make_unique<core::Files>(std::move(program_dir))),
+        window_(window),
+        renderer_(renderer) {
+    OpenAudio();
+    SDL_StartTextInput();
+  }
+
+  ~SdlPlatform() override {
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  // --- clock ------------------------------------------------------------------------------
+  double Seconds() override { return SecondsOfDay(clock_.Now()); }
+  double Elapsed() override { return clock_.Elapsed(); }
+  std::string DateText() override { return platform::DateText(clock_.Now()); }
+  std::string TimeText() override { return platform::TimeText(clock_.Now()); }
+  void SetTimeOfDay(int hour, int minute, int second) override {
+    clock_.SetTimeOfDay(hour, minute, second);
+  }
+
+  // A pause keeps the window alive: it is redrawn and its keys are kept for later.
+  void Pause(double seconds) override {
+    double until = Elapsed() + seconds;
+    for (double left = seconds; left > 0; left = until - Elapsed()) {
+      Present();
+      Wait(left);
+    }
+  }
+
+  void Idle(double max_seconds) override {
+    if (!keys_.empty() || close_) return;
+    Wait(std::clamp(max_seconds, 0.0, kLongestIdle_s));
+  }
+
+  // --- screen -----------------------------------------------------------------------------
+  void Present() override {
+    Pump();
+    int window_w = 0, window_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &window_w, &window_h);
+    SDL_Rect rect = PictureRect(window_w, window_h);
+    const int height = raster_.Height();
+    const uint8_t* page = raster_.PageData(raster_.VisualPage());
+    std::array<uint32_t, 16> colours{};
+    for (int i = 0; i < 16; ++i) {
+      core::Rgb c = raster_.ColourOf(i);
+      colours[static_cast<size_t>(i)] = 0xFF000000u | c.r << 16 | c.g << 8 | c.b;
+    }
+    const size_t page_bytes = static_cast<size_t>(640 * height);
+    bool same = !redraw_ && rect.w == shown_rect_.w && rect.h == shown_rect_.h &&
+                rect.x == shown_rect_.x && rect.y == shown_rect_.y && colours == shown_colours_ &&
+                shown_.size() == page_bytes && std::memcmp(shown_.data(), page, page_bytes) == 0;
+    if (same) return;
+    redraw_ = false;
+    shown_.assign(page, page + page_bytes);
+    shown_colours_ = colours;
+    shown_rect_ = rect;
+    if (!texture_ || texture_w_ != rect.w || texture_h_ != rect.h) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_STREAMING, rect.w, rect.h);
+      texture_w_ = rect.w, texture_h_ = rect.h;
+      if (!texture_) return;
+    }
+    // Nearest neighbour, done here so that no renderer setting can smooth the picture:
+    // picture pixel (x, y) shows raster pixel (x * 640 / w, y * height / h).
+    pixels_.resize(static_cast<size_t>(rect.w) * rect.h);
+    std::vector<int> column(static_cast<size_t>(rect.w));
+    for (int x = 0; x < rect.w; ++x) column[static_cast<size_t>(x)] = x * 640 / rect.w;
+    int last_source = -1;
+    for (int y = 0; y < rect.h; ++y) {
+      uint32_t* out = pixels_.data() + static_cast<size_t>(y) * rect.w;
+      int source = static_cast<int>(static_cast<long>(y) * height / rect.h);
+      if (source == last_source) {
+        std::memcpy(out, out - rect.w, sizeof(uint32_t) * static_cast<size_t>(rect.w));
+        continue;
+      }
+      last_source = source;
+      const uint8_t* row = page + source * 640;
+      for (int x = 0; x < rect.w; ++x) out[x] = colours[row[column[static_cast<size_t>(x)]] & 15];
+    }
+    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), rect.w * static_cast<int>(sizeof(uint32_t)));
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // --- mouse and window -------------------------------------------------------------------
+  bool ResetMouse() override { return true; }
+
+  core::MouseState ReadMouse() override {
+    Pump();
+    int wx = 0, wy = 0;
+    Uint32 buttons = SDL_GetMouseState(&wx, &wy);
+    SDL_Rect rect = shown_rect_.w > 0 ? shown_rect_ : CurrentRect();
+    core::MouseState state;
+    state.x = std::clamp((wx - rect.x) * 640 / std::max(rect.w, 1), 0, 639);
+    state.y = std::clamp((wy - rect.y) * raster_.Height() / std::max(rect.h, 1), 0,
+                         raster_.Height() - 1);
+    // A click between two looks still counts once.
+    state.left = (buttons & SDL_BUTTON_LMASK) != 0 || left_clicked_;
+    state.right = (buttons & SDL_BUTTON_RMASK) != 0 || right_clicked_;
+    left_clicked_ = right_clicked_ = false;
+    return state;
+  }
+
+  void SetMousePosition(int x, int y) override {
+    SDL_Rect rect = CurrentRect();
+    // The middle of the raster pixel, so that reading it back gives the same pixel.
+    int wx = rect.x + static_cast<int>((2L * x + 1) * rect.w / 1280);
+    int wy = rect.y + static_cast<int>((2L * y + 1) * rect.h / (2L * raster_.Height()));
+    SDL_WarpMouseInWindow(window_, wx, wy);
+  }
+
+  bool CloseRequested() override {
+    Pump();
+    return close_;
+  }
+
+ protected:
+  std::string ReadDeviceKey() override {
+    Pump();
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+
+  void PlayTone(double hz, double ticks) override {
+    if (!audio_ || !(ticks > 0)) return;
+    size_t count = static_cast<size_t>(std::lround(ticks / kTicksPerSecond * audio_rate_));
+    samples_.resize(count);
+    if (hz >= kSilenceHz || hz <= 0 || hz >= audio_rate_ / 2.0) {
+      std::fill(samples_.begin(), samples_.end(), int16_t{0});
+    } else {
+      // A square wave, its phase carried on so that queued tones join without a click.
+      double step = hz / audio_rate_;
+      for (auto& sample : samples_) {
+        sample = phase_ < 0.5 ? kAmplitude : static_cast<int16_t>(-kAmplitude);
+        phase_ += step;
+        if (phase_ >= 1) phase_ -= 1;
+      }
+    }
+    SDL_QueueAudio(audio_, samples_.data(), static_cast<Uint32>(count * sizeof(int16_t)));
+  }
+
+  void ModeChanged() override { redraw_ = true; }
+
+ private:
+  SDL_Rect CurrentRect() const {
+    int window_w = 0, window_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &window_w, &window_h);
+    return PictureRect(window_w, window_h);
+  }
+
+  void OpenAudio() {
+    // No sound device is no failure: the tone log still records every tone.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!audio_) return;
+    audio_rate_ = have.freq;
+    SDL_PauseAudioDevice(audio_, 0);
+  }
+
+  // Sleeps until an event arrives or the time is up, then takes all waiting events.
+  void Wait(double seconds) {
+    SDL_Event event;
+    int ms = static_cast<int>(std::ceil(seconds * 1000));
+    if (ms > 0 && SDL_WaitEventTimeout(&event, ms)) Handle(event);
+    Pump();
+  }
+
+  void Pump() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+  }
+
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        close_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          redraw_ = true;
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keysym& sym = event.key.keysym;
+        sdl::KeyMods mods;
+        mods.shift = (sym.mod & KMOD_SHIFT) != 0;
+        mods.ctrl = (sym.mod & KMOD_CTRL) != 0;
+        mods.alt = (sym.mod & KMOD_ALT) != 0;
+        mods.num_lock = (sym.mod & KMOD_NUM) != 0;
+        sdl::KeyPress press = sdl::TranslatePress(sym.scancode, sym.sym, mods);
+        // A text event belongs to the key pressed just before it, so each press decides.
+        swallow_text_ = press.swallow_text;
+        if (!press.key.empty()) keys_.push_back(press.key);
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        if (swallow_text_) {
+          swallow_text_ = false;
+          break;
+        }
+        for (char c : sdl::TextToCp437(event.text.text)) keys_.emplace_back(1, c);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) left_clicked_ = true;
+        if (event.button.button == SDL_BUTTON_RIGHT) right_clicked_ = true;
+        break;
+      default:
+        break;
+    }
+    // Keys are not lost, but a stuck program must not gather them without end.
+    if (keys_.size() > 256) keys_.pop_front();
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int texture_w_ = 0, texture_h_ = 0;
+  RealClock clock_;
+  SDL_AudioDeviceID audio_ = 0;
+  int audio_rate_ = kAudioRate;
+  double phase_ = 0;
+  std::vector<int16_t> samples_;
+  std::deque<std::string> keys_;
+  bool swallow_text_ = false;
+  bool close_ = false;
+  bool left_clicked_ = false, right_clicked_ = false;
+  bool redraw_ = true;
+  std::vector<uint8_t> shown_;
+  std::array<uint32_t, 16> shown_colours_{};
+  SDL_Rect shown_rect_{0, 0, 0, 0};
+  std::vector<uint32_t> pixels_;
+};
+
+}  // namespace
+
+std::unique_ptr<core::Platform> MakeSdlPlatform(std::filesystem::path program_dir,
+                                                std::string& error) {
+  SDL_SetMainReady();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  // With no display SDL falls back to drivers that show nothing; only take them when asked.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    error = "no display";
+    SDL_Quit();
+    return nullptr;
+  }
+  int width = 1280, height = 960;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+      (usable.w < width || usable.h < height))
+    width = 640, height = 480;
+  SDL_Window* window =
+      SDL_CreateWindow("vorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    error = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, 320, 240);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  auto platform = std::make_unique<SdlPlatform>(std::move(program_dir), window, renderer);
+  platform->Present();
+  return platform;
 }
 
 }  // namespace platform

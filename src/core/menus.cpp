@@ -1,0 +1,145 @@
+// The one-key menus of the core: LIST, FILE, INPUT, INPUT MY and OPERATIONS, and the shell.
+
+#include <cmath>
+
+#include "core/console.h"
+#include "core/keys.h"
+#include "core/program.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "radio/scheduler.h"
+#include "stations/lists.h"
+#include "stations/pages.h"
+#include "stations/prompts.h"
+
+namespace core {
+
+namespace {
+
+using stations::NotAvailableYet;
+
+std::string AskMenu(Program& p, const std::string& text) {
+  std::string key;
+  stations::AskKey(p, key, text);
+  return key;
+}
+
+}  // namespace
+
+void ListMenu(Program& p) {
+  std::string key = AskMenu(p, "LIST:  Log,  Resources,  Status,  Telemetry");
+  if (key == "L") {
+    stations::ShowLog(p);
+  } else if (key == "R") {
+    stations::ShowDxSpots(p);
+  } else if (key == "S") {
+    stations::ShowStatus(p);
+  } else if (key == "T") {
+    NotAvailableYet(p, "The telemetry page (LIST Telemetry)");
+  }
+}
+
+void FileMenu(Program& p) {
+  std::string key =
+      AskMenu(p, "FILE CMDs: Append, DOS, Ethernet, Load, New, OrderLists, Print>, Replay, Save");
+  if (key == "A" || key == "L") {
+    NotAvailableYet(p, key == "A" ? "Appending a backup (FILE Append)" : "Loading a backup (FILE Load)");
+  } else if (key == "D") {
+    DosShell(p);
+  } else if (key == "E") {
+    NotAvailableYet(p, "Sharing the backup on a network (FILE Ethernet)");
+  } else if (key == "N") {
+    stations::ClearLists(p);
+    stations::ShowStatus(p);
+  } else if (key == "O") {
+    stations::OrderLists(p);
+    if (stations::IsListPage(p)) stations::RedrawPage(p);
+  } else if (key == "P") {
+    NotAvailableYet(p, "The PRINT menu (FILE Print)");
+  } else if (key == "R") {
+    NotAvailableYet(p, "Replaying history files (FILE Replay)");
+  } else if (key == "S") {
+    NotAvailableYet(p, "Saving the backup (FILE Save)");
+  }
+}
+
+void InputMenu(Program& p) {
+  std::string key = AskMenu(p, "INPUT:  AddOBJ, DF, MYdata>, PwrHtGain, Save-pos, Up-pos");
+  if (key == "A") {
+    NotAvailableYet(p, "Adding an object (INPUT AddOBJ)");
+  } else if (key == "D") {
+    NotAvailableYet(p, "Entering a DF report (INPUT DF)");
+  } else if (key == "M") {
+    InputMyMenu(p);
+  } else if (key == "P") {
+    NotAvailableYet(p, "Entering the power-height-gain (INPUT PwrHtGain)");
+  } else if (key == "S") {
+    NotAvailableYet(p, "Saving the own position as an object (INPUT Save-pos)");
+  } else if (key == "U") {
+    NotAvailableYet(p, "Sending the own position as an object (INPUT Up-pos)");
+  }
+}
+
+void InputMyMenu(Program& p) {
+  std::string key =
+      AskMenu(p, "INPUT MY:  BLTNgroups, MSGgroups, Heading,  Posit,  Radar,  Status");
+  if (key == "B") {
+    NotAvailableYet(p, "The bulletin groups (INPUT MY BLTNgroups)");
+  } else if (key == "M") {
+    NotAvailableYet(p, "The message groups (INPUT MY MSGgroups)");
+  } else if (key == "H") {
+    NotAvailableYet(p, "The vehicle heading (INPUT MY Heading)");
+  } else if (key == "P") {
+    NotAvailableYet(p, "Entering the own position (INPUT MY Posit)");
+  } else if (key == "R") {
+    NotAvailableYet(p, "The radar range (INPUT MY Radar)");
+  } else if (key == "S") {
+    NotAvailableYet(p, "Entering the own status (INPUT MY Status)");
+  }
+}
+
+void OperationsMenu(Program& p) {
+  auto& s = p.core;
+  std::string key =
+      AskMenu(p, "OPERATIONS:  ALARMclear, COMM, Digipath, (E), Find, ReplayTrks, Unproto");
+  if (key == "A") {
+    if (s.AlarmStation > 0 && s.AlarmStation <= s.StationCount)
+      SetMid(s.Stations[static_cast<size_t>(s.AlarmStation)], rec::kFlag, " ");
+    s.AlarmStation = -1;
+  } else if (key == "C") {
+    NotAvailableYet(p, "The terminal (OPERATIONS COMM)");
+  } else if (key == "D") {
+    NotAvailableYet(p, "The digipeater path list (OPERATIONS Digipath)");
+  } else if (key == "E" || key == "U") {
+    NotAvailableYet(p, "Showing the TNC's digipeater path (OPERATIONS Unproto)");
+  } else if (key == "F") {
+    NotAvailableYet(p, "Finding a station (OPERATIONS Find)");
+  } else if (key == "P" || key == "Q") {
+    stations::ShowHelpLine(p, "Ping and Query moved to XMT Key menu", 14);
+  } else if (key == "R") {
+    NotAvailableYet(p, "Replaying tracks (OPERATIONS ReplayTrks)");
+  } else {
+    stations::RedrawPage(p);
+  }
+}
+
+void DosShell(Program& p) {
+  auto& s = p.core;
+  auto& platform = p.platform;
+  platform.SetMode(0);
+  s.ScreenRows = 25;
+  Locate(p, 25, 1);
+  Print(p, "To return to VORN, be sure you are in VORN directory and type EXIT...");
+  platform.Present();
+  bool ran = platform.RunShell();
+  platform.SetMode(s.ScreenMode);
+  if (s.ScreenMode == 9) platform.Screen().SetPalette(6, 6);
+  s.RowHeight = static_cast<int>(std::lround(14 * s.VScale));
+  stations::RedrawPage(p);
+  radio::ScheduleTick(p);
+  if (!ran)
+    stations::ShowHelpLine(
+        p, " No command shell can be started here: run vorn from a terminal to use DOS.", 12);
+}
+
+}  // namespace core

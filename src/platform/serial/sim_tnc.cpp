@@ -1,0 +1,244 @@
+#include "platform/serial/sim_tnc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/files.h"
+#include "core/text.h"
+
+namespace platform {
+
+namespace {
+
+// A real TNC's output buffer is small; lines beyond it are lost, as when the program does not
+// read the port for a while (a prompt is open).
+constexpr size_t kMaxQueued = 4096;
+constexpr size_t kMaxLine = 256;
+constexpr double kDefaultGap_s = 60;
+constexpr double kEchoDelay_s = 2;
+// Lines that fell due this long ago (the program did not read, or the clock jumped) are
+// skipped rather than delivered in one burst.
+constexpr double kStale_s = 30;
+constexpr size_t kMaxLog = 1000;
+constexpr char kLogFile[] = "TNCSIM.LOG";
+
+// The full name of a command as the TNC knows it, from the short forms the station uses.
+std::string CommandName(const std::string& word) {
+  static const std::map<std::string, std::string> kNames = {
+      {"MY", "MYCALL"},    {"MYC", "MYCALL"},     {"U", "UNPROTO"},   {"UN", "UNPROTO"},
+      {"UNP", "UNPROTO"},  {"MYA", "MYALIAS"},    {"BT", "BTEXT"},    {"B", "BEACON"},
+      {"E", "ECHO"},       {"CONV", "CONVERSE"},  {"CONVERS", "CONVERSE"},
+      {"K", "CONVERSE"},   {"D", "DISCONNECT"},   {"DISC", "DISCONNECT"},
+      {"MON", "MONITOR"},  {"M", "MONITOR"},      {"HEADERLN", "HEADERLINE"},
+  };
+  auto it = kNames.find(word);
+  return it == kNames.end() ? word : it->second;
+}
+
+// "VORR30 VIA WIDE,RELAY" -> destination and the digipeaters in order.
+void SplitUnproto(const std::string& setting, std::string& dest, std::vector<std::string>& digis) {
+  std::string word;
+  std::vector<std::string> words;
+  for (char c : setting + " ") {
+    if (c == ' ' || c == ',') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  dest = words.empty() ? "CQ" : words[0];
+  for (size_t i = 1; i < words.size(); ++i)
+    if (i != 1 || (words[i] != "VIA" && words[i] != "V")) digis.push_back(words[i]);
+}
+
+}  // namespace
+
+SimTnc::SimTnc(core::Platform& platform, const std::string& traffic_file)
+    : platform_(platform), log_file_(kLogFile) {
+  settings_["ECHO"] = "ON";
+  settings_["MYCALL"] = "NOCALL";
+  settings_["UNPROTO"] = "CQ";
+  LoadTraffic(traffic_file);
+}
+
+void SimTnc::LoadTraffic(const std::string& traffic_file) {
+  std::vector<std::string> lines;
+  if (platform_.Disk().ReadLines(traffic_file, lines) != core::FileStatus::Ok) return;
+  double loop = 0;
+  for (const auto& raw : lines) {
+    std::string line = core::LTrim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    if (core::UCase(core::Left(line, 5)) == "LOOP ") {
+      loop = core::Val(core::Mid(line, 6));
+      continue;
+    }
+    char* end = nullptr;
+    double at = std::strtod(line.c_str(), &end);
+    if (end == line.c_str() || *end != ' ' || !(at >= 0)) continue;
+    std::string text = core::LTrim(std::string_view(end));
+    if (text.empty() || text.size() > kMaxLine) continue;
+    traffic_.push_back({at, text});
+  }
+  std::stable_sort(traffic_.begin(), traffic_.end(),
+                   [](const Traffic& a, const Traffic& b) { return a.at < b.at; });
+  double last = traffic_.empty() ? 0 : traffic_.back().at;
+  period_ = loop > last ? loop : last + kDefaultGap_s;
+}
+
+std::string SimTnc::Setting(const std::string& name) const {
+  auto it = settings_.find(name);
+  return it == settings_.end() ? std::string() : it->second;
+}
+
+void SimTnc::Queue(const std::string& text) {
+  if (out_.size() + text.size() > kMaxQueued) return;
+  out_ += text;
+}
+
+void SimTnc::Deliver() {
+  // Monitor output waits while the TNC is in command mode, so the station's commands and
+  // the answers it looks for are not mixed with traffic.
+  if (!converse_) return;
+  double now = platform_.Elapsed();
+  while (!echoes_.empty() && echoes_.front().at <= now) {
+    Queue(echoes_.front().line + "\r");
+    echoes_.pop_front();
+  }
+  if (traffic_.empty()) return;
+  if (round_start_ < 0) round_start_ = now;
+  // After a long silence start from the present round rather than replay hours.
+  if (now - round_start_ > 2 * period_) {
+    round_start_ += period_ * std::floor((now - round_start_) / period_);
+    next_ = 0;
+  }
+  while (round_start_ + traffic_[next_].at <= now) {
+    if (now - (round_start_ + traffic_[next_].at) <= kStale_s) Queue(traffic_[next_].line + "\r");
+    if (++next_ == traffic_.size()) {
+      next_ = 0;
+      round_start_ += period_;
+    }
+  }
+}
+
+int SimTnc::BytesWaiting() {
+  Deliver();
+  return static_cast<int>(out_.size());
+}
+
+std::string SimTnc::Read(int max_bytes) {
+  Deliver();
+  size_t n = std::min(out_.size(), static_cast<size_t>(std::max(0, max_bytes)));
+  std::string bytes = out_.substr(0, n);
+  out_.erase(0, n);
+  return bytes;
+}
+
+bool SimTnc::Write(std::string_view bytes) {
+  for (char c : bytes) TakeByte(c);
+  return true;
+}
+
+core::LineControl SimTnc::SetDtr(bool on) {
+  dtr_ = on;
+  return core::LineControl::Done;
+}
+
+core::LineControl SimTnc::SetRts(bool on) {
+  rts_ = on;
+  return core::LineControl::Done;
+}
+
+void SimTnc::TakeByte(char c) {
+  bool echo = Setting("ECHO") == "ON";
+  switch (c) {
+    case 3:  // Ctrl-C: command mode, whatever was being typed is dropped
+      converse_ = false;
+      line_.clear();
+      Queue("\r\ncmd:");
+      return;
+    case '\r':
+      if (echo) Queue("\r\n");
+      EndLine();
+      return;
+    case '\n':
+      return;
+    case 8:
+    case 127:
+      if (!line_.empty()) line_.pop_back();
+      if (echo) Queue("\b \b");
+      return;
+    default:
+      break;
+  }
+  if (static_cast<unsigned char>(c) < 32) return;
+  if (line_.size() < kMaxLine) line_ += c;
+  if (echo) Queue(std::string(1, c));
+}
+
+void SimTnc::EndLine() {
+  std::string line = line_;
+  line_.clear();
+  if (converse_) {
+    if (!core::Trim(line).empty()) Transmit(line);
+    return;
+  }
+  Command(line);
+}
+
+void SimTnc::Command(const std::string& line) {
+  std::string text = core::Trim(line);
+  if (!text.empty()) {
+    commands_.push_back(line);
+    if (commands_.size() > kMaxLog) commands_.erase(commands_.begin());
+  }
+  // Port selectors of dual-port TNCs ("~a", "|0", "|A") only choose the radio port.
+  if (text.empty() || text[0] == '~' || text[0] == '|') {
+    Queue("cmd:");
+    return;
+  }
+  auto blank = text.find(' ');
+  std::string name = CommandName(core::UCase(text.substr(0, blank)));
+  std::string arg = blank == std::string::npos ? std::string() : core::Trim(text.substr(blank));
+  if (name == "CONVERSE") {
+    converse_ = true;
+    return;
+  }
+  std::string answer;
+  if (name == "DISCONNECT") {
+    answer = "*** Not connected";
+  } else if (arg.empty()) {
+    std::string value = Setting(name);
+    answer = name + " " + (value.empty() ? "OFF" : value);
+  } else {
+    bool upper = name == "MYCALL" || name == "UNPROTO" || name == "MYALIAS" || name == "ECHO" ||
+                 name == "MONITOR";
+    std::string value = upper ? core::UCase(arg) : arg;
+    std::string old = Setting(name);
+    if (!old.empty() && old != value) answer = name + " was " + old;
+    settings_[name] = value;
+  }
+  if (!answer.empty()) Queue(answer + "\r\n");
+  Queue("cmd:");
+}
+
+void SimTnc::Transmit(const std::string& text) {
+  std::string dest;
+  std::vector<std::string> digis;
+  SplitUnproto(Setting("UNPROTO"), dest, digis);
+  std::string header = Setting("MYCALL") + ">" + dest;
+  for (const auto& digi : digis) header += "," + digi;
+  std::string packet = header + ":" + text;
+  sent_.push_back(packet);
+  if (sent_.size() > kMaxLog) sent_.erase(sent_.begin());
+  platform_.Disk().AppendLines(log_file_, {platform_.TimeText() + " " + packet});
+  // The first digipeater repeats it, and the station hears itself come back.
+  if (!digis.empty()) {
+    std::string heard = Setting("MYCALL") + ">" + dest + "," + digis[0] + "*";
+    for (size_t i = 1; i < digis.size(); ++i) heard += "," + digis[i];
+    echoes_.push_back({platform_.Elapsed() + kEchoDelay_s, heard + ":" + text});
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,175 @@
+// The two serial ports as the radio subsystem holds them: opening, writing, and taking a
+// device again after it was lost.
+
+#include <algorithm>
+
+#include "core/errors.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "radio/tnc.h"
+#include "stations/prompts.h"
+
+namespace radio {
+
+namespace {
+
+// How often a missing or lost device is tried again.
+constexpr double kReopen_s = 5;
+// Reads per discard, so a device that never stops talking cannot hold the program.
+constexpr int kMaxDiscardReads = 64;
+
+// "COM1:" -> "COM1"; "" for "NONE" and anything that is not a port name.
+std::string ComName(const std::string& port) {
+  std::string name = core::UCase(core::Trim(port));
+  if (!name.empty() && name.back() == ':') name.pop_back();
+  if (name.size() == 4 && core::Left(name, 3) == "COM" && name[3] >= '1' && name[3] <= '4')
+    return name;
+  return {};
+}
+
+int BaudOf(const std::string& text) {
+  int baud = static_cast<int>(core::Val(text));
+  return baud > 0 ? baud : 4800;
+}
+
+std::unique_ptr<core::SerialPort> Open(Program& p, const std::string& port,
+                                       const std::string& baud, bool quiet) {
+  std::string com = ComName(port);
+  if (com.empty()) return nullptr;
+  std::string error;
+  auto device = p.platform.OpenSerial(com, BaudOf(baud), error);
+  if (device && device->Describe().rfind("/dev/pts/", 0) == 0)
+    stations::ShowHelpLine(p, " " + com + ": is the pseudo-terminal " + device->Describe(), 11);
+  if (!device && !quiet) {
+    stations::ShowHelpLine(p, " " + com + ": " + error, 12);
+    // The station runs on without the device; it is tried again later.
+    core::ReportError(p, core::error::kDeviceFault);
+  }
+  return device;
+}
+
+// Reports a device that went away, once; it is then tried again every few seconds (the
+// retry of an I/O error, spread out so that a device that stays away costs nothing).
+void Lose(Program& p, std::unique_ptr<core::SerialPort>& device, bool& lost, double& retry,
+          const std::string& port) {
+  std::string what = device ? device->Describe() : std::string();
+  device.reset();
+  lost = true;
+  retry = p.platform.Elapsed();
+  stations::ShowHelpLine(p, " " + ComName(port) + ": " + what + " lost", 12);
+  core::ReportError(p, core::error::kDeviceIo);
+}
+
+bool Alive(const std::unique_ptr<core::SerialPort>& device) {
+  return device && !device->Failed();
+}
+
+}  // namespace
+
+std::string OwnCall(const Program& p) { return core::RTrim(core::Left(p.core.Stations[0], 9)); }
+
+std::string KindName(int tnc_type) {
+  switch (tnc_type) {
+    case kTncAea: return "AEA";
+    case kTncKantronics: return "KAN";
+    case kTncThd7: return "THD7";
+    case kTncPacComm: return "PACC";
+    case kTncPico: return "PICO";
+    default: return "TAPR";
+  }
+}
+
+void OpenPorts(Program& p) {
+  auto& r = p.radio;
+  if (core::IsOn(r.TncEnabled)) {
+    r.TncDevice = Open(p, r.TncPort, r.TncBaud, false);
+    r.TncRetryTime = p.platform.Elapsed();
+    r.TncLost = !r.TncDevice && !ComName(r.TncPort).empty();
+    r.ModemControl = kDtrBit | kRtsBit;
+    r.TncBuffer.clear();
+    if (r.TncDevice) InitTnc(p, 1);
+  }
+  bool port2_wanted = core::IsOn(r.GpsOnPort2) || r.WxOnPort2 != 0;
+  if (port2_wanted && ComName(r.Port2Name) != ComName(r.TncPort)) {
+    r.Port2Device = Open(p, r.Port2Name, r.Port2Baud, false);
+    r.Port2RetryTime = p.platform.Elapsed();
+    r.Port2Lost = !r.Port2Device && !ComName(r.Port2Name).empty();
+  }
+}
+
+int TncBytesWaiting(Program& p) {
+  auto& r = p.radio;
+  if (r.TncDevice && r.TncDevice->Failed())
+    Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, r.TncPort);
+  if (!r.TncDevice && r.TncLost && core::IsOn(r.TncEnabled) &&
+      p.platform.Elapsed() - r.TncRetryTime > kReopen_s) {
+    r.TncRetryTime = p.platform.Elapsed();
+    r.TncDevice = Open(p, r.TncPort, r.TncBaud, true);
+    if (r.TncDevice) {
+      r.TncLost = false;
+      r.TncBuffer.clear();
+      stations::ShowHelpLine(p, " " + ComName(r.TncPort) + ": " + r.TncDevice->Describe() +
+                                    " is back",
+                             10);
+      r.TncNeedsInit = true;
+    }
+  }
+  if (r.TncNeedsInit && r.TncDevice) {
+    // It may have been switched off meanwhile: set it up as at start.
+    r.TncNeedsInit = false;
+    r.TncBuffer.clear();
+    InitTnc(p, 1);
+  }
+  if (!r.TncDevice || r.PortMode != "TNC") return 0;
+  int waiting = r.TncDevice->BytesWaiting();
+  if (r.TncDevice->Failed()) return 0;  // reported on the next call
+  return waiting;
+}
+
+void WriteTnc(Program& p, std::string_view bytes) {
+  auto& r = p.radio;
+  if (!Alive(r.TncDevice) || bytes.empty()) return;
+  if (!r.TncDevice->Write(bytes))
+    Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, r.TncPort);
+}
+
+void TncCommand(Program& p, std::string_view command) {
+  WriteTnc(p, command);
+  TncPause(p, kCommandPause);
+}
+
+void DiscardTncInput(Program& p) {
+  auto& r = p.radio;
+  r.TncBuffer.clear();
+  if (!Alive(r.TncDevice)) return;
+  for (int i = 0; i < kMaxDiscardReads; ++i) {
+    int waiting = r.TncDevice->BytesWaiting();
+    if (waiting <= 0) break;
+    r.TncDevice->Read(waiting);
+  }
+}
+
+core::SerialPort* Port2(Program& p) {
+  auto& r = p.radio;
+  if (r.Port2Device && r.Port2Device->Failed())
+    Lose(p, r.Port2Device, r.Port2Lost, r.Port2RetryTime, r.Port2Name);
+  if (!r.Port2Device && r.Port2Lost && p.platform.Elapsed() - r.Port2RetryTime > kReopen_s) {
+    r.Port2RetryTime = p.platform.Elapsed();
+    r.Port2Device = Open(p, r.Port2Name, r.Port2Baud, true);
+    if (r.Port2Device) r.Port2Lost = false;
+  }
+  return r.Port2Device.get();
+}
+
+bool SendCommandFile(Program& p, const std::string& dos_path) {
+  std::vector<std::string> lines;
+  if (!core::FileOk(p, p.platform.Disk().ReadLines(dos_path, lines), dos_path)) return false;
+  for (const auto& line : lines) {
+    if (!line.empty() && line[0] == '*') continue;
+    TncCommand(p, line);
+    stations::ShowStatusLine(p, line, 0);
+  }
+  return true;
+}
+
+}  // namespace radio

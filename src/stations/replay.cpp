@@ -1,0 +1,255 @@
+#include "stations/replay.h"
+
+#include "core/console.h"
+#include "core/files.h"
+#include "core/main_loop.h"
+#include "core/program.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "core/text_reader.h"
+#include "display/plot.h"
+#include "maps/draw.h"
+#include "stations/autotrack.h"
+#include "stations/backup.h"
+#include "stations/file_list.h"
+#include "stations/prompts.h"
+
+namespace stations {
+
+namespace {
+
+constexpr double kFileDelay_s = 0.15;
+constexpr double kStartDelay_s = 0.4;
+constexpr double kFast_s = 0.1;
+constexpr double kMedium_s = 0.4;
+constexpr double kSlow_s = 1.6;
+constexpr int kHistoryMode = 0;
+constexpr int kBackupMode = -1;
+constexpr int kNmeaMode = 13;
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && core::Right(text, static_cast<int>(tail.size())) == tail;
+}
+
+void ShowOnly(Program& p, const std::string& text) {
+  std::string answer = "X";
+  double number = 0;
+  std::string prompt = text;
+  PromptInput(p, answer, number, prompt);
+}
+
+void ShowBanners(Program& p) {
+  ShowNotice(p, "* REPLAYING TRACKS *", 11);
+  ShowHelpLine(p, " REPLAY CMDS: PgUp/Dn, HOME, Dots, Calls, Fast, Med, Slow, Pause, Quit ", 14);
+}
+
+// NMEA "ddmm.mm" / "dddmm.mm" with its hemisphere letter as signed degrees (west positive).
+bool NmeaDegrees(const std::string& value, const std::string& hemi, int degree_digits,
+                 double& out) {
+  double number = 0;
+  if (value.size() < static_cast<size_t>(degree_digits) + 2 || !core::FieldNumber(value, number))
+    return false;
+  double degrees = core::Val(core::Left(value, degree_digits));
+  double minutes = core::Val(core::Mid(value, degree_digits + 1));
+  if (minutes >= 60) return false;
+  out = degrees + minutes / 60;
+  if (hemi == "S" || hemi == "E") out = -out;
+  return hemi == "N" || hemi == "S" || hemi == "E" || hemi == "W";
+}
+
+// The next record of the replay; false at its end.
+struct Source {
+  const std::vector<std::string>* lines = nullptr;
+  size_t next = 0;
+  int slot = 0;
+};
+
+bool NextRecord(Program& p, Source& src, std::string& record) {
+  auto& st = p.stations;
+  if (!src.lines) {
+    if (++src.slot > st.TrackPoints) return false;
+    record = st.TrackHistory[src.slot];
+    return true;
+  }
+  while (src.next < src.lines->size()) {
+    std::string line = (*src.lines)[src.next++];
+    if (st.ReplayMode == kBackupMode) {
+      if (core::Left(line, 2) != "p,") return false;
+      line = core::Mid(line, 3);
+    } else if (st.ReplayMode == kNmeaMode) {
+      auto converted = NmeaRecord(p, line);
+      if (!converted) continue;
+      record = *converted;
+      return true;
+    }
+    if (core::Mid(line, 30, 1) == ".") line = core::Left(line, 10) + core::Mid(line, 18);
+    record = core::PadTo(line, core::kRecordWidth);
+    return true;
+  }
+  return false;
+}
+
+// The replayed station is drawn from the scratch slot, so the table itself is untouched.
+void DrawReplayed(Program& p, const std::string& record) {
+  auto& s = p.core;
+  s.Stations[core::kMaxStations] = record;
+  s.CurStation = core::kMaxStations;
+  s.CurRecord = record;
+  display::StoreAndPlot(p);
+}
+
+// A replay key; false when it ends the replay.
+bool ReplayKey(Program& p, const std::string& key) {
+  auto& st = p.stations;
+  auto& c = p.config;
+  if (key == "Q") return false;
+  if (key == "C") c.CallLabels = core::Toggle(c.CallLabels);
+  if (key == "F") st.ReplayDelay = kFast_s;
+  if (key == "M") st.ReplayDelay = kMedium_s;
+  if (key == "S") st.ReplayDelay = kSlow_s;
+  if (key == "P") st.ReplayPaused = !st.ReplayPaused;
+  if (key == " ") maps::DrawMap(p);
+  if (key == "D") st.ReplayDots = !st.ReplayDots;
+  ShowBanners(p);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> NmeaRecord(Program& p, const std::string& line) {
+  int dollar = core::InStr(line, "$");
+  if (dollar == 0) return std::nullopt;
+  std::string call = dollar > 1 ? core::Left(line, dollar - 1) : "NMEA";
+  auto fields = core::ListFields(core::Mid(line, dollar));
+  std::string type = core::Right(core::Left(fields[0], 6), 3);
+  size_t at = 0;
+  if (type == "GGA") at = 2;
+  if (type == "GLL") at = 1;
+  if (type == "RMC") at = 3;
+  if (at == 0 || fields.size() < at + 4) return std::nullopt;
+  double lat = 0, lon = 0;
+  if (!NmeaDegrees(fields[at], fields[at + 1], 2, lat) ||
+      !NmeaDegrees(fields[at + 2], fields[at + 3], 3, lon))
+    return std::nullopt;
+  return core::PadTo(core::PadTo(call, core::rec::kCallLen) + " $" + p.core.ZuluStamp +
+                         core::FormatLatLon(lat, lon, '/', '>'),
+                     core::kRecordWidth);
+}
+
+bool ChooseReplayFile(Program& p) {
+  auto& s = p.core;
+  auto& st = p.stations;
+  core::ClearScreen(p);
+  for (const char* line :
+       {"History files are saved when you do a FILES-SAVE,  or automatically  when 100",
+        "posit's have been logged and LOG is ON.  .HST filenames include the day, hour",
+        "and minute when saved.  Join files together with an editor if needed.", "",
+        "You may REPLAY backup files from the  BAKS  directory by adding the extension",
+        ".BK or raw NMEA text files by adding .DOS.   Otherwise .HST is assumed.", "", ""})
+    core::PrintLine(p, line);
+  ListDirectory(p, "HSTS\\*.*");
+  std::string answer;
+  double number = 0;
+  std::string prompt = "Enter Track File, or .BK or .DOS [" + st.LastReplayFile + "]";
+  PromptInput(p, answer, number, prompt);
+  if (!answer.empty()) st.LastReplayFile = answer;
+  s.FileName = st.LastReplayFile;
+  if (s.FileName.empty()) return false;
+  if (EndsWith(s.FileName, "BK")) {
+    st.ReplayMode = kBackupMode;
+    CompletePath(s.FileName, "BAKS", "BK");
+  } else if (EndsWith(s.FileName, "DOS")) {
+    st.ReplayMode = kNmeaMode;
+  } else {
+    st.ReplayMode = kHistoryMode;
+    CompletePath(s.FileName, "HSTS", "HST");
+  }
+  return true;
+}
+
+void ReplayFile(Program& p) {
+  auto& s = p.core;
+  auto& st = p.stations;
+  if (!ChooseReplayFile(p)) return;
+  st.ReplaySource = "F";
+  if (p.config.NmeaCapture) {
+    ShowOnly(p, "Close NMEA LOG first.");
+    return;
+  }
+  std::vector<std::string> lines;
+  if (p.platform.Disk().ReadLines(s.FileName, lines) != core::FileStatus::Ok) {
+    ShowOnly(p, "FILE ERROR!");
+    return;
+  }
+  st.ReplayDelay = kFileDelay_s;
+  s.CurPage = "none";
+  if (st.ReplayMode == kBackupMode) {
+    size_t first = 0;
+    while (first < lines.size() && core::Left(lines[first], 2) != "p,") ++first;
+    lines.erase(lines.begin(), lines.begin() + static_cast<long>(first));
+  }
+  ReplayTracks(p, &lines);
+}
+
+void ReplayTrackMemory(Program& p) {
+  p.stations.ReplaySource = "M";
+  p.stations.ReplayMode = kHistoryMode;
+  ReplayTracks(p, nullptr);
+}
+
+void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
+  auto& s = p.core;
+  auto& st = p.stations;
+  auto& c = p.config;
+  int dead_reckoning = c.DeadReckoning;
+  std::string answer;
+  double number = 0;
+  std::string prompt = "Enter one callsign to AUTOTRACK, or hit ENTER to see all";
+  PromptInput(p, answer, number, prompt);
+  st.AutotrackCall = answer;
+  maps::DrawMap(p);
+  s.CurPage = " MP";
+  st.ReplayDelay = kStartDelay_s;
+  st.ReplayPaused = false;
+  ShowBanners(p);
+
+  Source src;
+  src.lines = lines;
+  for (;;) {
+    if (st.ReplayPaused) {
+      core::Locate(p, 1, 51);
+      core::Print(p, " PAUSE!  Hit (P) to continue ");
+      // The pause is left by a key, so keys are read while it lasts.
+      std::string key = core::UCase(p.platform.ReadKey());
+      if (!key.empty() && !ReplayKey(p, key)) break;
+      p.platform.Pause(st.ReplayDelay);
+      continue;
+    }
+    std::string record;
+    if (!NextRecord(p, src, record)) break;
+    const std::string& call = st.AutotrackCall;
+    if (core::UCase(core::Left(record, static_cast<int>(call.size()))) != call) continue;
+    core::Locate(p, s.ScreenRows, 1);
+    core::Print(p, core::Left(record, 79));
+    auto pos = core::RecordLatLon(record);
+    if (call.size() >= 2) KeepOnScreen(p, pos.lat, pos.lon);
+    c.DeadReckoning = core::kOff;
+    DrawReplayed(p, record);
+    std::string key = core::UCase(p.platform.ReadKey());
+    if (!key.empty()) {
+      c.CursorLat = pos.lat;
+      c.CursorLon = pos.lon;
+      if (!ReplayKey(p, key)) break;
+    }
+    p.platform.Pause(st.ReplayDelay);
+  }
+
+  ShowHelpLine(p, "", c.BackgroundColour);
+  c.CursorLat = c.ViewLat;
+  c.CursorLon = c.ViewLon;
+  c.DeadReckoning = dead_reckoning;
+  st.ReplayDots = false;
+  core::Housekeeping(p);
+}
+
+}  // namespace stations

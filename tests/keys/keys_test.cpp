@@ -1,0 +1,246 @@
+#include "core/keys.h"
+
+#include <gtest/gtest.h>
+
+#include "core/platform.h"
+#include "core/text.h"
+#include "keys/screen_text.h"
+#include "platform/script.h"
+#include "stations/pages.h"
+#include "stations/prompts.h"
+#include "support/test_program.h"
+
+namespace core {
+namespace {
+
+std::string Rec(const std::string& call, const std::string& flag_kind,
+                const std::string& comment = "") {
+  return PadTo(PadTo(call, 9) + flag_kind + "221200z3900.00N/07630.00W-" + comment, 80);
+}
+
+class KeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tp->core.ZuluStamp = "221200z";
+    tp->core.Stations[0] = Rec("N0CALL", " @");
+    tp->core.CurPage = " MP";
+  }
+  int Add(const std::string& record) {
+    auto& s = tp->core;
+    s.StationCount += 1;
+    s.Stations[static_cast<size_t>(s.StationCount)] = record;
+    return s.StationCount;
+  }
+  // One key as the main loop hands it over; the keys after it answer its menus and prompts.
+  void Press(const std::string& name, const std::vector<std::string>& then = {}) {
+    tp.Keys(then);
+    tp->core.Key = *platform::KeyFromName(name);
+    HandleKey(tp.program());
+  }
+  std::string HelpRow() { return RTrim(vorntest::FramedRowText(tp, tp->core.ScreenRows - 1, 12)); }
+  vorntest::TestProgram tp;
+};
+
+TEST_F(KeysTest, LowerCaseKeysActAsCapitals) {
+  struct Case {
+    const char* key;
+    const char* page;
+  } cases[] = {{"p", "POS"}, {"h", "POH"}, {"a", "ALL"}, {"d", "DPOD"}, {"P", "POS"}};
+  for (const auto& c : cases) {
+    Press(c.key);
+    EXPECT_EQ(tp->core.CurPage, std::string(c.page) == "DPOD" ? "POD" : c.page) << c.key;
+    EXPECT_EQ(tp->stations.LastKey, UCase(c.key));
+  }
+  Press("v", {"d"});
+  EXPECT_EQ(tp->core.CurPage, "VIEW");
+  EXPECT_EQ(tp->stations.ViewMode, kOn);
+  Press("l", {"s"});
+  EXPECT_EQ(tp->core.CurPage, "LSL");
+}
+
+TEST_F(KeysTest, CWithAndWithoutAHookedStation) {
+  int slot = Add(Rec("K1ABC", "A!"));
+  auto& s = tp->core;
+  Press("C");
+  EXPECT_EQ(HelpRow(), " The CONTROLS menu (C) is not available yet.");
+  EXPECT_EQ(s.Stations[slot][9], 'A');
+
+  s.HookedStation = slot;
+  s.AlarmStation = slot;
+  Press("c");
+  EXPECT_EQ(s.Stations[slot][9], ' ');
+  EXPECT_EQ(s.AlarmStation, -1);
+  EXPECT_EQ(s.CurStation, slot);
+  EXPECT_EQ(s.HookedStation, -1);
+  EXPECT_EQ(tp.RowText(22).substr(0, 14), " Cursr@ K1ABC ");
+}
+
+TEST_F(KeysTest, DWithAndWithoutAHookedStation) {
+  auto& s = tp->core;
+  Add(Rec("K1ABC", " !"));
+  int slot = Add(Rec("W3XYZ", " !"));
+  s.CurPage = "POS";
+  Press("D");
+  EXPECT_EQ(s.CurPage, "POD");
+  EXPECT_EQ(s.StationCount, 2);
+
+  s.HookedStation = slot;
+  Press("D");
+  EXPECT_EQ(s.StationCount, 1);
+  EXPECT_EQ(s.Stations[1].substr(0, 5), "K1ABC");
+  EXPECT_EQ(s.HookedStation, -1);
+  EXPECT_EQ(s.CurPage, " MP");
+}
+
+TEST_F(KeysTest, DigitsWithoutASavedViewFallThrough) {
+  auto& s = tp->core;
+  s.CurPage = "POS";
+  Press("5");
+  EXPECT_EQ(s.CurPage, "POS");
+  EXPECT_EQ(tp->stations.LastKey, "5");
+}
+
+TEST_F(KeysTest, F7TogglesTheRowsWhereFortyThreeExist) {
+  auto& s = tp->core;
+  s.CurPage = "POS";
+  s.MaxRows = 43;
+  Press("F7");
+  EXPECT_EQ(s.ScreenRows, 43);
+  EXPECT_EQ(s.RowHeight, 8);
+  EXPECT_EQ(stations::PageSize(tp.program()), 34);
+  // The page is laid out again: the footer is on the new bottom row.
+  EXPECT_EQ(vorntest::FramedRowText(tp, 43, 12).substr(0, 34), " DISPLAYS: A,B,D,H,L,P,V,@T,F1-H  ");
+  Press("F7");
+  EXPECT_EQ(s.ScreenRows, 25);
+  EXPECT_EQ(s.RowHeight, 14);
+
+  // An adapter without 43 rows toggles between 25 and 25.
+  s.MaxRows = 25;
+  Press("F7");
+  EXPECT_EQ(s.ScreenRows, 25);
+  EXPECT_EQ(s.RowHeight, 14);
+  // So does a 200-line screen, whatever the adapter says.
+  tp.platform().SetMode(8);
+  s.ScreenMode = 8, s.VScale = 4.0 / 7.0, s.RowHeight = 8, s.MaxRows = 43;
+  Press("F7");
+  EXPECT_EQ(s.ScreenRows, 25);
+  EXPECT_EQ(s.RowHeight, 8);
+}
+
+TEST_F(KeysTest, DozeAndWake) {
+  auto& s = tp->core;
+  Press("F10");
+  EXPECT_TRUE(s.ScreenDozing);
+  EXPECT_EQ(tp.platform().Mode(), 0);
+  EXPECT_EQ(s.CurPage, "DOZ");
+  EXPECT_EQ(RTrim(tp.RowText(2)),
+            " SCREEN is DOZing... Hit SPACE-BAR for map or 'L,P,H,D,R,T' to restore");
+  // Other keys leave it dozing.
+  Press("A");
+  EXPECT_TRUE(s.ScreenDozing);
+  Press("P");
+  EXPECT_FALSE(s.ScreenDozing);
+  EXPECT_EQ(tp.platform().Mode(), 9);
+  EXPECT_EQ(s.CurPage, "POS");
+
+  Press("F10");
+  Press("SPACE");
+  EXPECT_FALSE(s.ScreenDozing);
+  EXPECT_EQ(s.CurPage, " MP");
+  Press("F10");
+  Press("F10");
+  EXPECT_FALSE(s.ScreenDozing);
+  EXPECT_EQ(s.CurPage, "LSL");
+}
+
+TEST_F(KeysTest, QueuedKeyGoesFirst) {
+  auto& s = tp->core;
+  s.QueuedKey = "P";
+  Press("H");
+  EXPECT_EQ(s.CurPage, "POS");
+  EXPECT_EQ(s.QueuedKey, "H");
+  s.Key.clear();
+  HandleKey(tp.program());
+  EXPECT_EQ(s.CurPage, "POH");
+  EXPECT_TRUE(s.QueuedKey.empty());
+}
+
+TEST_F(KeysTest, OperationsMenu) {
+  auto& s = tp->core;
+  int slot = Add(Rec("K1ABC", "A!"));
+  s.AlarmStation = slot;
+  Press("O", {"A"});
+  EXPECT_EQ(s.AlarmStation, -1);
+  EXPECT_EQ(s.Stations[slot][9], ' ');
+
+  Press("O", {"E"});
+  std::string e = HelpRow();
+  Press("O", {"U"});
+  EXPECT_EQ(HelpRow(), e);
+  Press("O", {"P"});
+  EXPECT_EQ(RTrim(vorntest::FramedRowText(tp, 24, 14)), "Ping and Query moved to XMT Key menu");
+  s.CurPage = "POS";
+  Press("O", {"ENTER"});
+  EXPECT_EQ(s.CurPage, "POS");
+  EXPECT_EQ(tp.RowText(6), s.Stations[0]);
+}
+
+TEST_F(KeysTest, FileNewClearsAndOrderOrders) {
+  auto& s = tp->core;
+  Add(Rec("K1ABC", " !"));
+  s.Stations[1] = PadTo("K1ABC     !221210z3900.00N/07630.00W-", 80);
+  Add(Rec("W3XYZ", " !"));
+  Press("F", {"O"});
+  EXPECT_EQ(s.Stations[1].substr(0, 5), "W3XYZ");
+  Press("F", {"N"});
+  EXPECT_EQ(s.StationCount, 0);
+  EXPECT_EQ(s.CurPage, "LSL");
+}
+
+TEST_F(KeysTest, DosShellWithoutAShellSaysSo) {
+  auto& s = tp->core;
+  s.CurPage = "POS";
+  Press("F", {"D"});
+  EXPECT_EQ(tp.platform().Mode(), 9);
+  EXPECT_EQ(s.CurPage, "POS");
+  EXPECT_EQ(HelpRow(),
+            " No command shell can be started here: run vorn from a terminal to use DOS.");
+}
+
+TEST_F(KeysTest, AltCClearsTheHeardDirectMarks) {
+  auto& s = tp->core;
+  Add(Rec("K1ABC", " !"));
+  s.StationPaths[1] = PadTo("*K1ABC>APRS:", 50);
+  Press("ALT-C");
+  EXPECT_EQ(s.StationPaths[1].substr(0, 7), " K1ABC>");
+  EXPECT_EQ(s.CurPage, "POD");
+}
+
+TEST_F(KeysTest, ListPagesTurnWithTheArrowAndPageKeys) {
+  for (int i = 1; i <= 40; ++i) Add(Rec("ST" + std::to_string(i), " !"));
+  auto& t = tp->stations;
+  Press("P");
+  Press("RIGHT");
+  EXPECT_EQ(t.StationsTop, 16);
+  Press("PGDN");
+  EXPECT_EQ(t.StationsTop, 32);
+  Press("LEFT");
+  EXPECT_EQ(t.StationsTop, 16);
+  Press("HOME");
+  EXPECT_EQ(t.StationsTop, 0);
+  Press("PGUP");
+  EXPECT_EQ(t.StationsTop, 32);
+  Press("DOWN");
+  Press("ENTER");
+  EXPECT_EQ(tp->core.CurStation, 33);
+}
+
+TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
+  for (const char* key : {"B", "E", "?", "W", "X", "S", "R", "T", "U", "F6", "ALT-T", "ALT-S"}) {
+    Press(key);
+    EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
+  }
+}
+
+}  // namespace
+}  // namespace core

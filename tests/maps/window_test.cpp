@@ -1,0 +1,68 @@
+// The country map in the real window under Xvfb, captured from the X server
+// and compared with the same golden image as the headless screen.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/png.h"
+#include "support/test_program.h"
+
+namespace maps {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+
+TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
+  if (std::system("command -v xvfb-run >/dev/null && command -v import >/dev/null && "
+                  "command -v xdotool >/dev/null && command -v convert >/dev/null") != 0) {
+    GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+  }
+  std::string pattern = (fs::temp_directory_path() / "vorn-window-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  fs::path dir = pattern;
+  fs::path data = dir / "data";
+  fs::copy(vorntest::SourceDir() / "data", data, fs::copy_options::recursive);
+  {
+    std::ofstream script(dir / "script.txt");
+    script << "wait 6\nquit\n";
+  }
+  fs::path capture = dir / "window.png";
+  fs::path sampled = dir / "sampled.png";
+  fs::path log = dir / "vorn.log";
+  std::string inner = "SDL_VIDEODRIVER=x11 " + Quote(VORN_BINARY) + " --data " + Quote(data) + " --script " +
+                      Quote(dir / "script.txt") + " 2>" + Quote(log) + " & pid=$!; " +
+                      "wid=$(timeout 10 xdotool search --sync --onlyvisible --pid $pid 2>/dev/null | head -n 1); " +
+                      "[ -n \"$wid\" ] && sleep 3 && import -window \"$wid\" " + Quote(capture) + "; wait $pid";
+  std::string command = "xvfb-run -a -s '-screen 0 1600x1200x24' sh -c \"" + inner + "\" >/dev/null 2>&1";
+  std::system(command.c_str());
+  if (!fs::exists(capture)) {
+    std::ifstream in(log);
+    std::string why((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove_all(dir);
+    GTEST_SKIP() << "no window to capture: " << why;
+  }
+  // The window scales each pixel up by whole numbers; sampling takes it back.
+  ASSERT_EQ(std::system(("convert " + Quote(capture) + " -sample '640x350!' " + Quote(sampled)).c_str()), 0);
+  int gw = 0, gh = 0, aw = 0, ah = 0;
+  std::vector<core::Rgb> want, got;
+  ASSERT_TRUE(platform::ReadPngRgb((vorntest::SourceDir() / "tests/golden/map-country.png").string(), gw, gh, want));
+  ASSERT_TRUE(platform::ReadPngRgb(sampled.string(), aw, ah, got));
+  ASSERT_EQ(aw, gw);
+  ASSERT_EQ(ah, gh);
+  int differ = 0;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    differ += want[i].r != got[i].r || want[i].g != got[i].g || want[i].b != got[i].b;
+  }
+  EXPECT_EQ(differ, 0) << "window capture kept in " << capture;
+  if (differ == 0) fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace maps

@@ -1,0 +1,362 @@
+// The canvas, pixel by pixel on small cases: '.' is colour 0, a hex digit any other colour.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/font.h"
+#include "core/raster.h"
+
+namespace {
+
+using core::Raster;
+
+std::string Picture(const Raster& r, int x0, int y0, int x1, int y1) {
+  std::string out;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      int v = r.PixelAt(x, y);
+      out += v == 0 ? '.' : "0123456789ABCDEF"[v & 15];
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+// Every pixel of the active page that is not 0.
+int InkCount(const Raster& r) {
+  int n = 0;
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x) n += r.PixelAt(x, y) != 0;
+  return n;
+}
+
+bool SamePage(const Raster& a, const Raster& b) {
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.PixelAt(x, y) != b.PixelAt(x, y)) return false;
+  return true;
+}
+
+TEST(RasterLine, RoundsTheMinorAxisAndDrawsBothEnds) {
+  Raster r;
+  r.Line(0, 0, 5, 2, 1);
+  EXPECT_EQ(Picture(r, 0, 0, 6, 3),
+            "11.....\n"
+            "..11...\n"
+            "....11.\n"
+            ".......\n");
+  r.Clear();
+  r.Line(2, 3, 2, 0, 4);  // upwards
+  r.Line(4, 1, 4, 1, 5);  // a single point
+  EXPECT_EQ(Picture(r, 0, 0, 5, 4),
+            "..4...\n"
+            "..4.5.\n"
+            "..4...\n"
+            "..4...\n"
+            "......\n");
+}
+
+TEST(RasterLine, StyleRepeatsFromTheFirstPointMostSignificantBitFirst) {
+  Raster r;
+  r.Line(0, 0, 31, 0, 2, 0x00FF);
+  r.Line(0, 1, 19, 1, 3, 0xA000);  // two dots, then nothing for 13 steps
+  r.Line(19, 2, 0, 2, 4, 0xC000);  // drawn from the right end
+  EXPECT_EQ(Picture(r, 0, 0, 31, 2),
+            "........22222222........22222222\n"
+            "3.3.............3.3.............\n"
+            "..44..............44............\n");
+}
+
+TEST(RasterLine, FarEndsKeepTheDirectionAndTheStylePhase) {
+  // The visible part of a line with far-off ends is the same as that of a short line with
+  // the same direction through the same lattice points.
+  struct Case {
+    int fx0, fy0, fx1, fy1;  // far line
+    int nx0, ny0, nx1, ny1;  // the same pixels from a near line
+  } cases[] = {
+      {0, 0, 200000, 100000, 0, 0, 700, 350},
+      {-1000, -2000, 1000, 2000, 0, 0, 175, 350},
+      {-2000000000, 5, 2000000000, 5, 0, 5, 639, 5},
+      {639, -70000, 639, 70000, 639, 0, 639, 349},
+  };
+  for (const auto& c : cases) {
+    Raster far, near;
+    far.Line(c.fx0, c.fy0, c.fx1, c.fy1, 9);
+    near.Line(c.nx0, c.ny0, c.nx1, c.ny1, 9);
+    EXPECT_TRUE(SamePage(far, near)) << c.fx0 << "," << c.fy0 << " " << c.fx1 << "," << c.fy1;
+  }
+  // One dot every 16 steps, counted from the first point even though it is off screen.
+  Raster r;
+  r.Line(-5, 3, 100, 3, 1, 0x8000);
+  EXPECT_EQ(r.PixelAt(11, 3), 1);
+  EXPECT_EQ(r.PixelAt(27, 3), 1);
+  EXPECT_EQ(InkCount(r), 6);  // x = 11, 27, 43, 59, 75, 91
+  // Wholly outside: nothing, and no time spent walking it.
+  r.Clear();
+  r.Line(-2000000000, -5, 2000000000, -5, 1);
+  r.Line(700, -100, 2000000000, 2000000000, 1);
+  EXPECT_EQ(InkCount(r), 0);
+}
+
+TEST(RasterBox, OutlineFillAndClipping) {
+  Raster r;
+  r.Box(4, 3, 1, 1, 2);  // corners in any order
+  r.FillBox(7, 1, 6, 2, 5);
+  EXPECT_EQ(Picture(r, 0, 0, 8, 4),
+            ".........\n"
+            ".2222.55.\n"
+            ".2..2.55.\n"
+            ".2222....\n"
+            ".........\n");
+  r.Clear();
+  r.Box(0, 0, 5, 2, 3, 0xAAAA);  // the style runs along each side
+  EXPECT_EQ(Picture(r, 0, 0, 6, 3),
+            "3.3.3..\n"
+            "3....3.\n"
+            "3.3.3..\n"
+            ".......\n");
+  r.Clear();
+  r.FillBox(-50, 340, 2000, 2000, 1);
+  EXPECT_EQ(InkCount(r), 640 * 10);
+}
+
+TEST(RasterCircle, FourToThreeAspectMakesTheCursorMark) {
+  // Radius 4 on 350 lines is 9 x 7 pixels: the map cursor mark.
+  Raster r;
+  r.Circle(10, 10, 4, 14);
+  EXPECT_EQ(Picture(r, 6, 7, 14, 13),
+            "..EEEEE..\n"
+            ".E.....E.\n"
+            "E.......E\n"
+            "E.......E\n"
+            "E.......E\n"
+            ".E.....E.\n"
+            "..EEEEE..\n");
+  EXPECT_EQ(InkCount(r), 20);
+  // On 200 lines the same radius is 9 x 5.
+  r.SetGeometry(200, 16);
+  r.Circle(10, 10, 4, 14);
+  EXPECT_EQ(Picture(r, 6, 8, 14, 12),
+            "..EEEEE..\n"
+            ".E.....E.\n"
+            "E.......E\n"
+            ".E.....E.\n"
+            "..EEEEE..\n");
+}
+
+TEST(RasterCircle, ExplicitAspectSmallRadiiAndTallEllipses) {
+  Raster r;
+  r.Circle(3, 3, 3, 1, 1.0);
+  r.Circle(10, 1, 1, 2, 1.0);
+  r.Circle(10, 5, 0, 3);
+  EXPECT_EQ(Picture(r, 0, 0, 12, 6),
+            "..111.....2..\n"
+            ".1...1...2.2.\n"
+            "1.....1...2..\n"
+            "1.....1......\n"
+            "1.....1......\n"
+            ".1...1....3..\n"
+            "..111........\n");
+  // Above 1 the radius is the vertical one.
+  r.Clear();
+  r.Circle(3, 5, 5, 4, 2.5);
+  EXPECT_EQ(Picture(r, 0, 0, 6, 10),
+            "...4...\n"
+            "..4.4..\n"
+            ".4...4.\n"
+            ".4...4.\n"
+            ".4...4.\n"
+            ".4...4.\n"
+            ".4...4.\n"
+            ".4...4.\n"
+            ".4...4.\n"
+            "..4.4..\n"
+            "...4...\n");
+}
+
+TEST(RasterCircle, ArcsAndTheirSpokes) {
+  Raster r;
+  r.Arc(5, 5, 5, 3, 0, M_PI / 2, 1.0);  // north-east quarter
+  EXPECT_EQ(Picture(r, 0, 0, 10, 6),
+            ".....333...\n"
+            "........3..\n"
+            ".........3.\n"
+            "..........3\n"
+            "..........3\n"
+            "..........3\n"
+            "...........\n");
+  r.Clear();
+  r.Arc(5, 5, 5, 3, -M_PI / 2, -M_PI, 1.0);  // north-west quarter with both radii
+  EXPECT_EQ(Picture(r, 0, 0, 10, 6),
+            "...333.....\n"
+            "..3..3.....\n"
+            ".3...3.....\n"
+            "3....3.....\n"
+            "3....3.....\n"
+            "333333.....\n"
+            "...........\n");
+  // Start above end wraps through east: everything but the west half's middle.
+  r.Clear();
+  r.Arc(5, 5, 5, 3, 3 * M_PI / 2, M_PI / 2, 1.0);
+  EXPECT_EQ(r.PixelAt(10, 5), 3);
+  EXPECT_EQ(r.PixelAt(0, 5), 0);
+}
+
+TEST(RasterPaint, FillsUpToTheBorderOnly) {
+  Raster r;
+  r.Box(0, 0, 6, 4, 4);
+  r.Line(3, 1, 3, 3, 2);  // a wall in the fill colour is no border
+  r.Pixel(8, 2, 7);
+  r.Paint(1, 1, 2, 4);
+  EXPECT_EQ(Picture(r, 0, 0, 9, 5),
+            "4444444...\n"
+            "4222224...\n"
+            "4222224.7.\n"
+            "4222224...\n"
+            "4444444...\n"
+            "..........\n");
+  // Started on the border: nothing. Around a gap: the whole screen but the border.
+  Raster open;
+  open.Box(0, 0, 6, 4, 4);
+  open.Paint(0, 0, 1, 4);
+  EXPECT_EQ(InkCount(open), 20);
+  open.Pixel(6, 2, 0);
+  open.Paint(2, 2, 1, 4);
+  EXPECT_EQ(InkCount(open), 640 * 350);
+}
+
+TEST(RasterPaint, CirclesHoldTheirFill) {
+  // Filled discs (symbols, DF circles) are a circle and a fill from its centre in one colour.
+  for (int radius : {1, 2, 3, 5, 10, 11, 37, 120}) {
+    for (double aspect : {0.0, 1.0, 0.4}) {
+      Raster r;
+      r.Circle(320, 175, radius, 5, aspect);
+      int outline = InkCount(r);
+      r.Paint(320, 175, 5, 5);
+      int filled = InkCount(r);
+      EXPECT_GE(filled, outline);
+      EXPECT_EQ(r.PixelAt(320 + radius + 1, 175), 0) << radius << " " << aspect;
+      EXPECT_EQ(r.PixelAt(0, 0), 0) << radius << " " << aspect;
+      EXPECT_LT(filled, 4 * (radius + 1) * (radius + 1)) << radius << " " << aspect;
+    }
+  }
+}
+
+TEST(RasterImage, GetAndPutWithXorAndPset) {
+  Raster r;
+  r.Line(0, 0, 2, 0, 14);
+  r.Pixel(1, 1, 3);
+  core::Image mark = r.GetImage(2, 1, 0, 0);  // corners in any order
+  ASSERT_EQ(mark.width, 3);
+  ASSERT_EQ(mark.height, 2);
+  r.FillBox(10, 0, 13, 2, 1);
+  r.PutImage(10, 0, mark);  // XOR: 14 ^ 1 = 15, 3 ^ 1 = 2
+  EXPECT_EQ(Picture(r, 10, 0, 13, 2), "FFF1\n1211\n1111\n");
+  r.PutImage(10, 0, mark);  // the same XOR again restores the background
+  EXPECT_EQ(Picture(r, 10, 0, 13, 2), "1111\n1111\n1111\n");
+  r.PutImage(10, 0, mark, core::PutMode::Pset);
+  EXPECT_EQ(Picture(r, 10, 0, 13, 2), "EEE1\n.3.1\n1111\n");
+  // Off the edges: the outside part is dropped, and read back as 0.
+  r.PutImage(638, 349, mark, core::PutMode::Pset);
+  EXPECT_EQ(r.PixelAt(638, 349), 14);
+  EXPECT_EQ(r.PixelAt(639, 349), 14);
+  core::Image edge = r.GetImage(638, 349, 640, 350);
+  EXPECT_EQ(edge.pixels, (std::vector<uint8_t>{14, 14, 0, 0, 0, 0}));
+}
+
+TEST(RasterPalette, EgaValuesOn350LinesStandardColoursOn200) {
+  Raster r;
+  auto rgb = [&](int entry) {
+    auto c = r.ColourOf(entry);
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+  };
+  EXPECT_EQ(rgb(6), "170,85,0");  // brown at power-on
+  EXPECT_EQ(rgb(8), "85,85,85");
+  EXPECT_EQ(rgb(9), "85,85,255");
+  EXPECT_EQ(rgb(15), "255,255,255");
+  r.SetPalette(6, 6);  // the EGA's own colour 6: dark yellow
+  EXPECT_EQ(rgb(6), "170,170,0");
+  EXPECT_EQ(r.PaletteEntry(6), 6);
+  r.SetPalette(1, 63);
+  EXPECT_EQ(rgb(1), "255,255,255");
+  r.SetGeometry(350, 16);  // a mode change restores the palette
+  EXPECT_EQ(rgb(6), "170,85,0");
+  r.SetGeometry(200, 16);
+  r.SetPalette(6, 6);  // on 200 lines colour 6 is brown itself
+  EXPECT_EQ(rgb(6), "170,85,0");
+  r.SetPalette(0, 1);
+  EXPECT_EQ(rgb(0), "0,0,170");
+}
+
+TEST(RasterPages, DrawingGoesToTheActivePageOnly) {
+  Raster r;
+  r.SetActivePage(1);
+  r.FillBox(0, 0, 639, 349, 3);
+  EXPECT_EQ(r.PageData(0)[0], 0);
+  EXPECT_EQ(r.PageData(1)[0], 3);
+  r.SetVisualPage(1);
+  r.SetActivePage(0);
+  EXPECT_EQ(r.PixelAt(0, 0), 0);
+  EXPECT_EQ(r.VisualPage(), 1);
+  r.SetActivePage(7);  // no such page: the last one
+  EXPECT_EQ(r.ActivePage(), 1);
+  r.SetGeometry(350, 16);  // a mode change clears both and shows page 0
+  EXPECT_EQ(r.PageData(1)[0], 0);
+  EXPECT_EQ(r.VisualPage(), 0);
+}
+
+TEST(RasterTwoColour, EveryColourButZeroIsWhiteAndTextStaysReadable) {
+  Raster r;
+  r.SetGeometry(200, 2);
+  r.Pixel(0, 0, 4);
+  r.Line(0, 1, 1, 1, 1);
+  EXPECT_EQ(Picture(r, 0, 0, 1, 1), "F.\nFF\n");
+  core::Image img = r.GetImage(0, 0, 1, 1);
+  r.PutImage(0, 0, img);  // XOR of white on white is black
+  EXPECT_EQ(Picture(r, 0, 0, 1, 1), "..\n..\n");
+  // Yellow on blue would be white on white; it is drawn white on black.
+  r.DrawChar(8, 0, 219, 14, 1, 8);  // a full block
+  r.DrawChar(16, 0, ' ', 0, 7, 8);  // black on grey: inverse
+  EXPECT_EQ(r.PixelAt(8, 0), 15);
+  EXPECT_EQ(r.PixelAt(16, 0), 15);
+  r.DrawChar(24, 0, ' ', 14, 1, 8);
+  EXPECT_EQ(r.PixelAt(24, 0), 0);
+}
+
+TEST(RasterText, CellsComeFromTheShippedFonts) {
+  Raster r;
+  r.DrawChar(8, 14, 'A', 14, 1, 14);
+  EXPECT_EQ(Picture(r, 8, 14, 15, 27),
+            "11111111\n"
+            "11111111\n"
+            "111E1111\n"
+            "11EEE111\n"
+            "1EE1EE11\n"
+            "EE111EE1\n"
+            "EE111EE1\n"
+            "EEEEEEE1\n"
+            "EE111EE1\n"
+            "EE111EE1\n"
+            "EE111EE1\n"
+            "11111111\n"
+            "11111111\n"
+            "11111111\n");
+  r.DrawChar(0, 0, 'A', 15, 0, 8);
+  EXPECT_EQ(Picture(r, 0, 0, 7, 7),
+            "..FF....\n"
+            ".FFFF...\n"
+            "FF..FF..\n"
+            "FF..FF..\n"
+            "FFFFFF..\n"
+            "FF..FF..\n"
+            "FF..FF..\n"
+            "........\n");
+  // The whole code page is there: box drawing and the block characters too.
+  for (int row = 0; row < 14; ++row) EXPECT_EQ(core::kFont8x14[219 * 14 + row], 0xFF);
+  for (int row = 0; row < 8; ++row) EXPECT_EQ(core::kFont8x8[' ' * 8 + row], 0);
+  EXPECT_EQ(core::kFont8x14[0xC4 * 14 + 7], 0xFF);  // the middle of a horizontal box line
+}
+
+}  // namespace

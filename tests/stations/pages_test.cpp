@@ -1,0 +1,299 @@
+#include "stations/pages.h"
+
+#include <gtest/gtest.h>
+
+#include "core/console.h"
+#include "core/text.h"
+#include "keys/screen_text.h"
+#include "stations/just.h"
+#include "stations/prompts.h"
+#include "support/test_program.h"
+
+namespace stations {
+namespace {
+
+using core::PadTo;
+
+// A station record: call, flag and kind, stamp, the 19 position characters, the comment.
+std::string Rec(const std::string& call, const std::string& flag_kind, const std::string& stamp,
+                const std::string& position, const std::string& comment = "") {
+  return PadTo(PadTo(call, 9) + flag_kind + stamp + position + comment, 80);
+}
+
+class PagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& s = tp->core;
+    s.ZuluStamp = "221200z";
+    s.Stations[0] = Rec("N0CALL", " @", "221200z", "3858.80N/07629.40W-", "Home station");
+  }
+  void Add(const std::string& record) {
+    auto& s = tp->core;
+    s.StationCount += 1;
+    s.Stations[static_cast<size_t>(s.StationCount)] = record;
+  }
+  // The foreground colour of the first inked cell of a row.
+  int InkOfRow(int row) {
+    auto& screen = tp.screen();
+    int h = tp->core.RowHeight;
+    for (int x = 0; x < 640; ++x)
+      for (int y = (row - 1) * h; y < row * h; ++y)
+        if (int c = screen.PixelAt(x, y); c > 0) return c;
+    return 0;
+  }
+  vorntest::TestProgram tp;
+};
+
+TEST_F(PagesTest, RowColourByKindFlagAndMicECode) {
+  struct Case {
+    std::string flag_kind, comment;
+    int colour;
+  } cases[] = {
+      {" @", "", 15}, {" =", "", 15}, {" *", "", 13}, {" [", "", 7},  {" /", "", 7},
+      {" !", "", 7},  {" _", "", 1},  {" +", "", 14}, {" >", "", 11}, {" -", "", 8},
+      {" ]", "", 12}, {"A@", "", 12},
+      // Columns 51-54 carry a Mic-E message code from column 38 + 13.
+      {" !", "1234567890123/M7/", 12}, {" !", "1234567890123/M6/", 4},
+      {" !", "1234567890123/M5/", 14}, {" !", "1234567890123/M4/", 6},
+      {"A!", "1234567890123/M6/", 12},
+  };
+  for (const auto& c : cases) {
+    std::string record = Rec("K1ABC", c.flag_kind, "221200z", "3900.00N/07630.00W>", c.comment);
+    EXPECT_EQ(RowColour(record), c.colour) << c.flag_kind << " " << c.comment;
+  }
+}
+
+TEST_F(PagesTest, PrintListRowTakesTheMarkColourOfLongLinesOnly) {
+  struct Case {
+    std::string line;
+    int colour;
+  } cases[] = {
+      {Rec("K1ABC", "T!", "221200z", "3900.00N/07630.00W>"), 11},
+      {Rec("K1ABC", "A!", "221200z", "3900.00N/07630.00W>"), 12},
+      {Rec("K1ABC", "S!", "221200z", "3900.00N/07630.00W>"), 13},
+      {Rec("K1ABC", "R!", "221200z", "3900.00N/07630.00W>"), 14},
+      {Rec("K1ABC", " !", "221200z", "3900.00N/07630.00W>"), 7},
+      {"K1ABC    T! short line", 7},
+  };
+  for (const auto& c : cases) {
+    core::Locate(tp.program(), 6, 1);
+    PrintListRow(tp.program(), c.line, 7);
+    EXPECT_EQ(InkOfRow(6), c.colour) << c.line;
+    EXPECT_EQ(tp->core.TextColour, 15);
+  }
+  // Two-colour screens print without colour.
+  tp->core.ScreenMode = 2;
+  tp->core.TextColour = 15;
+  core::Locate(tp.program(), 7, 1);
+  PrintListRow(tp.program(), Rec("K1ABC", "T!", "221200z", "3900.00N/07630.00W>"), 7);
+  EXPECT_EQ(InkOfRow(7), 15);
+}
+
+TEST_F(PagesTest, PositionsPageWithOnlyTheOwnStation) {
+  ShowPositions(tp.program());
+  EXPECT_EQ(tp->core.CurPage, "POS");
+  EXPECT_EQ(tp.RowText(2).substr(2, 40), " POSITIONS  (80 yard Pos filter is on)  ");
+  EXPECT_EQ(tp.RowText(2).substr(51, 27), "Use J cmd for symbol groups");
+  EXPECT_EQ(core::RTrim(tp.RowText(4)),
+            "CALL/NAME @221200z  LAT      LONG    CSE SPD Comments");
+  // No page counter while the list fits on one page.
+  EXPECT_EQ(tp.RowText(5),
+            "--------- -------z--------T---------$--- --- -----------------------------------");
+  EXPECT_EQ(tp.RowText(6), tp->core.Stations[0]);
+  EXPECT_EQ(InkOfRow(6), 15);
+  EXPECT_EQ(tp.RowText(7), std::string(80, ' '));
+  EXPECT_EQ(vorntest::FramedRowText(tp, 23, 11).substr(0, 79),
+            " =@ VORN,  /! TNC's,  *+ OBJ's,  -_ Killd,  R Radar, S Spcl, A Alarm,  T Track ");
+  EXPECT_EQ(vorntest::FramedRowText(tp, 24, 11).substr(64, 14), " Track Mem 0% ");
+  EXPECT_EQ(vorntest::FramedRowText(tp, 24, 3).substr(0, 50),
+            " Move cursor down and hit ENTER for more options. ");
+  EXPECT_EQ(vorntest::FramedRowText(tp, 25, 12),
+            " DISPLAYS: A,B,D,H,L,P,V,@T,F1-H  | MENUS: Cntrls File Input Map Ops WX @Setup  ");
+}
+
+TEST_F(PagesTest, PositionsRowsInTheirColours) {
+  Add(Rec("W3OBJ", " *", "221150z", "3901.00N/07631.00W;", "an object"));
+  Add(Rec("K1TRK", "T!", "221151z", "3902.00N/07632.00W>", "tracked"));
+  Add(Rec("KILLD", " -", "221152z", "3903.00N/07633.00W/"));
+  ShowPositions(tp.program());
+  for (int i = 0; i <= 3; ++i) EXPECT_EQ(tp.RowText(6 + i), tp->core.Stations[i]) << i;
+  EXPECT_EQ(InkOfRow(7), 13);
+  EXPECT_EQ(InkOfRow(8), 11);
+  EXPECT_EQ(InkOfRow(9), 8);
+  EXPECT_EQ(tp.RowText(10), std::string(80, ' '));
+}
+
+TEST_F(PagesTest, PagingShowsPageSizePlusOneRowsAndWraps) {
+  for (int i = 1; i <= 40; ++i)
+    Add(Rec("ST" + std::to_string(i), " !", "221200z", "3900.00N/07630.00W-"));
+  auto& t = tp->stations;
+  ShowPositions(tp.program());
+  EXPECT_EQ(tp.RowText(5).substr(69, 9), "Pg 1 of 3");
+  EXPECT_EQ(tp.RowText(6).substr(0, 9), "N0CALL   ");
+  EXPECT_EQ(tp.RowText(22).substr(0, 9), "ST16     ");  // rows 0..16: PageSize + 1
+  EXPECT_NE(tp.RowText(23).substr(0, 4), "ST17");
+
+  ScrollPage(tp.program(), 1);
+  EXPECT_EQ(t.StationsTop, 16);
+  EXPECT_EQ(tp.RowText(5).substr(69, 8), "Pg 2 of ");
+  EXPECT_EQ(tp.RowText(6).substr(0, 9), "ST16     ");  // the last row of the page before
+  ScrollPage(tp.program(), 1);
+  EXPECT_EQ(tp.RowText(6).substr(0, 9), "ST32     ");
+  EXPECT_EQ(tp.RowText(14).substr(0, 9), "ST40     ");
+  EXPECT_EQ(tp.RowText(15), std::string(80, ' '));
+  ScrollPage(tp.program(), 1);  // past the end: back to the first page
+  EXPECT_EQ(t.StationsTop, 0);
+  ScrollPage(tp.program(), -1);  // before the first: the last page
+  EXPECT_EQ(t.StationsTop, 32);
+  PageHome(tp.program());
+  EXPECT_EQ(t.StationsTop, 0);
+}
+
+TEST_F(PagesTest, HeardPageCells) {
+  auto& s = tp->core;
+  auto cells = [](std::initializer_list<int> counts) {
+    std::string line;
+    for (int n : counts) line += static_cast<char>(32 + n);
+    return PadTo(line, 23);
+  };
+  s.StationHourly[0] = cells({12, 11, 10, 0, 23});
+  s.StationHourly[core::kQuerySlot] = cells({2});
+  Add(Rec("K1ABC", "T!", "221200z", "3900.00N/07630.00W-"));
+  s.StationHourly[1] = cells({5, 0, 95, 12});
+  s.StationHourly[1][4] = static_cast<char>(127 + 40);  // beyond the counter's range
+  s.IdsThisHour = 3;
+  ShowHeard(tp.program());
+  EXPECT_EQ(s.CurPage, "POH");
+  EXPECT_EQ(tp.RowText(2).substr(2, 41), " HEARD @221200z (per hr for last 23 hrs) ");
+  EXPECT_EQ(tp.RowText(2).substr(59, 17), " Use F1 for HELP ");
+  EXPECT_EQ(tp.RowText(4).substr(0, 25), "Time(Hrs) 12 11 10  . 23 ");
+  EXPECT_EQ(tp.RowText(6).substr(0, 16), "QUERIES    2  . ");
+  EXPECT_EQ(tp.RowText(7).substr(0, 25), "K1ABC    T 5  . 95 12 95 ");
+  EXPECT_EQ(tp.RowText(23).substr(60, 19), "ID's this Hour: 3  ");
+
+  // From a later first row the query line is not shown.
+  for (int i = 2; i <= 20; ++i) Add(Rec("ST" + std::to_string(i), " !", "221200z", "3900.00N/07630.00W-"));
+  tp->stations.StationsTop = 16;
+  ShowHeard(tp.program());
+  EXPECT_EQ(tp.RowText(6).substr(0, 9), "ST16     ");
+}
+
+TEST_F(PagesTest, StatusAndLogPages) {
+  auto& s = tp->core;
+  s.Heard[0] = PadTo("N0CALL    221200 >221200zOn the air", 80);
+  s.Heard[1] = PadTo("K1ABC     221155 Net tonight", 80);
+  s.HeardCount = 1;
+  ShowStatus(tp.program());
+  EXPECT_EQ(s.CurPage, "LSL");
+  EXPECT_EQ(tp.RowText(2).substr(2, 34), " STATUS PACKETS from each station ");
+  EXPECT_EQ(core::RTrim(tp.RowText(4)), "CALL/NAME RECVED @221200zSTATUS TEXT");
+  EXPECT_EQ(tp.RowText(6), s.Heard[0]);
+  EXPECT_EQ(tp.RowText(7), s.Heard[1]);
+  EXPECT_EQ(tp.RowText(8), std::string(80, ' '));
+
+  s.StatusLines[1] = PadTo("K1ABC     221150 Net tonight", 80);
+  s.StatusLines[2] = PadTo("W3XYZ     221151 Mobile", 80);
+  s.StatusLines[3] = PadTo("K1ABC     221152 Net at 8", 80);
+  s.StatusCount = 3;
+  ShowLog(tp.program());
+  EXPECT_EQ(s.CurPage, "ALL");
+  EXPECT_EQ(tp.RowText(4).substr(32, 47), "[ LOG is off.  This will NOT be saved to disk ]");
+  EXPECT_EQ(tp.RowText(7), s.StatusLines[1]);
+  EXPECT_EQ(tp.RowText(9), s.StatusLines[3]);
+
+  // With a hooked station only its lines are listed.
+  Add(Rec("K1ABC", " !", "221200z", "3900.00N/07630.00W-"));
+  s.HookedStation = 1;
+  ShowLog(tp.program());
+  EXPECT_EQ(tp.RowText(2).substr(20, 31), "ONLY FROM THE STATION K1ABC    ");
+  EXPECT_EQ(tp.RowText(6), s.StatusLines[1]);
+  EXPECT_EQ(tp.RowText(7), s.StatusLines[3]);
+  EXPECT_EQ(tp.RowText(8), std::string(80, ' '));
+}
+
+TEST_F(PagesTest, DigiPathPageListsSearchesAndMarksTheLimit) {
+  auto& s = tp->core;
+  Add(Rec("K1ABC", " !", "221200z", "3900.00N/07630.00W-"));
+  Add(Rec("W3XYZ", " !", "221200z", "3900.00N/07630.00W-"));
+  Add(Rec("N3NEW", " !", "221200z", "3900.00N/07630.00W-"));
+  s.StationPaths[1] = PadTo("*K1ABC>APRS,WIDE2-2:", 50);
+  s.StationPaths[2] = PadTo(" W3XYZ>APRS,K3DIG*,WIDE1:", 50);
+  s.DigiLimit = 30;
+  ShowDigiPaths(tp.program(), "");
+  EXPECT_EQ(s.CurPage, "POD");
+  EXPECT_EQ(tp.RowText(4).substr(0, 42), "*FROM     >TO..,DIGI-1,DIGI-2,DIGI-3*....:");
+  // Row 6 is the own station, which has no path; the limit marker sits on it.
+  EXPECT_EQ(tp.RowText(6).substr(47, 22), " <= CNTRL-FLTR-LMIT 30");
+  EXPECT_EQ(tp.RowText(7).substr(0, 30), "*K1ABC    >APRS,WIDE2-2:      ");
+  EXPECT_EQ(tp.RowText(8).substr(0, 30), " W3XYZ    >APRS,K3DIG*,WIDE1: ");
+  // No path: an empty row, crossed by the limit line at column 48.
+  EXPECT_EQ(vorntest::FramedRowText(tp, 9, 10), std::string(80, ' '));
+
+  ShowDigiPaths(tp.program(), "K3DIG");
+  EXPECT_EQ(tp.RowText(6).substr(0, 29), " W3XYZ    >APRS,K3DIG*,WIDE1:");
+  EXPECT_EQ(tp.RowText(7).substr(0, 10), std::string(10, ' '));
+}
+
+TEST_F(PagesTest, ViewBufferStartsAtTheOldestLine) {
+  auto& s = tp->core;
+  for (int i = 0; i < core::kRawLines; ++i) s.RawLines[i] = "LINE" + std::to_string(i);
+  s.RawLineIndex = 5;
+  tp.Keys({"D"});
+  ShowViewBuffer(tp.program());
+  EXPECT_EQ(s.CurPage, "VIEW");
+  EXPECT_EQ(tp->stations.ViewMode, core::kOn);
+  EXPECT_EQ(core::RTrim(tp.RowText(1)), " LINE5");
+  EXPECT_EQ(core::RTrim(tp.RowText(8)), " LINE12");
+  EXPECT_EQ(core::RTrim(tp.RowText(9)), " LINE0");
+  EXPECT_EQ(core::RTrim(tp.RowText(24)), " *** LAST 12 packets in VIEW BUFFER:");
+  tp.Keys({"ENTER"});
+  ShowViewBuffer(tp.program());
+  EXPECT_EQ(tp->stations.ViewMode, core::kOff);
+}
+
+TEST_F(PagesTest, LivePacketRow) {
+  auto& s = tp->core;
+  s.CurPage = " MP";
+  ShowLivePacket(tp.program(), std::string(100, 'x'), 6);
+  EXPECT_EQ(tp.RowText(25), "     " + std::string(74, 'x') + " ");
+  s.JunkFilter = core::kOn;
+  ShowLivePacket(tp.program(), "K1ABC>APRS:\x01junk", 6);
+  EXPECT_EQ(core::RTrim(tp.RowText(25)), "     Embedded Ctrl-Chars.  Packet not displayed");
+  // A hooked station owns the bottom row.
+  s.HookedStation = 0;
+  ShowLivePacket(tp.program(), "K1ABC>APRS:hello", 6);
+  EXPECT_EQ(core::RTrim(tp.RowText(25)), "     Embedded Ctrl-Chars.  Packet not displayed");
+}
+
+TEST_F(PagesTest, RefreshListRowReprintsTheRowOrShowsTheHelpRow) {
+  auto& s = tp->core;
+  Add(Rec("K1ABC", " !", "221200z", "3900.00N/07630.00W-"));
+  ShowPositions(tp.program());
+  std::string changed = Rec("K1ABC", " !", "221210z", "3901.00N/07631.00W-", "moved");
+  s.Stations[1] = changed;
+  s.CurStation = 1;
+  RefreshListRow(tp.program(), changed, " Pos", tp->stations.StationsTop);
+  EXPECT_EQ(tp.RowText(7), changed);
+  EXPECT_EQ(InkOfRow(7), 11);
+
+  s.CurPage = " MP";
+  RefreshListRow(tp.program(), changed, " Pos", 0);
+  EXPECT_EQ(vorntest::FramedRowText(tp, 24, 11), PadTo(" Pos:" + changed.substr(0, 74), 80));
+}
+
+TEST_F(PagesTest, ShowStationShowsTheHookedStation) {
+  auto& s = tp->core;
+  Add(Rec("K1ABC", " !", "221200z", "3900.00N/07630.00W-", "hello"));
+  s.HookedStation = 1;
+  ShowStation(tp.program(), 1);
+  EXPECT_EQ(tp.RowText(22).substr(0, 14), " Hooked K1ABC ");
+  EXPECT_EQ(tp.RowText(23).substr(0, 30), " Pos: !221200z3900.00N/07630.0");
+  EXPECT_EQ(vorntest::FramedRowText(tp, 25, 14).substr(0, 18), " HOOKED:  All-bcns");
+  s.HookedStation = -1;
+  ShowStation(tp.program(), 1);
+  EXPECT_EQ(tp.RowText(22).substr(0, 14), " Cursr@ K1ABC ");
+  EXPECT_EQ(tp.RowText(25), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace stations
