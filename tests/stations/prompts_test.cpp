@@ -130,6 +130,10 @@ TEST(Prompts, WaitKeyGivesEmptyForEnterAndTimeOutAndKeepsScanCodes) {
   WaitKey(t.program(), key);
   EXPECT_EQ(key, core::ExtendedKey(core::scan::kF1));
 
+  // No key for 30 seconds: nothing, and what the second port's device sent meanwhile is gone.
+  auto gps = t.FakeCom("COM2");
+  t->radio.Port2Device = std::make_unique<vorntest::FakePort>(gps);
+  gps->input = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
   double before = t->platform.Elapsed();
   key = "junk";
   WaitKey(t.program(), key);
@@ -137,6 +141,7 @@ TEST(Prompts, WaitKeyGivesEmptyForEnterAndTimeOutAndKeepsScanCodes) {
   EXPECT_EQ(t->stations.LastKey, "");
   EXPECT_GT(t->platform.Elapsed() - before, 30);
   EXPECT_LT(t->platform.Elapsed() - before, 31);
+  EXPECT_EQ(gps->input, "");
 }
 
 TEST(Prompts, MessageRowsPadOrCutTheirText) {
