@@ -92,6 +92,7 @@ void TncTerminal(Program& p, const std::string& kind, const std::string& notice)
   auto& r = p.radio;
   auto& s = p.core;
   if (!core::IsOn(p.config.TncEnabled)) return;
+  s.WhereAmI = "TNCcomms";
   bool hsp = kind == "G";
   SwitchHsp(p, hsp);
   if (core::Left(notice, 8) == "*** CONN") {
