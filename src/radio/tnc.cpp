@@ -5,6 +5,7 @@
 
 #include "core/console.h"
 #include "core/errors.h"
+#include "core/keys.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "decode/packet.h"
@@ -193,10 +194,7 @@ void ExitTnc(Program& p, const std::string& quit_key) {
     WriteTnc(p, kCtrlC);
     TncPause(p, kShortPause_s);
   }
-  if (s.ScreenDozing) {
-    s.ScreenDozing = false;
-    p.platform.SetMode(s.ScreenMode);
-  }
+  core::StopDozing(p);
   stations::ShowQuitNotice(p);
   if (!tnc) return;
   const std::string restore = "SYSTEM\\RESTORE.TNC";
