@@ -1,5 +1,7 @@
 // The interactive terminals to the TNC and to the second port, and the HSP switch.
 
+#include <algorithm>
+
 #include "core/console.h"
 #include "core/keys.h"
 #include "core/platform.h"
