@@ -235,9 +235,12 @@ void PlotMapLines(Program& p) {
       c.WhereAmI = "in PltLines";
       const double ky = m.PixelsPerDegree / slot.SlotScale;
       const double kx = ky * m.LonFactor;
-      const double x0 = ProjectX(p, slot.SlotLon + m.MapOffsetLeft / 120000.0);
-      const double y0 = ProjectY(p, slot.SlotLat + m.MapOffsetUp / 120000.0);
-      c.WhereAmI = "in PltLines";
+      // The origin without the far-away clamps: a big map's corner lies many
+      // view ranges away when zoomed in, and clamping it would move every point.
+      const double x0 = std::round((m.ViewLon - (slot.SlotLon + m.MapOffsetLeft / 120000.0)) * m.PixelsPerDegree *
+                                       m.LonFactor + 320);
+      const double y0 = std::round((m.ViewLat - (slot.SlotLat + m.MapOffsetUp / 120000.0)) * m.PixelsPerDegree *
+                                       c.VScale + c.MapCentreY);
       bool drawn = false;
       bool have_last = false;
       int colour = 0;

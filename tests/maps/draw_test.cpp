@@ -182,6 +182,21 @@ TEST(DrawMap, ColourClassesFollowTheFeatureSwitches) {
   EXPECT_GT(CountOnRow(t, 225, 334, 457, 6), 110);
 }
 
+TEST(DrawMap, AFarMapOriginDoesNotMoveTheNearbyLines) {
+  TestProgram t;
+  Program& p = t.program();
+  // Origin 10 degrees west of a range-2 view: far beyond the projection's clamps.
+  WriteMap(t, "BIG.MAP", 0, 20, 1000, {{12, {{9950, 10}, {10050, 10}}}});
+  WriteList(t, "TST", "64", {"BIG.MAP,0,10,5000"});
+  p.maps.MapListSuffix = "TST";
+  LoadMapList(p);
+  p.maps.ViewLat = 0, p.maps.ViewLon = 10, p.maps.ViewRange = 2;
+  ChooseMap(p);
+  // 0.01 degree south of the centre, from 0.05 west to 0.05 east (across the screen).
+  int y = ProjectY(p, -0.01);
+  EXPECT_GT(CountOnRow(t, y, 0, 639, 12), 600);
+}
+
 TEST(DrawMap, AKeyStopsTheDrawingAndWaitsForTheMainLoop) {
   TestProgram t;
   Program& p = t.program();
