@@ -146,6 +146,7 @@ void DrawMap(Program& p) {
   auto& m = p.maps;
   auto& c = p.core;
   c.CurPage = " MP";
+  if (m.CurMapEntry < 1 || m.CurMapEntry > kMapListSize) m.CurMapEntry = 1;
   const std::string& name = m.MapList[m.CurMapEntry].MapName;
   int previous = m.CurSlot;
   std::string previous_file = previous >= 0 ? m.Slots[previous].SlotFile : std::string();
