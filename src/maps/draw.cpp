@@ -42,10 +42,12 @@ void PrintAt(Program& p, int row, int col, std::string_view text) {
   core::Print(p, text);
 }
 
+// To the nearest pixel, halves away from zero, as lround does; this runs for
+// every map point, and the library call was a tenth of the redraw.
 int ToPixel(double v) {
   if (!(v > -kFarAway)) return -kFarAway;  // also NaN
   if (v > kFarAway) return kFarAway;
-  return static_cast<int>(std::lround(v));
+  return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5);
 }
 
 // Cohen-Sutherland against a box a little larger than the screen.
