@@ -13,8 +13,7 @@ void StoreAndPlot(Program& p) {
 
 namespace display {
 
-// Stand-ins until station plotting lands: nothing plotted, no track memory used.
+// Stand-in until station plotting lands: nothing plotted.
 void RedrawStations(Program&) {}
-int TrackPoints(const Program&) { return 0; }
 
 }  // namespace display

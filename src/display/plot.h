@@ -14,7 +14,5 @@ namespace display {
 
 // Draws every station in the table on the map (after a map drawing).
 void RedrawStations(Program& p);
-// Track points in use, of the 160 the track memory holds.
-int TrackPoints(const Program& p);
 
 }  // namespace display

@@ -422,7 +422,7 @@ void ShowScaleBar(Program& p) {
   if (m.FeatureWater == 0) off += "W ";
   if (!off.empty()) stations::ShowTopLine(p, "Features OFF = " + off, 14);
 
-  int percent = static_cast<int>(display::TrackPoints(p) * 100 / 160);
+  int percent = p.stations.TrackPoints * 100 / 160;
   PrintAt(p, row, 65, " Track Mem" + core::NumberText(percent) + "% ");
   Frame(p, row, row, 516, 639, 11);
 }

@@ -403,7 +403,10 @@ namespace stations {
 
 // Stand-ins until the list pages and the display filter land.
 void ScrollListPage(Program&, char) {}
-void SetDisplayFilter(Program&, const std::string&) {}
+void SetDisplayFilter(Program& p, const std::string& code) {
+  p.stations.DisplayFilter = code;
+  p.stations.ShowAllStations = code.empty() ? -1 : 0;
+}
 void ShowFilterBanner(Program&) {}
 
 }  // namespace stations
