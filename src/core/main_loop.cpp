@@ -38,8 +38,6 @@ constexpr double kFadeReset_s = 7200;
 constexpr double kReminder_s = 10;
 constexpr double kDay_s = 86400;
 
-const char kRestoreFile[] = "SYSTEM\\RESTORE.TNC";
-
 // The clock distance between two times of day, as the timers compare them.
 bool Apart(double now, double since, double limit) { return std::fabs(now - since) > limit; }
 // Seconds from since to now on a clock that returns to 0 at midnight.
@@ -370,16 +368,8 @@ void Quit(Program& p) {
   if (key == "\x1b") throw ProgramExit{0};
   if (key != "Q" && key != "X") return;
   s.Key = key;
-  // The restore file is sent by the TNC hand-back; a missing one is said and quitting goes on.
-  std::string commands;
-  s.LastError = 0;
-  bool have_restore =
-      FileOk(p, p.platform.Disk().ReadBytes(kRestoreFile, commands), kRestoreFile);
-  stations::ShowQuitNotice(p);
-  if (!have_restore) {
-    Locate(p, s.ScreenRows - 4, 1);
-    Print(p, std::string("File ") + kRestoreFile + " not found!...");
-  }
+  // The TNC hand-back: the quit notice, "SYSTEM\RESTORE.TNC" (or the line saying it is
+  // missing) and the TNC's own beacon; "Q" asks for the beacon interval.
   radio::ExitTnc(p, key);
   // "Q" asks for the backup's name, "X" saves the standard one.
   stations::SaveBackupAtQuit(p, key == "Q");

@@ -348,13 +348,10 @@ TEST(Quit, EscapeEndsWithoutSavingAndOtherKeysGoOn) {
 
 TEST(Quit, XSavesTheStandardBackupAndQAsksForAName) {
   struct Case {
-    // The answer to the quit prompt; with "Q" then to the TNC's beacon question and to the
-    // backup's name.
+    // The answer to the quit prompt; after "Q" the answer to the backup's name.
     std::vector<std::string> keys;
     const char* backup;
-  } cases[] = {{{"x"}, "BACKUP.BK"},
-               {{"Q", "ENTER", "ENTER"}, "BACKUP.BK"},
-               {{"q", "ENTER", "M", "Y", "ENTER"}, "MY.BK"}};
+  } cases[] = {{{"x"}, "BACKUP.BK"}, {{"Q", "ENTER"}, "BACKUP.BK"}, {{"q", "M", "Y", "ENTER"}, "MY.BK"}};
   for (const auto& c : cases) {
     TestProgram t;
     EndOnUnexpectedKeys(t);
@@ -367,10 +364,8 @@ TEST(Quit, XSavesTheStandardBackupAndQAsksForAName) {
     }
     EXPECT_TRUE(BackupWritten(t, c.backup)) << c.backup;
     EXPECT_EQ(t->core.Key, UCase(c.keys[0]));
-    // The quit notice is on screen, and nothing said the restore file was missing.
     EXPECT_EQ(RTrim(WhiteRow(t.screen(), 1)),
               " All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD");
-    EXPECT_EQ(RTrim(WhiteRow(t.screen(), 21)), "");
   }
 }
 
@@ -378,6 +373,7 @@ TEST(Quit, AMissingRestoreFileIsSaidAndQuittingGoesOn) {
   TestProgram t;
   EndOnUnexpectedKeys(t);
   ASSERT_EQ(t->platform.Disk().Remove("SYSTEM\\RESTORE.TNC"), FileStatus::Ok);
+  t->config.TncEnabled = kOn;
   t.Keys({"X"});
   EXPECT_THROW(Quit(t.program()), ProgramExit);
   EXPECT_EQ(RTrim(WhiteRow(t.screen(), 21)), "File SYSTEM\\RESTORE.TNC not found!...");
