@@ -272,10 +272,7 @@ void Housekeeping(Program& p) {
   if (!s.ScreenDozing && SinceOnClock(now, s.LastKeyTime) > kIdleReorder_s &&
       Left(s.LocalStamp, 2) != "01") {
     s.LastKeyTime = now;
-    if (s.StationCount > 16) {
-      stations::ShowStatusLine(p, "Ordering LATEST STATUS with latest last....", 14);
-      stations::OrderLists(p);
-    }
+    if (s.StationCount > 16) stations::OrderLists(p);
     s.AlarmStation = -1;
   }
 
