@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "display/plot.h"
 #include "maps/draw.h"
 #include "stations/just.h"
 #include "stations/lists.h"
@@ -124,8 +125,10 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'W': NotAvailableYet(p, "The WX menu (W)"); break;
     case 'X': NotAvailableYet(p, "The XMT menu (X)"); break;
     case 'Z': case '+': case '>': case '.':
+      display::StepToStation(p, s.StationCursor + 1, key);
+      break;
     case '-': case '<': case ',':
-      NotAvailableYet(p, "Stepping through the stations (" + key + ")");
+      display::StepToStation(p, s.StationCursor - 1, key);
       break;
     case ']': case '[': NotAvailableYet(p, "Zooming the map (" + key + ")"); break;
     case '6': case '4': case '8': case '2':

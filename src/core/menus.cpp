@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "display/plot.h"
 #include "radio/scheduler.h"
 #include "stations/lists.h"
 #include "stations/pages.h"
@@ -92,7 +93,7 @@ void InputMyMenu(Program& p) {
   } else if (key == "P") {
     NotAvailableYet(p, "Entering the own position (INPUT MY Posit)");
   } else if (key == "R") {
-    NotAvailableYet(p, "The radar range (INPUT MY Radar)");
+    display::AskRadarRange(p);
   } else if (key == "S") {
     NotAvailableYet(p, "Entering the own status (INPUT MY Status)");
   }
