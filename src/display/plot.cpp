@@ -53,12 +53,6 @@ int DaysInMonth(int month, int year) {
   }
 }
 
-bool Digits(std::string_view text) {
-  for (char c : text)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  return !text.empty();
-}
-
 // The radius in miles of the circle that stands for a coarse position, 0 for a symbol.
 double AmbiguityMiles(const std::string& record, double view_range) {
   double r = 0;
@@ -285,28 +279,36 @@ int StationColour(std::string_view record_in) {
   return colour;
 }
 
-double StampAgeMinutes(Program& p, std::string_view record_in) {
-  std::string record = Record(record_in);
-  std::string stamp = Mid(record, rec::kStamp, rec::kStampLen);
-  char kind = stamp[6];
-  auto minutes = [](const std::string& text) {
-    return core::Val(Mid(text, 1, 2)) * 1440 + core::Val(Mid(text, 3, 2)) * 60 +
-           core::Val(Mid(text, 5, 2));
+double StampAgeMinutes(Program& p, std::string_view record) {
+  // Two digits at a 1-based column of a text, -1 when they are not two digits.
+  auto two = [](std::string_view text, int column) {
+    size_t at = static_cast<size_t>(column - 1);
+    if (text.size() < at + 2) return -1;
+    char a = text[at], b = text[at + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+    return (a - '0') * 10 + (b - '0');
   };
+  auto minutes = [&](std::string_view text, int column, bool with_day) {
+    int day = with_day ? two(text, column) : 0;
+    int hour = two(text, column + (with_day ? 2 : 0)), minute = two(text, column + (with_day ? 4 : 2));
+    if (day < 0 || hour < 0 || minute < 0) return -1.0;
+    return day * 1440.0 + hour * 60.0 + minute;
+  };
+  if (record.size() < static_cast<size_t>(rec::kStamp + rec::kStampLen - 1)) return 0;
+  const char kind = record[rec::kStamp + 5];
   if (kind == 'h' || kind == 'H') {
     // HHMMSS of today, UTC.
-    if (!Digits(Mid(stamp, 1, 6))) return 0;
-    double then = core::Val(Mid(stamp, 1, 2)) * 60 + core::Val(Mid(stamp, 3, 2));
-    const auto& now_text = p.core.ZuluStamp;
-    double now = core::Val(Mid(now_text, 3, 2)) * 60 + core::Val(Mid(now_text, 5, 2));
+    double then = minutes(record, rec::kStamp, false);
+    double now = minutes(p.core.ZuluStamp, 3, false);
+    if (then < 0 || now < 0) return 0;
     double age = now - then;
     return age < 0 ? age + 1440 : age;
   }
-  if (!Digits(Mid(stamp, 1, 6))) return 0;
-  bool zulu = kind == 'z' || kind == 'Z';
-  const std::string& now_text = zulu ? p.core.ZuluStamp : p.core.LocalStamp;
-  if (!Digits(Mid(now_text, 1, 6))) return 0;
-  double age = minutes(now_text) - minutes(stamp);
+  const bool zulu = kind == 'z' || kind == 'Z';
+  double then = minutes(record, rec::kStamp, true);
+  double now = minutes(zulu ? p.core.ZuluStamp : p.core.LocalStamp, 1, true);
+  if (then < 0 || now < 0) return 0;
+  double age = now - then;
   if (age < 0) {
     // Stamped last month: add the days of the month before this one.
     std::string date = p.platform.DateText();
