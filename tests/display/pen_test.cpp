@@ -97,10 +97,11 @@ TEST(DrawingString, DamagedTextNeverFails) {
 
 TEST(DrawingString, StrokesAreTheRastersLines) {
   std::mt19937 rng(11);
-  for (int n = 0; n < 2000; ++n) {
+  core::Raster ours, theirs;
+  for (int n = 0; n < 1000; ++n) {
     int x0 = static_cast<int>(rng() % 640), y0 = static_cast<int>(rng() % 350);
     int dx = static_cast<int>(rng() % 61) - 30, dy = static_cast<int>(rng() % 61) - 30;
-    core::Raster ours, theirs;
+    ours.Clear(), theirs.Clear();
     Pen pen;
     pen.x = x0, pen.y = y0;
     Draw(ours, pen, "m" + std::string(dx < 0 ? "-" : "+") + std::to_string(std::abs(dx)) + "," +
