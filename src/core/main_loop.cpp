@@ -320,7 +320,7 @@ void Quit(Program& p) {
   stations::AskKey(p, key, "Quit with changes, eXit and save, ESC with no saves, any key to resume");
   if (key == "\x1b") throw ProgramExit{0};
   if (key != "Q" && key != "X") return;
-  radio::ExitTnc(p);
+  radio::ExitTnc(p, key);  // "Q" asks for the TNC's beacon interval
   stations::SaveBackupAtQuit(p, key == "Q");
   throw ProgramExit{0};
 }

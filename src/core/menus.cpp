@@ -8,10 +8,14 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "display/plot.h"
+#include "maps/maplist.h"
 #include "radio/scheduler.h"
+#include "radio/tnc.h"
+#include "stations/backup.h"
 #include "stations/lists.h"
 #include "stations/pages.h"
 #include "stations/prompts.h"
+#include "stations/replay.h"
 
 namespace core {
 
@@ -23,6 +27,14 @@ std::string AskMenu(Program& p, const std::string& text) {
   std::string key;
   stations::AskKey(p, key, text);
   return key;
+}
+
+// A line prompt; false when the answer was empty (the caller keeps what it had).
+bool AskLine(Program& p, const std::string& text, std::string& answer, double& number) {
+  std::string prompt = text;
+  answer.clear();
+  stations::PromptInput(p, answer, number, prompt);
+  return !answer.empty();
 }
 
 }  // namespace
@@ -44,11 +56,13 @@ void FileMenu(Program& p) {
   std::string key =
       AskMenu(p, "FILE CMDs: Append, DOS, Ethernet, Load, New, OrderLists, Print>, Replay, Save");
   if (key == "A" || key == "L") {
-    NotAvailableYet(p, key == "A" ? "Appending a backup (FILE Append)" : "Loading a backup (FILE Load)");
+    // LastKey ("A" or "L") tells the loader to append or to replace.
+    if (stations::ChooseReloadFile(p)) stations::LoadBackup(p);
+    if (p.core.CurPage != "READ") maps::ChooseMap(p);
   } else if (key == "D") {
     DosShell(p);
   } else if (key == "E") {
-    NotAvailableYet(p, "Sharing the backup on a network (FILE Ethernet)");
+    stations::AskNetRole(p);
   } else if (key == "N") {
     stations::ClearLists(p);
     stations::ShowStatus(p);
@@ -58,9 +72,9 @@ void FileMenu(Program& p) {
   } else if (key == "P") {
     NotAvailableYet(p, "The PRINT menu (FILE Print)");
   } else if (key == "R") {
-    NotAvailableYet(p, "Replaying history files (FILE Replay)");
+    stations::ReplayFile(p);
   } else if (key == "S") {
-    NotAvailableYet(p, "Saving the backup (FILE Save)");
+    stations::SaveBackupAs(p);
   }
 }
 
@@ -84,15 +98,20 @@ void InputMenu(Program& p) {
 void InputMyMenu(Program& p) {
   std::string key =
       AskMenu(p, "INPUT MY:  BLTNgroups, MSGgroups, Heading,  Posit,  Radar,  Status");
+  std::string answer;
+  double number = 0;
   if (key == "B") {
-    NotAvailableYet(p, "The bulletin groups (INPUT MY BLTNgroups)");
+    if (AskLine(p, "Enter list of BULLETIN Group calls separated by commas", answer, number))
+      p.config.BulletinGroups = answer;
   } else if (key == "M") {
-    NotAvailableYet(p, "The message groups (INPUT MY MSGgroups)");
+    if (AskLine(p, "Enter list of MSG groups separated by commas", answer, number))
+      p.config.MsgGroups = answer;
   } else if (key == "H") {
     NotAvailableYet(p, "The vehicle heading (INPUT MY Heading)");
   } else if (key == "P") {
     NotAvailableYet(p, "Entering the own position (INPUT MY Posit)");
   } else if (key == "R") {
+    // The radar entry belongs to the station display, which keeps the range in degrees.
     display::AskRadarRange(p);
   } else if (key == "S") {
     NotAvailableYet(p, "Entering the own status (INPUT MY Status)");
@@ -108,7 +127,16 @@ void OperationsMenu(Program& p) {
       SetMid(s.Stations[static_cast<size_t>(s.AlarmStation)], rec::kFlag, " ");
     s.AlarmStation = -1;
   } else if (key == "C") {
-    NotAvailableYet(p, "The terminal (OPERATIONS COMM)");
+    std::string port = AskMenu(p, "Communicate with GPS, WX, DF or TNC port");
+    bool gps = p.config.HspGps != 0 || p.config.GpsPortMode != 0;
+    if (port == "T" || port.empty()) {
+      radio::TncTerminal(p, "T", "Entering CMD: mode...");
+    } else if ((port == "G" && gps) || port == "D") {
+      radio::TncTerminal(p, "G", "Entering HSP: mode...");
+    } else {
+      radio::Port2Terminal(p);
+    }
+    stations::RedrawPage(p);
   } else if (key == "D") {
     NotAvailableYet(p, "The digipeater path list (OPERATIONS Digipath)");
   } else if (key == "E" || key == "U") {
@@ -118,7 +146,7 @@ void OperationsMenu(Program& p) {
   } else if (key == "P" || key == "Q") {
     stations::ShowHelpLine(p, "Ping and Query moved to XMT Key menu", 14);
   } else if (key == "R") {
-    NotAvailableYet(p, "Replaying tracks (OPERATIONS ReplayTrks)");
+    stations::ReplayTrackMemory(p);
   } else {
     stations::RedrawPage(p);
   }
