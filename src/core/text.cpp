@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace core {
@@ -48,22 +49,35 @@ double Val(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   size_t begin = i;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  size_t digits = 0, fraction = 0;
+  uint64_t mantissa = 0;
+  auto digit = [&](size_t at) { return at < s.size() && s[at] >= '0' && s[at] <= '9'; };
+  while (digit(i)) mantissa = mantissa * 10 + static_cast<uint64_t>(s[i++] - '0'), ++digits;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+    while (digit(i)) mantissa = mantissa * 10 + static_cast<uint64_t>(s[i++] - '0'), ++digits, ++fraction;
   }
   if (digits == 0) return 0;
   // An exponent counts only when digits follow it.
+  bool exponent = false;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     size_t j = i + 1;
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    if (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
-      while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+    if (digit(j)) {
+      while (digit(j)) ++j;
       i = j;
+      exponent = true;
     }
+  }
+  // Record fields are short plain decimals: both numbers of the quotient are exact then, and
+  // one rounded division gives what strtod gives.
+  constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (!exponent && digits <= 15) {
+    double value = static_cast<double>(mantissa) / kPowers[fraction];
+    return negative ? -value : value;
   }
   std::string text(s.substr(begin, i - begin));
   double value = std::strtod(text.c_str(), nullptr);
