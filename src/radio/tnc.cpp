@@ -5,10 +5,13 @@
 
 #include "core/console.h"
 #include "core/errors.h"
+#include "core/keys.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "decode/packet.h"
 #include "decode/report_rows.h"
+#include "stations/backup.h"
+#include "stations/pages.h"
 #include "stations/prompts.h"
 
 namespace radio {
@@ -58,7 +61,14 @@ void ReadTncLine(Program& p, double timeout) {
       r.TncBuffer.erase(0, cr + 1);
       break;
     }
-    if (std::fabs(p.platform.Seconds() - start) >= timeout || r.TncBuffer.size() >= kMaxTncLine) {
+    if (r.TncBuffer.size() >= kMaxTncLine) {
+      // The receive buffer is full without a line end: what it holds is taken as a line.
+      core::ReportError(p, core::error::kCommOverflow);
+      r.TncLine = std::move(r.TncBuffer);
+      r.TncBuffer.clear();
+      break;
+    }
+    if (std::fabs(p.platform.Seconds() - start) >= timeout) {
       r.TncLine = std::move(r.TncBuffer);
       r.TncBuffer.clear();
       break;
@@ -85,7 +95,6 @@ void PollTnc(Program& p) {
       // The weather station is read on its own; what waits here is stale.
       if (auto* port2 = Port2(p)) port2->Read(port2->BytesWaiting());
     }
-    s.WhereAmI = "TNCcomms";
     ReadTncLine(p, 1);
     s.LastRxTime = p.platform.Seconds();
     std::string line = r.TncLine;
@@ -148,6 +157,7 @@ void InitTnc(Program& p, int mode) {
   TncCommand(p, "conv");
   stations::ShowNotice(p, " ", 14);
   r.LastTxTime = p.platform.Seconds() - 3.5;
+  stations::ListFooter(p, 0);
 }
 
 void RefreshTnc(Program& p) {
@@ -181,19 +191,21 @@ void FlushTnc(Program& p) {
 
 void ExitTnc(Program& p, const std::string& quit_key) {
   auto& s = p.core;
-  if (!core::IsOn(p.config.TncEnabled)) return;
+  const bool tnc = core::IsOn(p.config.TncEnabled);
+  if (tnc) {
+    WriteTnc(p, kCtrlC);
+    TncPause(p, kShortPause_s);
+  }
+  core::StopDozing(p);
+  stations::ShowQuitNotice(p);
+  if (!tnc) return;
   const std::string restore = "SYSTEM\\RESTORE.TNC";
   const int bottom = s.ScreenRows;
+  // Shown after the notes, which clear the screen, so that it stays to be read.
   bool have_restore = p.platform.Disk().Exists(restore);
   if (!have_restore) {
     core::Locate(p, bottom - 4, 1);
     core::Print(p, "File " + restore + " not found!...");
-  }
-  WriteTnc(p, kCtrlC);
-  TncPause(p, kShortPause_s);
-  if (s.ScreenDozing) {
-    s.ScreenDozing = false;
-    p.platform.SetMode(s.ScreenMode);
   }
   core::Locate(p, bottom - 5, 1);
   core::Print(p, " VORN will enable your TNC BText, with your position every 30 minutes (180)...");
