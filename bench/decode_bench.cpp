@@ -69,7 +69,9 @@ std::vector<std::string> MixedFeed(size_t count, int stations) {
   return feed;
 }
 
-void BM_DecodeMixedFeed(benchmark::State& state) {
+// plot: carry out the plot requests too (the receive loop does), which stores each position
+// through the station display.
+void DecodeFeed(benchmark::State& state, bool plot) {
   vorntest::TestProgram t(false);
   Program& p = t.program();
   p.core.Stations[0] = core::PadTo("N0CALL    =221200z3858.80N/07629.40W-Home", 80);
@@ -79,7 +81,7 @@ void BM_DecodeMixedFeed(benchmark::State& state) {
   for (auto _ : state) {
     p.core.LastRxTime = p.platform.Seconds();
     decode::DecodePacket(p, feed[next]);
-    decode::RunPlotRequests(p);
+    if (plot) decode::RunPlotRequests(p);
     // The receive loop draws what the lines left once per poll of up to 100 lines.
     if (++next % 100 == 0) decode::ShowPacketReports(p);
     if (next == feed.size()) next = 0;
@@ -90,6 +92,11 @@ void BM_DecodeMixedFeed(benchmark::State& state) {
 // A channel of 40 stations with their objects, which the table holds; a busy one of 200, more
 // than it holds; and a feed in which nearly every line comes from a station not heard before,
 // the table turning over with each.
+void BM_DecodeMixedFeed(benchmark::State& state) { DecodeFeed(state, true); }
 BENCHMARK(BM_DecodeMixedFeed)->Arg(40)->Arg(200)->Arg(100000)->MinTime(2.0);
+
+// The decoder's own share: the same feeds without storing and plotting the positions.
+void BM_DecodeOnly(benchmark::State& state) { DecodeFeed(state, false); }
+BENCHMARK(BM_DecodeOnly)->Arg(40)->Arg(200)->Arg(100000)->MinTime(2.0);
 
 }  // namespace

@@ -200,16 +200,22 @@ void AddStatusLine(Program& p, std::string_view line) {
 }
 
 LatLon RecordLatLon(std::string_view record) {
-  std::string r = PadTo(record, kRecordWidth);
+  // Read in place: every plot and every query decodes records, so no copies are made. A
+  // column past the end reads as a blank.
+  auto field = [&](int col, int len) {
+    size_t from = std::min(record.size(), static_cast<size_t>(col - 1));
+    return record.substr(from, static_cast<size_t>(len));
+  };
+  auto at = [&](int col) { return col <= static_cast<int>(record.size()) ? record[col - 1] : ' '; };
   LatLon out;
-  out.kind = r[rec::kKind - 1];
-  out.symbol = Mid(r, rec::kSymTable, 1) + Mid(r, rec::kSymCode, 1);
-  double lat_min = 10 * Val(Mid(r, 21, 1)) + Val(Mid(r, 22, 4));
-  out.lat = Val(Mid(r, 19, 2)) + lat_min / 60;
-  if (UCase(Mid(r, rec::kLatHemi, 1)) == "S") out.lat = -out.lat;
-  double lon_min = 10 * Val(Mid(r, 31, 1)) + Val(Mid(r, 32, 4));
-  out.lon = Val(Mid(r, 28, 3)) + lon_min / 60;
-  if (UCase(Mid(r, rec::kLonHemi, 1)) == "E") out.lon = -out.lon;
+  out.kind = at(rec::kKind);
+  out.symbol = {at(rec::kSymTable), at(rec::kSymCode)};
+  double lat_min = 10 * Val(field(21, 1)) + Val(field(22, 4));
+  out.lat = Val(field(19, 2)) + lat_min / 60;
+  if (at(rec::kLatHemi) == 'S' || at(rec::kLatHemi) == 's') out.lat = -out.lat;
+  double lon_min = 10 * Val(field(31, 1)) + Val(field(32, 4));
+  out.lon = Val(field(28, 3)) + lon_min / 60;
+  if (at(rec::kLonHemi) == 'E' || at(rec::kLonHemi) == 'e') out.lon = -out.lon;
   return out;
 }
 

@@ -28,8 +28,7 @@ void HandleBeacon(Program& p, const Packet& pk) {
   core::FindHeard(p, pk.src_call);
   bool added = false;
   if (s.CurHeard < 0) {
-    core::AddHeard(p, pk.src_call);
-    s.PacketTrace = "Add:";
+    core::AddHeard(p, pk.src_call);  // traced "Add:"
     added = true;
   }
   auto& heard = s.Heard[static_cast<size_t>(s.CurHeard)];

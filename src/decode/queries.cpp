@@ -27,13 +27,6 @@ constexpr int kHeardHours = 12;
 
 void Reply(Program& p, const std::string& text) { radio::SendToTnc(p, RTrim(text)); }
 
-void CountQuery(Program& p) {
-  auto& cell = p.core.StationHourly[core::kQuerySlot];
-  if (cell.empty()) cell = std::string(core::kHourlyWidth, ' ');
-  int count = std::max(32, static_cast<int>(static_cast<unsigned char>(cell[0])));
-  if (count < 127) cell[0] = static_cast<char>(count + 1);
-}
-
 // The stations heard direct (path column 1 "*"), by the source call of their stored header.
 std::string DirectList(const core::State& s) {
   std::string list;
@@ -70,7 +63,7 @@ void AnswerQuery(Program& p, const std::string& line, int colon_pos, const std::
                  int spread) {
   auto& s = p.core;
   ReportViewMarker(p, 4);
-  CountQuery(p);
+  core::CountPacket(p, core::kQuerySlot);
 
   double range = kFullRange_miles;
   std::string code = Mid(line, colon_pos + 14, 3);
