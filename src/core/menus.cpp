@@ -135,7 +135,7 @@ void OperationsMenu(Program& p) {
     s.AlarmStation = -1;
   } else if (key == "C") {
     std::string port = AskMenu(p, "Communicate with GPS, WX, DF or TNC port");
-    bool gps = p.radio.HspGps != 0 || p.radio.GpsPortMode != 0;
+    bool gps = p.config.HspGps != 0 || p.config.GpsPortMode != 0;
     if (port == "T" || port.empty()) {
       radio::TncTerminal(p, "T", "Entering CMD: mode...");
     } else if ((port == "G" && gps) || port == "D") {

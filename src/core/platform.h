@@ -148,7 +148,12 @@ class Platform {
   void SetPortOpener(PortOpener opener) { port_opener_ = std::move(opener); }
 
   // --- printer, shell, files, command line ------------------------------------------------
+  // One print job of one or more lines ("\n" between them). LPT1 is the spool file LPT1.PRN
+  // in the program directory (CR LF lines, appended), or the command SYSTEM\DEVICES.SYS
+  // names ("LPT1: lpr"), run without a shell with the text on its input. False on failure.
   virtual bool Print(std::string_view text);
+  // Runs the user's shell in the terminal the program was started from and waits for it;
+  // false, with nothing run, when there is no such terminal.
   virtual bool RunShell();
   Files& Disk() { return *files_; }
   const std::string& CommandLine() const { return command_line_; }

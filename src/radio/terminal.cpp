@@ -55,7 +55,7 @@ void SwitchHsp(Program& p, bool to_gps) {
     if (r.TncDevice) r.TncDevice->SetDtr(false);
     r.HspSwitchTime = p.platform.Seconds();
     stations::ShowHelpLine(p, "Toggling for NMEA...", 10);
-    if (r.HspGps == -2) WriteTnc(p, "\x05");
+    if (p.config.HspGps == -2) WriteTnc(p, "\x05");
   } else {
     r.ModemControl |= kDtrBit | kRtsBit;
     if (r.TncDevice) {
@@ -91,7 +91,7 @@ void EnterTerminal(Program& p, const std::string& notice) {
 void TncTerminal(Program& p, const std::string& kind, const std::string& notice) {
   auto& r = p.radio;
   auto& s = p.core;
-  if (!core::IsOn(r.TncEnabled)) return;
+  if (!core::IsOn(p.config.TncEnabled)) return;
   bool hsp = kind == "G";
   SwitchHsp(p, hsp);
   if (core::Left(notice, 8) == "*** CONN") {
@@ -160,7 +160,7 @@ void TncTerminal(Program& p, const std::string& kind, const std::string& notice)
 void Port2Terminal(Program& p) {
   auto& r = p.radio;
   auto& s = p.core;
-  if (!core::IsOn(r.GpsOnPort2) && r.WxOnPort2 == 0) {
+  if (!core::IsOn(r.GpsOnPort2) && p.config.WxOnPort2 == 0) {
     core::Print(p, "COMM port not activated for that device...");
     return;
   }
@@ -170,17 +170,17 @@ void Port2Terminal(Program& p) {
   int column = 0;
   core::Locate(p, s.ScreenRows - 1, 1);
   for (;;) {
+    // Between lines the device's output is shown as it comes; while a line is typed it waits.
+    if (column == 0) {
+      if (auto* port = Port2(p)) {
+        int waiting = port->BytesWaiting();
+        if (waiting > 0)
+          for (char c : port->Read(waiting)) TerminalPut(p, c);
+      }
+    }
     std::string key = p.platform.ReadKey();
     if (key.empty()) {
       if (p.platform.CloseRequested()) break;
-      // Between lines the device's output is shown as it comes.
-      if (column == 0) {
-        if (auto* port = Port2(p)) {
-          int waiting = port->BytesWaiting();
-          if (waiting > 0)
-            for (char c : port->Read(waiting)) TerminalPut(p, c);
-        }
-      }
       p.platform.Present();
       p.platform.Idle(kKeyPoll_s);
       continue;

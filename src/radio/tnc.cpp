@@ -44,10 +44,9 @@ void ShowLiveLine(Program& p, const std::string& line) {
 }  // namespace
 
 void TncPause(Program& p, double seconds) {
-  auto& r = p.radio;
   if (seconds == kCommandPause) WriteTnc(p, "\r");
-  if (seconds < kShortPause_s) seconds *= SpeedFactor(r.TncBaud);
-  if (r.TncType >= kTncPacComm) seconds *= 2;
+  if (seconds < kShortPause_s) seconds *= SpeedFactor(p.config.TncBaud);
+  if (p.config.TncType >= kTncPacComm) seconds *= 2;
   double start = p.platform.Seconds();
   for (;;) {
     double now = p.platform.Seconds();
@@ -93,7 +92,7 @@ void PollTnc(Program& p) {
   for (int taken = 0; taken < kMaxLinesPerPoll; ++taken) {
     // Lines already complete in the buffer are taken too, not left for the next packet.
     if (TncBytesWaiting(p) <= 0 && r.TncBuffer.find('\r') == std::string::npos) break;
-    if (r.WxOnPort2 != 0) {
+    if (p.config.WxOnPort2 != 0) {
       // The weather station is read on its own; what waits here is stale.
       if (auto* port2 = Port2(p)) port2->Read(port2->BytesWaiting());
     }
@@ -114,13 +113,13 @@ void PollTnc(Program& p) {
 
 void InitTnc(Program& p, int mode) {
   auto& r = p.radio;
-  if (r.NetMode == -1) return;
+  if (p.config.NetMode == -1) return;
   stations::ShowNotice(p, "* Initializing TNC *", 14);
-  r.UnprotoCommand = core::IsOn(r.SpecialMode) ? "UN SPCL" : "UN VOR" + p.core.DestVersion;
+  r.UnprotoCommand = core::IsOn(p.config.SpecialMode) ? "UN SPCL" : "UN VOR" + p.core.DestVersion;
   WriteTnc(p, "\x03\x03\x03");
   TncPause(p, kInitBreak_s);
   if (mode != 0) {
-    std::string name = "INIT" + KindName(r.TncType) + ".TNC";
+    std::string name = "INIT" + KindName(p.config.TncType) + ".TNC";
     if (mode == 999) {
       std::string answer;
       double number = 0;
@@ -134,26 +133,26 @@ void InitTnc(Program& p, int mode) {
   TncCommand(p, "MYCALL " + OwnCall(p));
   bool hf = core::IsOn(p.config.HfMode);
   if (hf) {
-    if (r.DualPort == 1) {
+    if (p.config.DualPort == 1) {
       TncCommand(p, "~a");
-    } else if (r.DualPort == 2) {
+    } else if (p.config.DualPort == 2) {
       TncCommand(p, "|0");
-    } else if (r.TncType == kTncAea) {
+    } else if (p.config.TncType == kTncAea) {
       TncCommand(p, "HBAUD 300");
       TncCommand(p, "VHF off");
     }
     TncCommand(p, "MAX 1");
     TncCommand(p, "AX25 off");
   } else {
-    if (r.DualPort != 0) TncCommand(p, "|A");
-    if (r.DualPort != 2 && r.TncType == kTncAea) {
+    if (p.config.DualPort != 0) TncCommand(p, "|A");
+    if (p.config.DualPort != 2 && p.config.TncType == kTncAea) {
       TncCommand(p, "HBAUD 1200");
       TncCommand(p, "VHF on");
     }
   }
-  std::string alias = r.DualPort != 0 ? r.HfAlias + "/" + r.VhfAlias
-                      : hf            ? r.HfAlias
-                                      : r.VhfAlias;
+  std::string alias = p.config.DualPort != 0 ? p.config.HfAlias + "/" + p.config.VhfAlias
+                      : hf            ? p.config.HfAlias
+                                      : p.config.VhfAlias;
   TncCommand(p, "MYA " + alias);
   TncCommand(p, "conv");
   stations::ShowNotice(p, " ", 14);
@@ -178,9 +177,9 @@ void RefreshTnc(Program& p) {
   WriteTnc(p, "BT !" + position + "VORN QRT @" + p.core.ZuluStamp + "\r");
   TncPause(p, kShortPause_s);
   ReadTncLine(p, 1);
-  WriteTnc(p, r.UnprotoCommand + r.DigiPath + "\r");
+  WriteTnc(p, r.UnprotoCommand + p.config.DigiPath + "\r");
   TncPause(p, kShortPause_s);
-  r.TncPath = r.DigiPath;
+  r.TncPath = p.config.DigiPath;
   TncCommand(p, "conv");
 }
 
@@ -190,9 +189,8 @@ void FlushTnc(Program& p) {
 }
 
 void ExitTnc(Program& p, const std::string& quit_key) {
-  auto& r = p.radio;
   auto& s = p.core;
-  if (!core::IsOn(r.TncEnabled)) return;
+  if (!core::IsOn(p.config.TncEnabled)) return;
   const std::string restore = "SYSTEM\\RESTORE.TNC";
   const int bottom = s.ScreenRows;
   bool have_restore = p.platform.Disk().Exists(restore);
@@ -214,14 +212,14 @@ void ExitTnc(Program& p, const std::string& quit_key) {
     std::string prompt = "To SILENCE your BText, enter 0.  Or enter a new value [30]";
     stations::PromptInput(p, answer, interval, prompt);
   }
-  if (r.TncType == kTncKantronics && r.DualPort == 1) interval *= 6;
+  if (p.config.TncType == kTncKantronics && p.config.DualPort == 1) interval *= 6;
   TncCommand(p, "B E" + core::PrintedNumber(interval));
-  if (!core::IsOn(p.config.HfMode) && core::InStr(r.DigiPath, "GATE") > 0)
+  if (!core::IsOn(p.config.HfMode) && core::InStr(p.config.DigiPath, "GATE") > 0)
     TncCommand(p, "UN VORN VIA RELAY");
   core::Locate(p, bottom - 3, 1);
   core::Print(p, "Wait while using RESTORE.TNC to restore TNC parameters...");
   if (have_restore) SendCommandFile(p, restore);
-  WriteTnc(p, std::string(r.TncType == kTncAea ? "ALFD ON" : "AUTOLF ON") + "\r");
+  WriteTnc(p, std::string(p.config.TncType == kTncAea ? "ALFD ON" : "AUTOLF ON") + "\r");
   static const char* const kNotes[] = {
       " VORN  has modified these TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW, AUTOLF ",
       " HEADERLINE, LFADD, SCRN plus any other ones you add to the SYSTEM\\InitTAPR.TNC ",
