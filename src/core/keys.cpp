@@ -386,6 +386,8 @@ void HandleKey(Program& p) {
   } else if (key[0] == '\0') {
     ExtendedKey(p, static_cast<unsigned char>(key[1]));
   }
+  // The VIEW page's data form ends with the page.
+  if (s.CurPage != "VIEW") p.stations.ViewMode = kOff;
   KeyHandlerTail(p);
 }
 

@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "core/text.h"
 #include "keys/screen_text.h"
+#include "maps/golden.h"
 #include "stations/just.h"
 #include "stations/prompts.h"
 #include "support/test_program.h"
@@ -293,6 +294,54 @@ TEST_F(PagesTest, ShowStationShowsTheHookedStation) {
   ShowStation(tp.program(), 1);
   EXPECT_EQ(tp.RowText(22).substr(0, 14), " Cursr@ K1ABC ");
   EXPECT_EQ(tp.RowText(25), std::string(80, ' '));
+}
+
+// A station table of every kind and mark, for the page images.
+void FillMixedTable(Program& p) {
+  auto& s = p.core;
+  s.ZuluStamp = "221815z";
+  s.IdsThisHour = 2;
+  const char* records[] = {
+      "Q3ANN     =221812z3858.70N/07629.53W-Annapolis, Bay net control",
+      "Q3KENT    !221803z3858.44N/07618.90W#PHG5360/Kent Island digipeater",
+      "Q3WXB     !221810z3856.57N/07643.81W_225/005g012t045r000p003P001h67b10154",
+      "Q3VAN-9  T`221814z3859.12N/07627.70W>082/035/M6/ Headed for the bridge",
+      "RACE-1    *221805z3857.00N/07628.90W;Regatta start line",
+      "N0CALL-1  +221800z3858.10N/07630.20W/Own object",
+      "GONE      _221700z3855.00N/07625.00W;killed object",
+      "Q3BOAT   A[221811z3853.30N/07624.10Ws120/006Emergency",
+      "Q3SPC    S!221809z3902.10N/07631.00W-Special destination",
+      "Q3RDR    R/221808z3900.50N/07633.40W>Radar watch",
+      "TRACK-1   >221807z3901.00N/07628.00W/On the river track",
+      "Q3OLD     -221600z3850.00N/07620.00W-Old station",
+  };
+  for (const char* r : records) {
+    s.StationCount += 1;
+    s.Stations[static_cast<size_t>(s.StationCount)] = PadTo(r, 80);
+  }
+  // Hour labels for the last 23 hours from 18 local back, and some counts.
+  std::string labels;
+  for (int i = 0; i < 23; ++i) labels += static_cast<char>(32 + (18 - i + 24) % 24);
+  s.StationHourly[0] = labels;
+  s.StationHourly[core::kQuerySlot] = PadTo(std::string("\x22\x20\x21"), 23);
+  for (int i = 1; i <= s.StationCount; ++i) {
+    std::string cells;
+    for (int h = 0; h < 23; ++h) cells += static_cast<char>(32 + (i * 7 + h * 3) % (h % 4 == 0 ? 1 : 13));
+    s.StationHourly[static_cast<size_t>(i)] = cells;
+  }
+  s.StationHourly[4][0] = static_cast<char>(127);  // a full hour: 95
+}
+
+TEST_F(PagesTest, PositionsPageImage) {
+  FillMixedTable(tp.program());
+  ShowPositions(tp.program());
+  maps::testing::ExpectGolden(tp, "page-positions");
+}
+
+TEST_F(PagesTest, HeardPageImage) {
+  FillMixedTable(tp.program());
+  ShowHeard(tp.program());
+  maps::testing::ExpectGolden(tp, "page-heard");
 }
 
 }  // namespace
