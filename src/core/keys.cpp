@@ -144,6 +144,19 @@ void GoToTracked(Program& p) {
   stations::ShowStation(p, slot);
 }
 
+// F1 on the "CD" page: the map-list entry of that name.
+void ShowCdMap(Program& p) {
+  auto& m = p.maps;
+  for (int i = 1; i <= m.MapListCount; ++i) {
+    if (UCase(Trim(m.MapList[static_cast<size_t>(i)].MapName)) != "CD.MAP") continue;
+    m.PrevMapEntry = m.CurMapEntry;
+    m.CurMapEntry = i;
+    maps::DrawMap(p);
+    return;
+  }
+  stations::ShowHelpLine(p, " CD.MAP is not in the map list.", 12);
+}
+
 // F9: the view that holds every station with a position.
 void FitAllStations(Program& p) {
   auto& s = p.core;
@@ -323,11 +336,17 @@ void ExtendedKey(Program& p, int code) {
   } else if (code == LetterScanCode('S')) {
     NotAvailableYet(p, "The SETUP menu (Alt-S)");
   } else if (code == scan::kF1) {
-    NotAvailableYet(p, "HELP (F1)");
+    if (page == "CD") {
+      ShowCdMap(p);
+    } else {
+      NotAvailableYet(p, "HELP (F1)");
+    }
   } else if (code == scan::kF2) {
     NotAvailableYet(p, "Replying to a message (F2)");
   } else if (code == scan::kF6) {
-    NotAvailableYet(p, "The QRT switch (F6)");
+    s.QrtMode = Toggle(s.QrtMode);
+    // Until the control-flags row shows it, the help row says where the switch stands.
+    stations::ShowHelpLine(p, IsOn(s.QrtMode) ? " QRT is on" : " QRT is off", 14);
   } else if (code == scan::kF7) {
     ToggleTextRows(p);
   } else if (code == scan::kF8) {

@@ -327,8 +327,15 @@ TEST_F(KeysTest, ListPagesTurnWithTheArrowAndPageKeys) {
   EXPECT_EQ(tp->core.CurStation, 33);
 }
 
+TEST_F(KeysTest, F6TogglesQrt) {
+  Press("F6");
+  EXPECT_EQ(tp->core.QrtMode, kOn);
+  Press("F6");
+  EXPECT_EQ(tp->core.QrtMode, kOff);
+}
+
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
-  for (const char* key : {"B", "E", "?", "W", "X", "S", "R", "T", "U", "F6", "ALT-T", "ALT-S"}) {
+  for (const char* key : {"B", "E", "?", "W", "X", "S", "R", "T", "U", "ALT-T", "ALT-S"}) {
     Press(key);
     EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
   }
