@@ -76,8 +76,9 @@ class Platform {
   // --- screen -----------------------------------------------------------------------------
   Raster& Screen() { return raster_; }
   const Raster& Screen() const { return raster_; }
-  // Graphics mode 9 (640x350x16), 8 (640x200x16), 2 (640x200x2) or 0 (plain text, dozing).
-  // False when the display refuses the mode; the raster is unchanged then.
+  // Graphics mode 9 (640x350x16), 8 (640x200x16), 2 (640x200x2) or 0 (plain text, dozing:
+  // 350 lines, 16 colours). Setting a mode clears both pages and resets the palette, as the
+  // adapter does. False when the display refuses the mode; the raster is unchanged then.
   bool SetMode(int mode);
   int Mode() const { return mode_; }
   bool AllowTextRows(int rows) const { return rows <= 25 || !refusals_.rows43; }

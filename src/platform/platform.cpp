@@ -64,6 +64,8 @@ bool Platform::SetMode(int mode) {
       raster_.SetGeometry(200, 2);
       break;
     case 0:
+      // The plain text mode: a cleared 80-column screen of 8 x 14 cells, as on the EGA.
+      raster_.SetGeometry(350, 16);
       break;
     default:
       return false;

@@ -1,6 +1,9 @@
 // The interactive terminals to the TNC and to the second port, and the HSP switch.
 
+#include <algorithm>
+
 #include "core/console.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "core/program.h"
 #include "core/text.h"
@@ -15,12 +18,6 @@ namespace {
 constexpr int kAltX = 45;
 constexpr char kEscape[] = "\x1b";
 constexpr double kKeyPoll_s = 0.05;
-
-void LeaveDoze(Program& p) {
-  if (!p.core.ScreenDozing) return;
-  p.core.ScreenDozing = false;
-  p.platform.SetMode(p.core.ScreenMode);
-}
 
 // Device output written over the screen from the cursor, wrapping to the top above the
 // bottom row (which holds the terminal's own notice).
@@ -72,7 +69,7 @@ void SwitchHsp(Program& p, bool to_gps) {
 void EnterTerminal(Program& p, const std::string& notice) {
   WriteTnc(p, "\x03");
   TncPause(p, 0.1);
-  LeaveDoze(p);
+  core::StopDozing(p);
   core::Locate(p, 1, 1);
   core::PrintLine(p, notice);
   core::PrintLine(p);
@@ -92,6 +89,7 @@ void TncTerminal(Program& p, const std::string& kind, const std::string& notice)
   auto& r = p.radio;
   auto& s = p.core;
   if (!core::IsOn(p.config.TncEnabled)) return;
+  s.WhereAmI = "TNCcomms";
   bool hsp = kind == "G";
   SwitchHsp(p, hsp);
   if (core::Left(notice, 8) == "*** CONN") {
@@ -164,7 +162,7 @@ void Port2Terminal(Program& p) {
     core::Print(p, "COMM port not activated for that device...");
     return;
   }
-  LeaveDoze(p);
+  core::StopDozing(p);
   core::Locate(p, s.ScreenRows, 41);
   core::Print(p, "[ ***  Hit ESC to return to VORN *** ]");
   int column = 0;

@@ -5,9 +5,12 @@
 
 #include "core/console.h"
 #include "core/errors.h"
+#include "core/keys.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "decode/packet.h"
+#include "stations/backup.h"
+#include "stations/pages.h"
 #include "stations/prompts.h"
 
 namespace radio {
@@ -27,18 +30,6 @@ double SpeedFactor(const std::string& baud) {
   if (baud <= std::string("1200")) return 8;
   if (baud == "2400") return 4;
   return 2;
-}
-
-// Until decoding shows received packets itself, the receive loop puts them on the bottom row.
-void ShowLiveLine(Program& p, const std::string& line) {
-  if (line.size() <= 12 || p.core.ScreenDozing) return;
-  std::string text = core::Left(line, 74);
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 32) c = ' ';
-  core::Locate(p, p.core.ScreenRows, 1);
-  core::Print(p, std::string(80, ' '));
-  core::Locate(p, p.core.ScreenRows, 6);
-  core::Print(p, text);
 }
 
 }  // namespace
@@ -69,7 +60,14 @@ void ReadTncLine(Program& p, double timeout) {
       r.TncBuffer.erase(0, cr + 1);
       break;
     }
-    if (std::fabs(p.platform.Seconds() - start) >= timeout || r.TncBuffer.size() >= kMaxTncLine) {
+    if (r.TncBuffer.size() >= kMaxTncLine) {
+      // The receive buffer is full without a line end: what it holds is taken as a line.
+      core::ReportError(p, core::error::kCommOverflow);
+      r.TncLine = std::move(r.TncBuffer);
+      r.TncBuffer.clear();
+      break;
+    }
+    if (std::fabs(p.platform.Seconds() - start) >= timeout) {
       r.TncLine = std::move(r.TncBuffer);
       r.TncBuffer.clear();
       break;
@@ -96,7 +94,6 @@ void PollTnc(Program& p) {
       // The weather station is read on its own; what waits here is stale.
       if (auto* port2 = Port2(p)) port2->Read(port2->BytesWaiting());
     }
-    s.WhereAmI = "TNCcomms";
     ReadTncLine(p, 1);
     s.LastRxTime = p.platform.Seconds();
     std::string line = r.TncLine;
@@ -106,7 +103,8 @@ void PollTnc(Program& p) {
       s.RawLineIndex = (s.RawLineIndex + 1) % core::kRawLines;
     }
     s.PacketCount += 1;
-    ShowLiveLine(p, line);
+    // Until decoding shows each packet itself, the receive loop does.
+    if (line.size() > 12) stations::ShowLivePacket(p, line, 6);
     decode::DecodePacket(p, line);
   }
 }
@@ -157,6 +155,7 @@ void InitTnc(Program& p, int mode) {
   TncCommand(p, "conv");
   stations::ShowNotice(p, " ", 14);
   r.LastTxTime = p.platform.Seconds() - 3.5;
+  stations::ListFooter(p, 0);
 }
 
 void RefreshTnc(Program& p) {
@@ -190,19 +189,21 @@ void FlushTnc(Program& p) {
 
 void ExitTnc(Program& p, const std::string& quit_key) {
   auto& s = p.core;
-  if (!core::IsOn(p.config.TncEnabled)) return;
+  const bool tnc = core::IsOn(p.config.TncEnabled);
+  if (tnc) {
+    WriteTnc(p, kCtrlC);
+    TncPause(p, kShortPause_s);
+  }
+  core::StopDozing(p);
+  stations::ShowQuitNotice(p);
+  if (!tnc) return;
   const std::string restore = "SYSTEM\\RESTORE.TNC";
   const int bottom = s.ScreenRows;
+  // Shown after the notes, which clear the screen, so that it stays to be read.
   bool have_restore = p.platform.Disk().Exists(restore);
   if (!have_restore) {
     core::Locate(p, bottom - 4, 1);
     core::Print(p, "File " + restore + " not found!...");
-  }
-  WriteTnc(p, kCtrlC);
-  TncPause(p, kShortPause_s);
-  if (s.ScreenDozing) {
-    s.ScreenDozing = false;
-    p.platform.SetMode(s.ScreenMode);
   }
   core::Locate(p, bottom - 5, 1);
   core::Print(p, " VORN will enable your TNC BText, with your position every 30 minutes (180)...");

@@ -16,7 +16,7 @@ constexpr double kDegreesPerRadian = 57.296;
 }  // namespace
 
 bool KeepOnScreen(Program& p, double lat, double lon) {
-  auto& c = p.config;
+  auto& c = p.maps;  // the view the map is drawn with
   if (std::fabs(lon - c.ViewLon) >= 1) return false;
   double lon_factor = kPixelShape * std::cos(c.ViewLat / kDegreesPerRadian);
   if (lon_factor <= 0) return false;

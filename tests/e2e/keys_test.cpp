@@ -129,6 +129,8 @@ key TAB
 shot positions-before-quit.png
 key Q
 key Q
+# the TNC's own beacon interval, then the backup's name
+key ENTER
 type E2E
 key ENTER
 )";

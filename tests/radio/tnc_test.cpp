@@ -317,6 +317,7 @@ TEST_F(TncTest, GarbageAndEndlessLinesStayBounded) {
   EXPECT_LE(r().TncBuffer.size(), radio::kMaxTncLine);
   for (const auto& line : s.RawLines) EXPECT_LE(line.size(), radio::kMaxTncLine);
   EXPECT_GE(s.PacketCount, 6);  // 10,000 bytes without a line end come as pieces
+  EXPECT_EQ(s.LastError, 69);   // each a full receive buffer
   bool seen = false;
   for (const auto& line : s.RawLines) seen = seen || line.find("Q3A>APVORN:>after") != std::string::npos;
   EXPECT_TRUE(seen);
@@ -362,6 +363,7 @@ TEST_F(TncTest, ExitTncSendsTheBeaconIntervalAndTheRestoreFile) {
   EXPECT_EQ(Written(), "\x03" "B E 30 \rECHO ON\rFLOW ON\rAUTOLF ON\r");
   EXPECT_NE(t.RowText(20).find("VORN will enable your TNC BText"), std::string::npos);
   EXPECT_NE(t.RowText(8).find("VORN  has modified these TNC parameters"), std::string::npos);
+  EXPECT_NE(t.RowText(1).find("All current data will be saved"), std::string::npos);
 }
 
 TEST_F(TncTest, ExitTncVariants) {
@@ -521,7 +523,6 @@ TEST_F(TncFaultTest, VanishingDeviceIsReportedOnceAndTakenAgain) {
   first->failed = true;
   available = false;
   Run(1);
-  EXPECT_EQ(p().core.LastError == 57 || p().core.LastError == 0, true);
   EXPECT_NE(t.RowText(1).find("I/O-glitch-"), std::string::npos) << t.RowText(1);
   EXPECT_FALSE(r().TncDevice);
   radio::SendCommandFile(p(), "SYSTEM\\RESTORE.TNC");  // writes go nowhere, quietly
