@@ -282,10 +282,10 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'W': NotAvailableYet(p, "The WX menu (W)"); break;
     case 'X': NotAvailableYet(p, "The XMT menu (X)"); break;
     case 'Z': case '+': case '>': case '.':
-      display::StepToStation(p, s.StationCursor + 1, key);
+      s.StationCursor = display::StepToStation(p, s.StationCursor + 1, key);
       break;
     case '-': case '<': case ',':
-      display::StepToStation(p, s.StationCursor - 1, key);
+      s.StationCursor = display::StepToStation(p, s.StationCursor - 1, key);
       break;
     case ']': Zoom(p, 0.5); break;
     case '[': Zoom(p, 2); break;
