@@ -226,7 +226,7 @@ void ClearHeardDirect(Program& p) {
   auto& s = p.core;
   for (int i = 0; i <= s.StationCount; ++i) {
     auto& path = s.StationPaths[static_cast<size_t>(i)];
-    if (!path.empty()) path[0] = ' ';
+    SetMid(path, 1, " ");  // column 1: heard direct
   }
   stations::ShowDigiPaths(p, "");
 }
