@@ -38,7 +38,9 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
   fs::path log = dir / "vorn.log";
   {
     std::ofstream run(dir / "run.sh");
-    run << "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " << Quote(VORN_BINARY) << " --data " << Quote(data)
+    // No traffic on the TNC port, so that both runs show the same stations.
+    run << "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " << Quote(VORN_BINARY)
+        << " --com1 pty --data " << Quote(data)
         << " --script " << Quote(dir / "script.txt") << " 2>" << Quote(log) << " &\n"
         << "pid=$!\n"
         << "wid=$(timeout 10 xdotool search --sync --name '^vorn$' 2>/dev/null | head -n 1)\n"
@@ -58,9 +60,10 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
   // The same start-up without a window gives the screen the window must show: the country
   // map of the golden image, with the stations plotted on it.
   fs::path headless = dir / "headless.png";
-  std::string again = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(VORN_BINARY) + " --headless --data " +
-                      Quote(data) + " --script " + Quote(dir / "script.txt") + " --screenshot " +
-                      Quote(headless) + " >/dev/null 2>&1";
+  std::string again = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(VORN_BINARY) +
+                      " --com1 pty --headless --data " + Quote(data) + " --script " +
+                      Quote(dir / "script.txt") + " --screenshot " + Quote(headless) +
+                      " >/dev/null 2>&1";
   std::system(again.c_str());
   int gw = 0, gh = 0, aw = 0, ah = 0;
   std::vector<core::Rgb> want, got;
