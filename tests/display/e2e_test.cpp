@@ -41,11 +41,12 @@ TEST(EndToEnd, SimulatedTrafficIsPlottedAtItsProjectedPositions) {
   TestProgram t;
   Program& p = t.program();
   t.WriteFile("SYSTEM\\E2E.SIM", kTraffic);
-  p.platform.SetPortOpener([&p](const std::string& com, int baud) -> std::unique_ptr<core::SerialPort> {
-    std::string error;
-    if (com != "COM1") return nullptr;
-    return platform::OpenDevice(p.platform, "sim:SYSTEM\\E2E.SIM", baud, error);
-  });
+  p.platform.SetPortOpener(
+      [&p](const std::string& com, int baud) -> std::unique_ptr<core::SerialPort> {
+        std::string error;
+        if (com != "COM1") return nullptr;
+        return platform::OpenDevice(p.platform, "sim:SYSTEM\\E2E.SIM", baud, error);
+      });
   core::StartUp(p);
   // The bay around the station, at range 32.
   auto& m = p.maps;
@@ -57,8 +58,8 @@ TEST(EndToEnd, SimulatedTrafficIsPlottedAtItsProjectedPositions) {
   // A full redraw shows them all again.
   maps::DrawMap(p);
 
-  const Expected expected[] = {{"Q3HSE", 15}, {"Q3CAR-9", 11}, {"Q3WXS", 9}, {"Q3DIG", 10},
-                               {"EVENT", 13}};
+  const Expected expected[] = {
+      {"Q3HSE", 15}, {"Q3CAR-9", 11}, {"Q3WXS", 9}, {"Q3DIG", 10}, {"EVENT", 13}};
   auto& s = p.core;
   auto& screen = p.platform.Screen();
   for (const auto& e : expected) {

@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/program.h"
