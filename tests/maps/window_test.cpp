@@ -38,9 +38,9 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
   fs::path log = dir / "vorn.log";
   {
     std::ofstream run(dir / "run.sh");
-    // No traffic on the TNC port, so that both runs show the same stations.
+    // A simulated TNC with no traffic file: both runs show the same stations and notices.
     run << "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " << Quote(VORN_BINARY)
-        << " --com1 pty --data " << Quote(data)
+        << " --com1 'sim:SYSTEM\\NOTRAFFIC.SIM' --data " << Quote(data)
         << " --script " << Quote(dir / "script.txt") << " 2>" << Quote(log) << " &\n"
         << "pid=$!\n"
         << "wid=$(timeout 10 xdotool search --sync --name '^vorn$' 2>/dev/null | head -n 1)\n"
@@ -61,9 +61,9 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
   // map of the golden image, with the stations plotted on it.
   fs::path headless = dir / "headless.png";
   std::string again = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(VORN_BINARY) +
-                      " --com1 pty --headless --data " + Quote(data) + " --script " +
-                      Quote(dir / "script.txt") + " --screenshot " + Quote(headless) +
-                      " >/dev/null 2>&1";
+                      " --com1 'sim:SYSTEM\\NOTRAFFIC.SIM' --headless --data " + Quote(data) +
+                      " --script " + Quote(dir / "script.txt") + " --screenshot " +
+                      Quote(headless) + " >/dev/null 2>&1";
   std::system(again.c_str());
   int gw = 0, gh = 0, aw = 0, ah = 0;
   std::vector<core::Rgb> want, got;
