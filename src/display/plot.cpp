@@ -201,7 +201,8 @@ bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
 
   // 11. The symbol, or the circle of a coarse position.
   if (d.PhgMode != 2 && near) {
-    std::string drawn = On(d.PlotDotsOnly) ? "//" : symbol;
+    // The replay's dots mode draws every station as a dot too.
+    std::string drawn = On(d.PlotDotsOnly) || p.stations.ReplayDots ? "//" : symbol;
     if (ambiguity > 0) {
       int radius =
           static_cast<int>(std::lround(ambiguity * m.PixelsPerDegree / kMilesPerDegreeUnit));

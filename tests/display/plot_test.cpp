@@ -427,6 +427,21 @@ TEST_F(PlotTest, WeatherAndStormColours) {
   EXPECT_EQ(t.screen().PixelAt(x + ring(20), y), 14);
 }
 
+TEST_F(PlotTest, DotsOnlyDrawsEveryStationAsADot) {
+  t->maps.FeatureCalls = 0;
+  int car = Add(Rec("K1ABC", "@", "221200z", kLat, kLon, "/-"));
+  for (bool replay : {false, true}) {
+    t.screen().Clear();
+    t->display.PlotDotsOnly = replay ? 0 : -1;
+    t->stations.ReplayDots = replay;
+    ASSERT_TRUE(DrawStation(t.program(), car, kNormalColour));
+    int x = t->display.SymbolX, y = t->display.SymbolY;
+    EXPECT_EQ(t.screen().PixelAt(x, y - 3), 0) << "no house";
+    EXPECT_EQ(t.screen().PixelAt(x, y), 15) << "a dot";
+    EXPECT_EQ(t.screen().PixelAt(x + 3, y), 15);
+  }
+}
+
 TEST_F(PlotTest, RedrawStationsDrawsEveryStationOnScreen) {
   for (int i = 0; i < 5; ++i)
     Add(Rec("K1AB" + std::to_string(i), "@", "221200z", kLat + 0.05 * i, kLon - 0.05 * i, "/-"));
