@@ -87,9 +87,8 @@ double Val(std::string_view s) {
 
 std::string ShortestNumber(double value) {
   auto f = static_cast<float>(value);
-  if (!std::isfinite(f)) return "0";
-  if (f == 0) return "0";
-  char buffer[32];
+  if (!std::isfinite(f) || f == 0) return "0";
+  char buffer[48];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
   std::string text(buffer, result.ptr);
   // Plain notation reads better in files and on screen while it stays short.
@@ -97,6 +96,10 @@ std::string ShortestNumber(double value) {
     result = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::fixed);
     text.assign(buffer, result.ptr);
   }
+  // The program's own form drops the zero before the point: ".5", "-.25".
+  size_t digit = text[0] == '-' ? 1 : 0;
+  if (text.size() > digit + 1 && text[digit] == '0' && text[digit + 1] == '.')
+    text.erase(digit, 1);
   return text;
 }
 
@@ -109,17 +112,16 @@ std::string PrintedNumber(double value) { return NumberText(value) + " "; }
 
 std::string FixedNumber(double value, int width) {
   if (width <= 0) return {};
-  double magnitude = std::min(std::fabs(std::isfinite(value) ? value : 0.0), 32000.0);
-  long rounded = std::lround(magnitude);
-  bool negative = value < 0 && rounded != 0;
-  // A value too wide for its field is capped, so the record keeps its columns.
-  int digits = negative ? width - 1 : width;
+  if (!std::isfinite(value)) value = 0;
+  long rounded = std::lround(std::min(std::fabs(value), 32000.0));
+  bool negative = value < 0;
+  // A value too wide for its field saturates, so the record keeps its columns.
+  int digits = std::min(negative ? width - 1 : width, 9);
   long cap = 1;
-  for (int i = 0; i < std::min(digits, 9); ++i) cap *= 10;
-  if (digits > 0) rounded = std::min(rounded, cap - 1);
+  for (int i = 0; i < digits; ++i) cap *= 10;
+  rounded = std::min(rounded, cap - 1);
   std::string text = std::to_string(rounded);
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
-  text = Right(text, width);
   if (negative) text[0] = '-';
   return text;
 }
