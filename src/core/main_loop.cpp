@@ -131,12 +131,12 @@ void StartUp(Program& p) {
     s.AlarmStation = -1;
     s.HookedStation = -1;
     if (!loaded) config::FirstRunSetup(p);
-    bool position_known = p.config.ViewLat != 0 || p.config.ViewLon != 0;
+    bool position_known = p.maps.ViewLat != 0 || p.maps.ViewLon != 0;
     maps::LoadMapList(p);
     if (position_known && !IsOn(p.config.NoReload)) stations::LoadBackup(p, "BACKUP.BK");
-    if (p.config.WxOnPort2 != 0)
+    if (p.radio.WxOnPort2 != 0)
       s.Stations[0] = PadTo(Left(s.Stations[0], rec::kComment - 1) + "No WX data", kRecordWidth);
-    if (IsOn(p.radio.GpsOnPort2) || p.config.GpsPortMode != 0) {
+    if (IsOn(p.radio.GpsOnPort2) || p.radio.GpsPortMode != 0) {
       SetMid(s.Stations[0], rec::kLat, "0000.00");
       SetMid(s.Stations[0], rec::kLon, "00000.00");
       stations::ShowPositions(p);

@@ -7,10 +7,13 @@
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "maps/maplist.h"
 #include "radio/scheduler.h"
+#include "stations/backup.h"
 #include "stations/lists.h"
 #include "stations/pages.h"
 #include "stations/prompts.h"
+#include "stations/replay.h"
 
 namespace core {
 
@@ -40,14 +43,17 @@ void ListMenu(Program& p) {
 }
 
 void FileMenu(Program& p) {
+  auto& s = p.core;
   std::string key =
       AskMenu(p, "FILE CMDs: Append, DOS, Ethernet, Load, New, OrderLists, Print>, Replay, Save");
   if (key == "A" || key == "L") {
-    NotAvailableYet(p, key == "A" ? "Appending a backup (FILE Append)" : "Loading a backup (FILE Load)");
+    // LastKey ("A" or "L") tells the load whether to append or replace.
+    if (stations::ChooseReloadFile(p)) stations::LoadBackup(p);
+    if (s.CurPage != "READ") maps::ChooseMap(p);
   } else if (key == "D") {
     DosShell(p);
   } else if (key == "E") {
-    NotAvailableYet(p, "Sharing the backup on a network (FILE Ethernet)");
+    stations::AskNetRole(p);
   } else if (key == "N") {
     stations::ClearLists(p);
     stations::ShowStatus(p);
@@ -57,9 +63,9 @@ void FileMenu(Program& p) {
   } else if (key == "P") {
     NotAvailableYet(p, "The PRINT menu (FILE Print)");
   } else if (key == "R") {
-    NotAvailableYet(p, "Replaying history files (FILE Replay)");
+    stations::ReplayFile(p);
   } else if (key == "S") {
-    NotAvailableYet(p, "Saving the backup (FILE Save)");
+    stations::SaveBackupAs(p);
   }
 }
 
@@ -117,7 +123,7 @@ void OperationsMenu(Program& p) {
   } else if (key == "P" || key == "Q") {
     stations::ShowHelpLine(p, "Ping and Query moved to XMT Key menu", 14);
   } else if (key == "R") {
-    NotAvailableYet(p, "Replaying tracks (OPERATIONS ReplayTrks)");
+    stations::ReplayTrackMemory(p);
   } else {
     stations::RedrawPage(p);
   }

@@ -8,7 +8,7 @@
 #include "core/text.h"
 #include "core/text_reader.h"
 #include "display/plot.h"
-#include "maps/draw.h"
+#include "maps/maplist.h"
 #include "stations/autotrack.h"
 #include "stations/backup.h"
 #include "stations/file_list.h"
@@ -108,7 +108,7 @@ bool ReplayKey(Program& p, const std::string& key) {
   if (key == "M") st.ReplayDelay = kMedium_s;
   if (key == "S") st.ReplayDelay = kSlow_s;
   if (key == "P") st.ReplayPaused = !st.ReplayPaused;
-  if (key == " ") maps::DrawMap(p);
+  if (key == " ") maps::ChooseMap(p);
   if (key == "D") st.ReplayDots = !st.ReplayDots;
   ShowBanners(p);
   return true;
@@ -207,7 +207,7 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
   std::string prompt = "Enter one callsign to AUTOTRACK, or hit ENTER to see all";
   PromptInput(p, answer, number, prompt);
   st.AutotrackCall = answer;
-  maps::DrawMap(p);
+  maps::ChooseMap(p);
   s.CurPage = " MP";
   st.ReplayDelay = kStartDelay_s;
   st.ReplayPaused = false;
@@ -237,16 +237,16 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
     DrawReplayed(p, record);
     std::string key = core::UCase(p.platform.ReadKey());
     if (!key.empty()) {
-      c.CursorLat = pos.lat;
-      c.CursorLon = pos.lon;
+      p.maps.CursorLat = pos.lat;
+      p.maps.CursorLon = pos.lon;
       if (!ReplayKey(p, key)) break;
     }
     p.platform.Pause(st.ReplayDelay);
   }
 
   ShowHelpLine(p, "", c.BackgroundColour);
-  c.CursorLat = c.ViewLat;
-  c.CursorLon = c.ViewLon;
+  p.maps.CursorLat = p.maps.ViewLat;
+  p.maps.CursorLon = p.maps.ViewLon;
   c.DeadReckoning = dead_reckoning;
   st.ReplayDots = false;
   core::Housekeeping(p);

@@ -113,11 +113,11 @@ TEST_F(ConfigFile, DefaultsWrittenAndReadGiveTheSameSettings) {
   TestProgram other;
   config::SetDefaults(other.program());
   // Disturb everything first, so that a field the reader skips would show.
-  other->config.MaxInterval = 1, other->config.DigiPath = "x", other->config.LabelMode = 0;
+  other->config.MaxInterval = 1, other->radio.DigiPath = "x", other->config.LabelMode = 0;
   ASSERT_TRUE(config::ReadConfigLines(other.program(), written));
   EXPECT_EQ(config::ConfigLines(other.program()), written);
   EXPECT_EQ(other->config.MaxInterval, 1800);
-  EXPECT_EQ(other->config.DigiPath, " VIA WIDE");
+  EXPECT_EQ(other->radio.DigiPath, " VIA WIDE");
   EXPECT_EQ(other->config.PathTable[7], core::PadTo("RW VIA RELAY,WIDE", 64));
 }
 
@@ -127,18 +127,18 @@ TEST_F(ConfigFile, EveryLineFormIsReadAsItIsWritten) {
   ASSERT_TRUE(config::LoadConfig(p));
   EXPECT_EQ(p.core.LastError, 0);
   const auto& c = p.config;
-  EXPECT_EQ(c.MapListSuffix, "EAS");
-  EXPECT_EQ(c.TncPort, "COM2:");
-  EXPECT_EQ(c.TncType, 3);
-  EXPECT_EQ(c.TncBaud, "9600");
-  EXPECT_FLOAT_EQ(c.ViewLat, 39.25f);
-  EXPECT_FLOAT_EQ(c.ViewLon, -76.5f);
+  EXPECT_EQ(p.maps.MapListSuffix, "EAS");
+  EXPECT_EQ(p.radio.TncPort, "COM2:");
+  EXPECT_EQ(p.radio.TncType, 3);
+  EXPECT_EQ(p.radio.TncBaud, "9600");
+  EXPECT_FLOAT_EQ(p.maps.ViewLat, 39.25f);
+  EXPECT_FLOAT_EQ(p.maps.ViewLon, -76.5f);
   EXPECT_EQ(c.MaxInterval, 600);
-  EXPECT_EQ(c.DigiPath, " VIA WIDE2-2");
+  EXPECT_EQ(p.radio.DigiPath, " VIA WIDE2-2");
   EXPECT_EQ(c.HfMode, -1);
   EXPECT_EQ(p.radio.GpsOnPort2, -1);
-  EXPECT_EQ(c.Port2Name, "COM1:");
-  EXPECT_EQ(c.HspGps, -2);
+  EXPECT_EQ(p.radio.Port2Name, "COM1:");
+  EXPECT_EQ(p.radio.HspGps, -2);
   EXPECT_EQ(c.RainUnits, 127);
   EXPECT_EQ(c.DfMode, -1);
   EXPECT_EQ(c.StreetsMode, -1);
@@ -151,30 +151,30 @@ TEST_F(ConfigFile, EveryLineFormIsReadAsItIsWritten) {
   EXPECT_EQ(c.LogToDisk, -1);
   EXPECT_FLOAT_EQ(c.MagVariation, 10.5f);
   EXPECT_EQ(c.WxAlarmLimits[3], 50);
-  EXPECT_EQ(c.MetricUnits, -1);
+  EXPECT_EQ(p.maps.MetricUnits, -1);
   EXPECT_EQ(c.WxAlarmLimits[4], 1000);
-  EXPECT_EQ(c.VhfAlias, "WIDE");
+  EXPECT_EQ(p.radio.VhfAlias, "WIDE");
   EXPECT_EQ(c.PreferredRows, 43);
   EXPECT_EQ(c.LabelMode, 3);
   EXPECT_EQ(c.NetPath, "D:\\");
   EXPECT_EQ(c.NetUpdatePeriod, 120);
-  EXPECT_EQ(c.MapOffsetUp, 0) << "an offset beyond 2000 yards is dropped";
-  EXPECT_EQ(c.MapOffsetLeft, -1500);
+  EXPECT_EQ(p.maps.MapOffsetUp, 0) << "an offset beyond 2000 yards is dropped";
+  EXPECT_EQ(p.maps.MapOffsetLeft, -1500);
   EXPECT_EQ(c.NetRole, "M");
   EXPECT_EQ(c.DeadReckoning, 0);
   EXPECT_EQ(p.core.GateFilter, -1);
   EXPECT_EQ(c.PrintOptions, 64);
   EXPECT_EQ(c.BulletinGroups, "BLNA,BLNB");
   EXPECT_EQ(c.MsgGroups, "ALL, CQ, QST, ARES");
-  EXPECT_EQ(c.SpecialMode, -1);
+  EXPECT_EQ(p.radio.SpecialMode, -1);
   EXPECT_EQ(p.core.DigiLimit, 27) << "the stored limit is not read back";
-  EXPECT_EQ(c.LabelColour, 7);
+  EXPECT_EQ(p.maps.LabelColour, 7);
   EXPECT_EQ(c.BackgroundColour, 1);
   EXPECT_EQ(c.PathTable[1], core::PadTo("AB VIA ONE,TWO", 64));
   EXPECT_EQ(c.AltPathNames[0], "W2, the long way");
   EXPECT_EQ(c.AltPathPercent[3], 10);
-  EXPECT_FLOAT_EQ(c.SavedViews[3].range, 64);
-  EXPECT_FLOAT_EQ(c.SavedViews[7].lon, -3.25f);
+  EXPECT_FLOAT_EQ(p.maps.SavedViews[3].Range, 64);
+  EXPECT_FLOAT_EQ(p.maps.SavedViews[7].Lon, -3.25f);
   // The own record: its stamp becomes the time of loading, its call and position are taken.
   EXPECT_EQ(core::Mid(p.core.Stations[0], 11, 8), "@" + p.core.ZuluStamp);
   EXPECT_EQ(core::Left(p.core.Stations[0], 9), "W3XYZ-9  ");
@@ -208,20 +208,20 @@ TEST_F(ConfigFile, CommandLineChoosesTheFileAndTheBackupReload) {
 TEST_F(ConfigFile, SavingAsHfWritesThePaddedNameAndItReadsBack) {
   config::SetDefaults(p);
   p.core.Stations[0] = core::PadTo("N0CALL    @010000z3858.80N/07629.40W-", 80);
-  p.config.ViewLat = 38.98, p.config.ViewLon = 76.49, p.config.ViewRange = 32;
+  p.maps.ViewLat = 38.98, p.maps.ViewLon = 76.49, p.maps.ViewRange = 32;
   t.Type("/hf\r");
   config::SaveConfig(p);
   EXPECT_EQ(p.config.ConfigName, "\\CFIGQEL.HF ");
   EXPECT_EQ(p.core.LastError, 0);
   EXPECT_TRUE(p.platform.Disk().Exists("CFIGQEL.HF"));
-  EXPECT_FLOAT_EQ(p.config.SavedViews[0].range, 32);
+  EXPECT_FLOAT_EQ(p.maps.SavedViews[0].Range, 32);
 
   TestProgram next;
   next.platform().SetCommandLine("/HF");
   config::SetDefaults(next.program());
   next.WriteFile("CFIGQEL.HF", t.ReadFile("CFIGQEL.HF"));
   ASSERT_TRUE(config::LoadConfig(next.program()));
-  EXPECT_FLOAT_EQ(next->config.ViewLat, 38.98f);
+  EXPECT_FLOAT_EQ(next->maps.ViewLat, 38.98f);
   EXPECT_EQ(next->config.OwnCall, "N0CALL   ");
 
   t.Type("\r");
@@ -265,10 +265,10 @@ TEST_F(ConfigFile, DamagedFilesKeepWhatWasReadAndReportIt) {
     EXPECT_TRUE(config::LoadConfig(run.program())) << c.what;
     EXPECT_EQ(run->core.LastError, 62) << c.what;
     if (c.map_list != "*") {
-      EXPECT_EQ(run->config.MapListSuffix, c.map_list) << c.what;
+      EXPECT_EQ(run->maps.MapListSuffix, c.map_list) << c.what;
     }
-    EXPECT_LE(run->config.MapListSuffix.size(), 255u) << c.what;
-    EXPECT_EQ(run->config.TncType, c.tnc_type) << c.what;
+    EXPECT_LE(run->maps.MapListSuffix.size(), 255u) << c.what;
+    EXPECT_EQ(run->radio.TncType, c.tnc_type) << c.what;
     EXPECT_EQ(run->config.MaxInterval, c.max_interval) << c.what;
     EXPECT_EQ(run->core.Stations[0].size(), 80u) << c.what;
   }
@@ -302,18 +302,18 @@ TEST_F(FirstRun, EveryQuestionOfAStationWithAKantronicsAndAWeatherStation) {
       "45\r");        // object uplink rate
   const auto& c = p.config;
   EXPECT_EQ(c.OwnCall, "W3ABC-7  ");
-  EXPECT_EQ(c.TncEnabled, -1);
-  EXPECT_EQ(c.TncPort, "COM2:");
-  EXPECT_EQ(c.TncBaud, "9600");
+  EXPECT_EQ(p.radio.TncEnabled, -1);
+  EXPECT_EQ(p.radio.TncPort, "COM2:");
+  EXPECT_EQ(p.radio.TncBaud, "9600");
   EXPECT_EQ(c.HfMode, -1);
-  EXPECT_EQ(c.DigiPath, "");
-  EXPECT_EQ(c.TncType, 3);
-  EXPECT_EQ(c.DualPort, 1);
+  EXPECT_EQ(p.radio.DigiPath, "");
+  EXPECT_EQ(p.radio.TncType, 3);
+  EXPECT_EQ(p.radio.DualPort, 1);
   EXPECT_EQ(c.ClockIsZulu, -1);
   EXPECT_EQ(c.TimeZone, -8);
-  EXPECT_EQ(c.Port2Name, "COM1:");
-  EXPECT_EQ(c.WxOnPort2, -4);
-  EXPECT_EQ(c.Port2Baud, "2400");
+  EXPECT_EQ(p.radio.Port2Name, "COM1:");
+  EXPECT_EQ(p.radio.WxOnPort2, -4);
+  EXPECT_EQ(p.radio.Port2Baud, "2400");
   EXPECT_EQ(c.RainUnits, 127);
   EXPECT_EQ(c.GpsPeriod, 45);
   EXPECT_EQ(c.Port1Device, "TNC");
@@ -322,9 +322,9 @@ TEST_F(FirstRun, EveryQuestionOfAStationWithAKantronicsAndAWeatherStation) {
             "W3ABC-7   @" + p.core.ZuluStamp + "0000.00N/00000.00W/NewUser");
   EXPECT_EQ(core::RTrim(p.core.Heard[0]),
             "W3ABC-7   " + p.core.LocalStamp + " >" + p.core.ZuluStamp + "NONE");
-  EXPECT_EQ(c.ViewLat, 0);
-  EXPECT_EQ(c.ViewRange, 8192);
-  EXPECT_TRUE(c.QthHintPending);
+  EXPECT_EQ(p.maps.ViewLat, 0);
+  EXPECT_EQ(p.maps.ViewRange, 8192);
+  EXPECT_TRUE(p.maps.QthHintPending);
   EXPECT_FALSE(c.ConfigMissing);
   EXPECT_EQ(core::Left(c.OperatorInfo, 10), "xx\\Name:  ");
   EXPECT_TRUE(p.platform.ToneLog().empty()) << "no conflict, no COM3/4";
@@ -334,26 +334,26 @@ TEST_F(FirstRun, DefaultsAnAmbiguousCallAndAnEmptyTimeZone) {
   Run("ab\r\r\r\r\r\r\r\r\r");
   const auto& c = p.config;
   EXPECT_EQ(c.OwnCall, "NOCALL   ");
-  EXPECT_EQ(c.TncPort, "COM1:");
-  EXPECT_EQ(c.TncBaud, "4800");
-  EXPECT_EQ(c.TncType, 0);
-  EXPECT_EQ(c.DualPort, 0);
-  EXPECT_EQ(c.DigiPath, " VIA WIDE");
+  EXPECT_EQ(p.radio.TncPort, "COM1:");
+  EXPECT_EQ(p.radio.TncBaud, "4800");
+  EXPECT_EQ(p.radio.TncType, 0);
+  EXPECT_EQ(p.radio.DualPort, 0);
+  EXPECT_EQ(p.radio.DigiPath, " VIA WIDE");
   EXPECT_EQ(c.ClockIsZulu, 0);
   EXPECT_EQ(c.TimeZone, 0) << "an empty time-zone answer counts as 0";
-  EXPECT_EQ(c.Port2Name, "NONE");
+  EXPECT_EQ(p.radio.Port2Name, "NONE");
 }
 
 TEST_F(FirstRun, NoTncSwitchesTransmissionOffAndAGpsAsksItsBaudRate) {
   Run("N0CALL\rN\rL\r-5\r3\rG\r\r\r");
   const auto& c = p.config;
-  EXPECT_EQ(c.TncEnabled, 0);
-  EXPECT_EQ(c.TncPort, "NONE");
+  EXPECT_EQ(p.radio.TncEnabled, 0);
+  EXPECT_EQ(p.radio.TncPort, "NONE");
   EXPECT_EQ(p.core.XmtEnabled, 0);
   EXPECT_EQ(c.TimeZone, -5);
   EXPECT_EQ(p.radio.GpsOnPort2, -1);
   EXPECT_EQ(c.GpsRate, 180);
-  EXPECT_EQ(c.Port2Baud, "4800");
+  EXPECT_EQ(p.radio.Port2Baud, "4800");
   EXPECT_EQ(c.GpsPeriod, 60) << "the uplink rate kept its default";
   // COM3 is above 2: the warning and its sound.
   EXPECT_EQ(core::RTrim(t.RowText(p.core.ScreenRows - 3)),
@@ -388,7 +388,7 @@ TEST_F(FirstRun, PortsSharingAnInterruptAreAConflict) {
     EXPECT_EQ(run.RowText(q.core.ScreenRows - 3).find("WARNING!") == 0, c.warning)
         << c.tnc << c.other;
     EXPECT_EQ(!q.platform.ToneLog().empty(), c.conflict || c.warning) << c.tnc << c.other;
-    EXPECT_EQ(q.config.WxOnPort2, 0);
+    EXPECT_EQ(q.radio.WxOnPort2, 0);
     EXPECT_EQ(q.radio.GpsOnPort2, 0);
   }
 }
