@@ -1,5 +1,7 @@
 #include "stations/replay.h"
 
+#include <utility>
+
 #include "core/console.h"
 #include "core/files.h"
 #include "core/main_loop.h"
@@ -8,6 +10,7 @@
 #include "core/text.h"
 #include "core/text_reader.h"
 #include "display/plot.h"
+#include "maps/controls.h"
 #include "maps/maplist.h"
 #include "stations/autotrack.h"
 #include "stations/backup.h"
@@ -26,6 +29,13 @@ constexpr double kSlow_s = 1.6;
 constexpr int kHistoryMode = 0;
 constexpr int kBackupMode = -1;
 constexpr int kNmeaMode = 13;
+
+// The next key: one that came while the map was drawn goes first.
+std::string NextReplayKey(Program& p) {
+  std::string key = std::exchange(p.maps.PendingKey, {});
+  if (key.empty()) key = p.platform.ReadKey();
+  return key.size() == 1 ? core::UCase(key) : key;
+}
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && core::Right(text, static_cast<int>(tail.size())) == tail;
@@ -89,6 +99,14 @@ bool NextRecord(Program& p, Source& src, std::string& record) {
   return false;
 }
 
+// The map of the view could not be loaded: no slot holds it.
+bool MapMissing(const Program& p) {
+  const auto& m = p.maps;
+  if (m.CurSlot < 0 || m.CurSlot >= static_cast<int>(m.Slots.size())) return true;
+  if (m.CurMapEntry < 0 || m.CurMapEntry > m.MapListCount) return true;
+  return m.Slots[m.CurSlot].SlotFile != m.MapList[m.CurMapEntry].MapName;
+}
+
 // The replayed station is drawn from the scratch slot, so the table itself is untouched.
 void DrawReplayed(Program& p, const std::string& record) {
   auto& s = p.core;
@@ -102,6 +120,14 @@ void DrawReplayed(Program& p, const std::string& record) {
 bool ReplayKey(Program& p, const std::string& key) {
   auto& st = p.stations;
   auto& c = p.config;
+  if (key.size() == 2 && key[0] == '\0') {
+    // PgUp, PgDn, HOME and the other zoom keys, about the replayed position.
+    if (maps::ZoomKey(p, key[1]) == maps::Zoom::Zoomed) {
+      p.maps.ViewLat = p.maps.CursorLat;
+      p.maps.ViewLon = p.maps.CursorLon;
+      maps::ChooseMap(p);
+    }
+  }
   if (key == "Q") return false;
   if (key == "C") c.CallLabels = core::Toggle(c.CallLabels);
   if (key == "F") st.ReplayDelay = kFast_s;
@@ -216,11 +242,15 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
   Source src;
   src.lines = lines;
   for (;;) {
+    if (MapMissing(p)) {
+      core::Locate(p, s.ScreenRows - 10, 40);
+      core::Print(p, "MAP not FOUND!");
+    }
     if (st.ReplayPaused) {
       core::Locate(p, 1, 51);
       core::Print(p, " PAUSE!  Hit (P) to continue ");
       // The pause is left by a key, so keys are read while it lasts.
-      std::string key = core::UCase(p.platform.ReadKey());
+      std::string key = NextReplayKey(p);
       if (!key.empty() && !ReplayKey(p, key)) break;
       p.platform.Pause(st.ReplayDelay);
       continue;
@@ -235,7 +265,7 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
     if (call.size() >= 2) KeepOnScreen(p, pos.lat, pos.lon);
     c.DeadReckoning = core::kOff;
     DrawReplayed(p, record);
-    std::string key = core::UCase(p.platform.ReadKey());
+    std::string key = NextReplayKey(p);
     if (!key.empty()) {
       p.maps.CursorLat = pos.lat;
       p.maps.CursorLon = pos.lon;

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/files.h"
-#include "core/font.h"
 #include "core/text.h"
+#include "stations/framed_row.h"
 #include "support/test_program.h"
 
 namespace {
 
+using vorntest::FramedRowText;
 using vorntest::TestProgram;
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -66,30 +67,6 @@ std::vector<std::string> EveryLineForm() {
       "\"W2, the long way\",25", "\"\",0", "\"\",0", "\"W4\",10",
       "38,77,64", "0,0,0", "40.5,-3.25,128", "0,0,0",
   };
-}
-
-// The text of a framed row (a prompt in its yellow box): the frame covers the top and bottom
-// pixel rows of each cell, so only the rows between are compared with the font.
-std::string FramedRowText(TestProgram& t, int row) {
-  auto& screen = t.screen();
-  std::string text;
-  for (int col = 0; col < 80; ++col) {
-    char found = '?';
-    for (int ch = 32; ch < 256 && found == '?'; ++ch) {
-      int fg = -1, bg = -1;
-      bool match = true;
-      for (int r = 1; r < 13 && match; ++r)
-        for (int x = 0; x < 8 && match; ++x) {
-          int px = screen.PixelAt(col * 8 + x, (row - 1) * 14 + r);
-          int& want = (core::kFont8x14[ch * 14 + r] & (0x80 >> x)) ? fg : bg;
-          if (want < 0) want = px;
-          match = want == px;
-        }
-      if (match && (ch == ' ' || (fg >= 0 && bg >= 0 && fg != bg))) found = static_cast<char>(ch);
-    }
-    text += found;
-  }
-  return text;
 }
 
 class ConfigFile : public ::testing::Test {
