@@ -190,7 +190,9 @@ void MainLoopPass(Program& p) {
   }
   // A key that cut a map drawing short comes first.
   if (s.Key.empty()) s.Key = std::exchange(p.maps.PendingKey, {});
-  if (s.Key.empty()) s.Key = platform.ReadKey();
+  // A queued key is handled before the keyboard is read again, so that keys typed meanwhile
+  // keep their order and reach the prompts of the queued key's command.
+  if (s.Key.empty() && s.QueuedKey.empty()) s.Key = platform.ReadKey();
   if (platform.CloseRequested()) {
     // Closing the window is quitting with a save: nothing the station holds is lost.
     radio::ExitTnc(p);
