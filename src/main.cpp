@@ -79,6 +79,16 @@ int main(int argc, char** argv) {
   if (options.headless) {
     platform = std::make_unique<platform::HeadlessPlatform>(
         options.data, std::make_unique<platform::RealClock>());
+    // Display refusals, to show the start-up fallbacks without such a display.
+    if (const char* refuse = std::getenv("VORN_HEADLESS_REFUSE")) {
+      core::Platform::Refusals refusals;
+      std::string error;
+      if (!platform::ParseRefusals(refuse, refusals, error)) {
+        std::fprintf(stderr, "vorn: VORN_HEADLESS_REFUSE: %s\n", error.c_str());
+        return 2;
+      }
+      platform->SetRefusals(refusals);
+    }
   } else {
     std::string error;
     platform = platform::MakeSdlPlatform(options.data, error);

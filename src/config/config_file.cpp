@@ -177,9 +177,9 @@ void Layout(Transfer& t, Program& p) {
     p.maps.MapListSuffix = core::Trim(CleanText(core::Mid(line, dot + 1)));
     return true;
   });
-  t.List({Text(p.radio.TncPort), Text(c.Port1Device)});
-  t.List({Number(p.radio.TncType), Number(p.radio.DualPort)});
-  t.List({Number(p.radio.TncEnabled), Text(p.radio.TncBaud), Text(p.radio.HfAlias)});
+  t.List({Text(p.config.TncPort), Text(c.Port1Device)});
+  t.List({Number(p.config.TncType), Number(p.config.DualPort)});
+  t.List({Number(p.config.TncEnabled), Text(p.config.TncBaud), Text(p.config.HfAlias)});
   t.List({Number(p.maps.ViewLat), Number(p.maps.ViewLon), Number(p.maps.ViewRange)});
   // The number is followed by its explanation, which is read and discarded.
   t.Line(core::PrintedNumber(c.MaxInterval) + kMaxIntervalText, [&](const std::string& line) {
@@ -188,11 +188,11 @@ void Layout(Transfer& t, Program& p) {
     c.MaxInterval = static_cast<float>(value);
     return true;
   });
-  t.TextLine(p.radio.DigiPath);
+  t.TextLine(p.config.DigiPath);
   t.List({ReservedText(), Number(c.HfMode)});
-  t.List({Number(p.radio.GpsOnPort2), Text(p.radio.Port2Name)});
-  t.List({Number(p.radio.GpsPortMode), Number(p.radio.HspGps), Text(p.radio.Port2Baud)});
-  t.List({Number(p.radio.WxOnPort2), Number(c.RainUnits), Number(c.WxLog)});
+  t.List({Number(p.radio.GpsOnPort2), Text(p.config.Port2Name)});
+  t.List({Number(p.config.GpsPortMode), Number(p.config.HspGps), Text(p.config.Port2Baud)});
+  t.List({Number(p.config.WxOnPort2), Number(c.RainUnits), Number(c.WxLog)});
   t.List({ReservedNumber(), Number(c.DfMode)});
   t.List({Number(c.StreetsMode), ReservedNumber()});
   t.List({ReservedNumber(), ReservedNumber()});
@@ -208,10 +208,10 @@ void Layout(Transfer& t, Program& p) {
   auto& wx = c.WxAlarmLimits;
   t.List({Number(wx[0]), Number(wx[1]), Number(wx[2]), Number(wx[3]), Number(p.maps.MetricUnits),
           Number(wx[4])});
-  t.List({Text(p.radio.VhfAlias), Number(c.PreferredRows), ReservedText()});
+  t.List({Text(p.config.VhfAlias), Number(c.PreferredRows), ReservedText()});
   t.List({Number(c.OperatorLock), Number(c.RedrawOn), Number(c.LabelMode),
           Number(c.JustWxAlways)});
-  t.List({Number(p.radio.NetMode), Number(c.NetUpdatePeriod), Text(c.NetPath)});
+  t.List({Number(p.config.NetMode), Number(c.NetUpdatePeriod), Text(c.NetPath)});
   t.List({Number(p.maps.MapOffsetUp), Number(p.maps.MapOffsetLeft)});
   t.List({Text(c.NetRole), ReservedNumber(), Number(c.DeadReckoning), Number(core.JunkFilter),
           Number(c.TwoPortMode), Number(core.GateFilter)});
@@ -219,7 +219,7 @@ void Layout(Transfer& t, Program& p) {
   t.TextLine(c.OperatorInfo);
   t.TextLine(c.BulletinGroups);
   t.TextLine(c.MsgGroups);
-  t.List({Number(p.radio.SpecialMode), ReservedNumber(), WrittenOnly(core.DigiLimit)});
+  t.List({Number(p.config.SpecialMode), ReservedNumber(), WrittenOnly(core.DigiLimit)});
   t.List({Number(c.CapGridMode), Number(p.maps.LabelColour), Number(c.DefaultTextColour),
           Number(c.BackgroundColour), ReservedNumber(), ReservedNumber(), ReservedNumber()});
   t.Line("Avail1", [](const std::string&) { return true; });
@@ -293,33 +293,33 @@ void AskTnc(Program& p) {
   Ask(p, "Enter TNC COM port (1,2,3,4 or None) [1]", answer);
   if (answer.empty()) answer = "1";
   if (core::Left(answer, 1) == "N") {
-    p.radio.TncEnabled = kOff;
-    p.radio.TncPort = "NONE";
+    p.config.TncEnabled = kOff;
+    p.config.TncPort = "NONE";
     p.core.XmtEnabled = kOff;
     return;
   }
-  p.radio.TncEnabled = kOn;
-  p.radio.TncPort = "COM" + core::Left(answer, 1) + ":";
+  p.config.TncEnabled = kOn;
+  p.config.TncPort = "COM" + core::Left(answer, 1) + ":";
   Ask(p, "TNC baud rate [4800]", answer);
-  if (!answer.empty()) p.radio.TncBaud = CleanText(answer, 8);
+  if (!answer.empty()) p.config.TncBaud = CleanText(answer, 8);
   Ask(p, "Band HF or VHF [VHF]", answer);
   if (core::Left(answer, 1) == "H") {
     c.HfMode = kOn;
-    p.radio.DigiPath.clear();
+    p.config.DigiPath.clear();
   }
   Ask(p, "Type of TNC (AEA, Dual-pico, KANTRONICS, PacComm, THD7, or OTHER", answer);
   std::string kind = core::Left(answer, 1);
-  if (kind == "A") p.radio.TncType = -1;
-  if (kind == "K") p.radio.TncType = 3;
-  if (kind == "T") p.radio.TncType = 4;
-  if (kind == "P") p.radio.TncType = 8;
+  if (kind == "A") p.config.TncType = -1;
+  if (kind == "K") p.config.TncType = 3;
+  if (kind == "T") p.config.TncType = 4;
+  if (kind == "P") p.config.TncType = 8;
   if (kind == "D") {
-    p.radio.TncType = 9;
+    p.config.TncType = 9;
     ShowOnly(p, "U must now use alt-S-GPS-MODES-ESP to set up ^E");
   }
   Ask(p, "Dual band KAM (K),  AEA PK-900/2232 (A) or Neither [N]", answer);
-  if (core::Left(answer, 1) == "K") p.radio.DualPort = 1;
-  if (core::Left(answer, 1) == "A") p.radio.DualPort = 2;
+  if (core::Left(answer, 1) == "K") p.config.DualPort = 1;
+  if (core::Left(answer, 1) == "A") p.config.DualPort = 2;
 }
 
 void AskClock(Program& p) {
@@ -336,8 +336,8 @@ void AskClock(Program& p) {
 
 void AskWeatherStation(Program& p) {
   auto& c = p.config;
-  p.radio.WxOnPort2 = -1;
-  p.radio.Port2Baud = "2400";
+  p.config.WxOnPort2 = -1;
+  p.config.Port2Baud = "2400";
   c.GpsPeriod = 15;
   std::string answer;
   Ask(p, "RainGuage in 100ths, 10ths, .2mm or none (100,10,.2 or 0)", answer);
@@ -345,7 +345,7 @@ void AskWeatherStation(Program& p) {
   Ask(p, "Davis or Ultimeter [U]", answer);
   if (core::Left(answer, 1) == "D") {
     Ask(p, "With Barometer(Y/N) [N]", answer);
-    p.radio.WxOnPort2 = core::Left(answer, 1) == "Y" ? -4 : -5;
+    p.config.WxOnPort2 = core::Left(answer, 1) == "Y" ? -4 : -5;
   }
 }
 
@@ -354,24 +354,24 @@ void AskSecondPort(Program& p) {
   std::string answer;
   Ask(p, "Will your other COMM port be used?  Which one? (1,2,3,4 or None) [N]", answer);
   if (answer.empty() || core::Left(answer, 1) == "N") {
-    p.radio.Port2Name = "NONE";
+    p.config.Port2Name = "NONE";
     return;
   }
-  p.radio.Port2Name = "COM" + core::Left(answer, 1) + ":";
-  bool high_port = PortNumber(p.radio.Port2Name) > 2 || PortNumber(p.radio.TncPort) > 2;
-  bool conflict = PortsConflict(p.radio.Port2Name, p.radio.TncPort);
+  p.config.Port2Name = "COM" + core::Left(answer, 1) + ":";
+  bool high_port = PortNumber(p.config.Port2Name) > 2 || PortNumber(p.config.TncPort) > 2;
+  bool conflict = PortsConflict(p.config.Port2Name, p.config.TncPort);
   if (!conflict) {
-    Ask(p, "Type of device on " + p.radio.Port2Name + " (Wx, Gps)", answer);
+    Ask(p, "Type of device on " + p.config.Port2Name + " (Wx, Gps)", answer);
     std::string kind = core::Left(answer, 1);
     if (kind == "G") {
       p.radio.GpsOnPort2 = kOn;
       c.GpsRate = 180;
-      Ask(p, "Device baudrate [" + p.radio.Port2Baud + "]", answer);
-      if (!answer.empty()) p.radio.Port2Baud = CleanText(answer, 8);
+      Ask(p, "Device baudrate [" + p.config.Port2Baud + "]", answer);
+      if (!answer.empty()) p.config.Port2Baud = CleanText(answer, 8);
     } else if (kind == "W") {
       AskWeatherStation(p);
     } else {
-      p.radio.Port2Name = "NONE";
+      p.config.Port2Name = "NONE";
     }
     objects::AskUplinkRate(p);
   } else {
@@ -403,17 +403,17 @@ void SetDefaults(Program& p) {
   c.ConfigName = "\\CFIGQEL." + c.ConfigExt;
 
   p.maps.MapListSuffix = "USA";
-  p.radio.TncPort.clear();
+  p.config.TncPort.clear();
   c.Port1Device = "TNC";
-  p.radio.TncType = 0, p.radio.DualPort = 0;
-  p.radio.TncEnabled = kOff, p.radio.TncBaud.clear(), p.radio.HfAlias = "ECHO";
+  p.config.TncType = 0, p.config.DualPort = 0;
+  p.config.TncEnabled = kOff, p.config.TncBaud.clear(), p.config.HfAlias = "ECHO";
   p.maps.ViewLat = 0, p.maps.ViewLon = 0, p.maps.ViewRange = 0;
   c.MaxInterval = 1800;
-  p.radio.DigiPath = " VIA WIDE";
+  p.config.DigiPath = " VIA WIDE";
   c.HfMode = kOff;
-  p.radio.GpsOnPort2 = kOff, p.radio.Port2Name.clear();
-  p.radio.GpsPortMode = 0, p.radio.HspGps = 0, p.radio.Port2Baud.clear();
-  p.radio.WxOnPort2 = 0, c.RainUnits = 0, c.WxLog = 0;
+  p.radio.GpsOnPort2 = kOff, p.config.Port2Name.clear();
+  p.config.GpsPortMode = 0, p.config.HspGps = 0, p.config.Port2Baud.clear();
+  p.config.WxOnPort2 = 0, c.RainUnits = 0, c.WxLog = 0;
   c.DfMode = 0;
   c.StreetsMode = 0;
   c.GpsPeriod = 60, c.GpsRate = 540;
@@ -424,10 +424,10 @@ void SetDefaults(Program& p) {
   c.RedrawPeriod = 0, c.MagVariation = 0, c.GroundLevel = 0;
   c.WxAlarmLimits = {999, -99, 99, 99, 1024};
   p.maps.MetricUnits = 0;
-  p.radio.VhfAlias = "RELAY";
+  p.config.VhfAlias = "RELAY";
   c.PreferredRows = core.MaxRows >= 43 ? 43 : 25;
   c.OperatorLock = 0, c.RedrawOn = 0, c.LabelMode = 9, c.JustWxAlways = 0;
-  p.radio.NetMode = 0, c.NetUpdatePeriod = 0, c.NetPath.clear();
+  p.config.NetMode = 0, c.NetUpdatePeriod = 0, c.NetPath.clear();
   p.maps.MapOffsetUp = 0, p.maps.MapOffsetLeft = 0;
   c.NetRole.clear(), c.DeadReckoning = kOn, core.JunkFilter = kOff, c.TwoPortMode = 0;
   core.GateFilter = kOff;
@@ -435,7 +435,7 @@ void SetDefaults(Program& p) {
   c.OperatorInfo.clear();
   c.BulletinGroups.clear();
   c.MsgGroups = "ALL, CQ, QST, DOS";
-  p.radio.SpecialMode = 0, core.DigiLimit = 27;
+  p.config.SpecialMode = 0, core.DigiLimit = 27;
   c.CapGridMode = 0, p.maps.LabelColour = 1, c.DefaultTextColour = 15, c.BackgroundColour = 0;
   const char* paths[] = {"*",
                          "*",
@@ -548,9 +548,9 @@ void FirstRunSetup(Program& p) {
   Ask(p, "Radio CALLSIGN", answer);
   if (answer.size() < 3) answer = "NOCALL";
   c.OwnCall = core::PadTo(CleanText(answer), core::rec::kCallLen);
-  p.radio.TncBaud = "4800";
+  p.config.TncBaud = "4800";
   c.Port1Device = "TNC";
-  p.radio.Port2Baud = "4800";
+  p.config.Port2Baud = "4800";
   AskTnc(p);
   AskClock(p);
   AskSecondPort(p);

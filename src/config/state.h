@@ -58,8 +58,22 @@ struct State {
   int CapGridMode = 0;
 
   // --- radio: ports and TNC --------------------------------------------------------------
+  std::string TncPort;  // "COM1:" .. "COM4:" or "NONE"
   std::string Port1Device = "TNC";
+  int TncType = 0;
+  int DualPort = 0;
+  int TncEnabled = 0;
+  std::string TncBaud;
+  std::string HfAlias = "ECHO";
+  std::string VhfAlias = "RELAY";
   int HfMode = 0;  // switch: the HF band is selected
+  std::string Port2Name;
+  std::string Port2Baud;
+  int WxOnPort2 = 0;
+  int GpsPortMode = 0;
+  int HspGps = 0;
+  int NetMode = 0;
+  int SpecialMode = 0;
   int CwSpeed = 20;
 
   // --- radio: beacon schedule and digipeater paths ---------------------------------------
@@ -68,6 +82,7 @@ struct State {
   double GpsRate = 540;
   int ObjectsUp = core::kOn;
   std::string QueryText = "?VORN?";
+  std::string DigiPath = " VIA WIDE";
   std::array<std::string, kPathEntries + 1> PathTable{};  // entries 1..12
   std::array<std::string, kAltPaths> AltPathNames{};      // entries 0..3
   std::array<double, kAltPaths> AltPathPercent{};

@@ -134,9 +134,9 @@ void StartUp(Program& p) {
     bool position_known = p.maps.ViewLat != 0 || p.maps.ViewLon != 0;
     maps::LoadMapList(p);
     if (position_known && !IsOn(p.config.NoReload)) stations::LoadBackup(p, "BACKUP.BK");
-    if (p.radio.WxOnPort2 != 0)
+    if (p.config.WxOnPort2 != 0)
       s.Stations[0] = PadTo(Left(s.Stations[0], rec::kComment - 1) + "No WX data", kRecordWidth);
-    if (IsOn(p.radio.GpsOnPort2) || p.radio.GpsPortMode != 0) {
+    if (IsOn(p.radio.GpsOnPort2) || p.config.GpsPortMode != 0) {
       SetMid(s.Stations[0], rec::kLat, "0000.00");
       SetMid(s.Stations[0], rec::kLon, "00000.00");
       stations::ShowPositions(p);
@@ -322,7 +322,7 @@ void Quit(Program& p) {
   stations::AskKey(p, key, "Quit with changes, eXit and save, ESC with no saves, any key to resume");
   if (key == "\x1b") throw ProgramExit{0};
   if (key != "Q" && key != "X") return;
-  radio::ExitTnc(p);
+  radio::ExitTnc(p, key);  // "Q" asks for the TNC's beacon interval
   stations::SaveBackupAtQuit(p, key == "Q");
   throw ProgramExit{0};
 }

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "maps/maplist.h"
 #include "radio/scheduler.h"
+#include "radio/tnc.h"
 #include "stations/backup.h"
 #include "stations/lists.h"
 #include "stations/pages.h"
@@ -27,6 +28,14 @@ std::string AskMenu(Program& p, const std::string& text) {
   return key;
 }
 
+// A line prompt; false when the answer was empty (the caller keeps what it had).
+bool AskLine(Program& p, const std::string& text, std::string& answer, double& number) {
+  std::string prompt = text;
+  answer.clear();
+  stations::PromptInput(p, answer, number, prompt);
+  return !answer.empty();
+}
+
 }  // namespace
 
 void ListMenu(Program& p) {
@@ -43,13 +52,12 @@ void ListMenu(Program& p) {
 }
 
 void FileMenu(Program& p) {
-  auto& s = p.core;
   std::string key =
       AskMenu(p, "FILE CMDs: Append, DOS, Ethernet, Load, New, OrderLists, Print>, Replay, Save");
   if (key == "A" || key == "L") {
-    // LastKey ("A" or "L") tells the load whether to append or replace.
+    // LastKey ("A" or "L") tells the loader to append or to replace.
     if (stations::ChooseReloadFile(p)) stations::LoadBackup(p);
-    if (s.CurPage != "READ") maps::ChooseMap(p);
+    if (p.core.CurPage != "READ") maps::ChooseMap(p);
   } else if (key == "D") {
     DosShell(p);
   } else if (key == "E") {
@@ -89,16 +97,29 @@ void InputMenu(Program& p) {
 void InputMyMenu(Program& p) {
   std::string key =
       AskMenu(p, "INPUT MY:  BLTNgroups, MSGgroups, Heading,  Posit,  Radar,  Status");
+  std::string answer;
+  double number = 0;
   if (key == "B") {
-    NotAvailableYet(p, "The bulletin groups (INPUT MY BLTNgroups)");
+    if (AskLine(p, "Enter list of BULLETIN Group calls separated by commas", answer, number))
+      p.config.BulletinGroups = answer;
   } else if (key == "M") {
-    NotAvailableYet(p, "The message groups (INPUT MY MSGgroups)");
+    if (AskLine(p, "Enter list of MSG groups separated by commas", answer, number))
+      p.config.MsgGroups = answer;
   } else if (key == "H") {
     NotAvailableYet(p, "The vehicle heading (INPUT MY Heading)");
   } else if (key == "P") {
     NotAvailableYet(p, "Entering the own position (INPUT MY Posit)");
   } else if (key == "R") {
-    NotAvailableYet(p, "The radar range (INPUT MY Radar)");
+    auto& m = p.maps;
+    // The range is entered in the distance unit of the map (kilometres when metric).
+    double unit = IsOn(m.MetricUnits) ? 1.609 : 1;
+    number = m.RadarRange * unit;
+    AskLine(p, "Radar range in miles", answer, number);
+    if (std::isfinite(number) && number >= 0) m.RadarRange = static_cast<float>(number / unit);
+    AskLine(p, "RADAR selected only(R), or ALL(A), or NEW only [ENTER]", answer, number);
+    // "S" selected stations only, "A" all, "N" new ones.
+    char watch = answer == "R" ? 'S' : answer == "A" ? 'A' : 'N';
+    m.RadarWatch.assign(1, watch);
   } else if (key == "S") {
     NotAvailableYet(p, "Entering the own status (INPUT MY Status)");
   }
@@ -113,7 +134,16 @@ void OperationsMenu(Program& p) {
       SetMid(s.Stations[static_cast<size_t>(s.AlarmStation)], rec::kFlag, " ");
     s.AlarmStation = -1;
   } else if (key == "C") {
-    NotAvailableYet(p, "The terminal (OPERATIONS COMM)");
+    std::string port = AskMenu(p, "Communicate with GPS, WX, DF or TNC port");
+    bool gps = p.config.HspGps != 0 || p.config.GpsPortMode != 0;
+    if (port == "T" || port.empty()) {
+      radio::TncTerminal(p, "T", "Entering CMD: mode...");
+    } else if ((port == "G" && gps) || port == "D") {
+      radio::TncTerminal(p, "G", "Entering HSP: mode...");
+    } else {
+      radio::Port2Terminal(p);
+    }
+    stations::RedrawPage(p);
   } else if (key == "D") {
     NotAvailableYet(p, "The digipeater path list (OPERATIONS Digipath)");
   } else if (key == "E" || key == "U") {

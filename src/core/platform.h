@@ -76,8 +76,9 @@ class Platform {
   // --- screen -----------------------------------------------------------------------------
   Raster& Screen() { return raster_; }
   const Raster& Screen() const { return raster_; }
-  // Graphics mode 9 (640x350x16), 8 (640x200x16), 2 (640x200x2) or 0 (plain text, dozing).
-  // False when the display refuses the mode; the raster is unchanged then.
+  // Graphics mode 9 (640x350x16), 8 (640x200x16), 2 (640x200x2) or 0 (plain text, dozing:
+  // 350 lines, 16 colours). Setting a mode clears both pages and resets the palette, as the
+  // adapter does. False when the display refuses the mode; the raster is unchanged then.
   bool SetMode(int mode);
   int Mode() const { return mode_; }
   bool AllowTextRows(int rows) const { return rows <= 25 || !refusals_.rows43; }
@@ -148,7 +149,12 @@ class Platform {
   void SetPortOpener(PortOpener opener) { port_opener_ = std::move(opener); }
 
   // --- printer, shell, files, command line ------------------------------------------------
+  // One print job of one or more lines ("\n" between them). LPT1 is the spool file LPT1.PRN
+  // in the program directory (CR LF lines, appended), or the command SYSTEM\DEVICES.SYS
+  // names ("LPT1: lpr"), run without a shell with the text on its input. False on failure.
   virtual bool Print(std::string_view text);
+  // Runs the user's shell in the terminal the program was started from and waits for it;
+  // false, with nothing run, when there is no such terminal.
   virtual bool RunShell();
   Files& Disk() { return *files_; }
   const std::string& CommandLine() const { return command_line_; }

@@ -343,7 +343,7 @@ void DrawLabel(Program& p, int x, int y, std::string_view text_in, int row_offse
     int symbol_colour = 7;
     int value = 0;
     if (HexDigit(text[static_cast<std::size_t>(prefix - 1)], value) && value != 0) symbol_colour = value;
-    display::DrawSymbol(p, x, y, table, symbol, symbol_colour);
+    display::DrawSymbol(p, std::string{table, symbol}, 0, x, y, symbol_colour);
     text = core::Mid(text, prefix + 1);
   }
   int length = static_cast<int>(text.size());

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/text.h"
+
 namespace maps {
 
 namespace {
@@ -22,34 +24,7 @@ std::int16_t Int16(double v) {
 }
 
 // Value of the number at the start of `text` (after blanks), 0 when none.
-double LeadingValue(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  std::size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t digits_start = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  if (i < text.size() && text[i] == '.') ++i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  if (i == digits_start || (i == digits_start + 1 && text[digits_start] == '.')) return 0;
-  std::size_t end = i;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-    std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    std::size_t exp_digits = j;
-    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
-    if (j > exp_digits) end = j;
-  }
-  std::string_view number = text.substr(start, end - start);
-  if (!number.empty() && number.front() == '+') number.remove_prefix(1);
-  double value = 0;
-  auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    return number.front() == '-' ? -kNumberLimit : kNumberLimit;
-  }
-  if (result.ec != std::errc()) return 0;
-  return Finite(value);
-}
+double LeadingValue(std::string_view text) { return Finite(core::Val(text)); }
 
 std::string PadLabel(std::string text) {
   if (text.size() > static_cast<std::size_t>(kLabelWidth)) text.resize(kLabelWidth);

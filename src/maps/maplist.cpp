@@ -1,5 +1,6 @@
 #include "maps/maplist.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -100,6 +101,17 @@ void LoadMapList(Program& p) {
   } else {
     stations::ShowStatusLine(p, " Hit HOME to redraw map at new MAPLIST default  or ESC to return cursor here. ", 14);
   }
+}
+
+void RecallView(Program& p, int index) {
+  auto& m = p.maps;
+  if (index < 0 || index >= kSavedViews) return;
+  const SavedView& view = m.SavedViews[static_cast<std::size_t>(index)];
+  m.ViewLat = view.Lat;
+  m.ViewLon = view.Lon;
+  m.ViewRange = std::max(view.Range, 1.0f);
+  m.DetailRange = m.ViewRange;
+  ChooseMap(p);
 }
 
 void ChooseMap(Program& p) {

@@ -13,6 +13,8 @@ inline constexpr const char* kRegionWords = "USA CEN WES NW SE NEA EAS MID";
 
 // Reads MAPLISTS\MAPLIST.<MapListSuffix>.
 void LoadMapList(Program& p);
+// Moves to saved view `index` (1 is the map list's default) and draws.
+void RecallView(Program& p, int index);
 // Picks CurMapEntry for the view (unless the map is locked) and draws.
 void ChooseMap(Program& p);
 // The regional map list that covers a position (longitude west positive).

@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "platform/png.h"
+#include "platform/process.h"
 #include "platform/script.h"
 #include "platform/serial/devices.h"
 
@@ -63,6 +64,8 @@ bool Platform::SetMode(int mode) {
       raster_.SetGeometry(200, 2);
       break;
     case 0:
+      // The plain text mode: a cleared 80-column screen of 8 x 14 cells, as on the EGA.
+      raster_.SetGeometry(350, 16);
       break;
     default:
       return false;
@@ -185,10 +188,24 @@ std::unique_ptr<SerialPort> Platform::OpenSerial(const std::string& com, int bau
 }
 
 bool Platform::Print(std::string_view text) {
-  // LPT1 is a spool file in the program directory unless the device table names a command.
-  return files_->AppendLines("LPT1.PRN", {std::string(text)}) == FileStatus::Ok;
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  // LPT1 is a spool file in the program directory unless the device table names a command;
+  // the command gets the text on its input, with the line ends of this machine.
+  std::string command = DeviceFor("LPT1");
+  if (command.empty()) return files_->AppendLines("LPT1.PRN", lines) == FileStatus::Ok;
+  std::string input;
+  for (const auto& line : lines) input += line + "\n";
+  return platform::RunWithInput(platform::SplitCommand(command), input);
 }
 
-bool Platform::RunShell() { return false; }
+bool Platform::RunShell() { return platform::RunInteractiveShell(); }
 
 }  // namespace core

@@ -81,34 +81,34 @@ std::string KindName(int tnc_type) {
 
 void OpenPorts(Program& p) {
   auto& r = p.radio;
-  if (core::IsOn(r.TncEnabled)) {
-    r.TncDevice = Open(p, r.TncPort, r.TncBaud, false);
+  if (core::IsOn(p.config.TncEnabled)) {
+    r.TncDevice = Open(p, p.config.TncPort, p.config.TncBaud, false);
     r.TncRetryTime = p.platform.Elapsed();
-    r.TncLost = !r.TncDevice && !ComName(r.TncPort).empty();
+    r.TncLost = !r.TncDevice && !ComName(p.config.TncPort).empty();
     r.ModemControl = kDtrBit | kRtsBit;
     r.TncBuffer.clear();
     if (r.TncDevice) InitTnc(p, 1);
   }
-  bool port2_wanted = core::IsOn(r.GpsOnPort2) || r.WxOnPort2 != 0;
-  if (port2_wanted && ComName(r.Port2Name) != ComName(r.TncPort)) {
-    r.Port2Device = Open(p, r.Port2Name, r.Port2Baud, false);
+  bool port2_wanted = core::IsOn(r.GpsOnPort2) || p.config.WxOnPort2 != 0;
+  if (port2_wanted && ComName(p.config.Port2Name) != ComName(p.config.TncPort)) {
+    r.Port2Device = Open(p, p.config.Port2Name, p.config.Port2Baud, false);
     r.Port2RetryTime = p.platform.Elapsed();
-    r.Port2Lost = !r.Port2Device && !ComName(r.Port2Name).empty();
+    r.Port2Lost = !r.Port2Device && !ComName(p.config.Port2Name).empty();
   }
 }
 
 int TncBytesWaiting(Program& p) {
   auto& r = p.radio;
   if (r.TncDevice && r.TncDevice->Failed())
-    Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, r.TncPort);
-  if (!r.TncDevice && r.TncLost && core::IsOn(r.TncEnabled) &&
+    Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, p.config.TncPort);
+  if (!r.TncDevice && r.TncLost && core::IsOn(p.config.TncEnabled) &&
       p.platform.Elapsed() - r.TncRetryTime > kReopen_s) {
     r.TncRetryTime = p.platform.Elapsed();
-    r.TncDevice = Open(p, r.TncPort, r.TncBaud, true);
+    r.TncDevice = Open(p, p.config.TncPort, p.config.TncBaud, true);
     if (r.TncDevice) {
       r.TncLost = false;
       r.TncBuffer.clear();
-      stations::ShowHelpLine(p, " " + ComName(r.TncPort) + ": " + r.TncDevice->Describe() +
+      stations::ShowHelpLine(p, " " + ComName(p.config.TncPort) + ": " + r.TncDevice->Describe() +
                                     " is back",
                              10);
       r.TncNeedsInit = true;
@@ -130,7 +130,7 @@ void WriteTnc(Program& p, std::string_view bytes) {
   auto& r = p.radio;
   if (!Alive(r.TncDevice) || bytes.empty()) return;
   if (!r.TncDevice->Write(bytes))
-    Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, r.TncPort);
+    Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, p.config.TncPort);
 }
 
 void TncCommand(Program& p, std::string_view command) {
@@ -152,10 +152,10 @@ void DiscardTncInput(Program& p) {
 core::SerialPort* Port2(Program& p) {
   auto& r = p.radio;
   if (r.Port2Device && r.Port2Device->Failed())
-    Lose(p, r.Port2Device, r.Port2Lost, r.Port2RetryTime, r.Port2Name);
+    Lose(p, r.Port2Device, r.Port2Lost, r.Port2RetryTime, p.config.Port2Name);
   if (!r.Port2Device && r.Port2Lost && p.platform.Elapsed() - r.Port2RetryTime > kReopen_s) {
     r.Port2RetryTime = p.platform.Elapsed();
-    r.Port2Device = Open(p, r.Port2Name, r.Port2Baud, true);
+    r.Port2Device = Open(p, p.config.Port2Name, p.config.Port2Baud, true);
     if (r.Port2Device) r.Port2Lost = false;
   }
   return r.Port2Device.get();

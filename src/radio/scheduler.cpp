@@ -18,7 +18,7 @@ void SendToTnc(Program& p, const std::string& text) {
     core::AlertSound(p, 13);
   }
   // A network station has no TNC of its own: the line reads as a packet monitored from it.
-  if (p.radio.NetMode == -1) WriteTnc(p, OwnCall(p) + ">AIR:");
+  if (p.config.NetMode == -1) WriteTnc(p, OwnCall(p) + ">AIR:");
   WriteTnc(p, core::RTrim(text));
   TncPause(p, kCommandPause);
   p.radio.LastTxTime = p.platform.Seconds();

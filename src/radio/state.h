@@ -1,7 +1,5 @@
 #pragma once
-// The radio subsystem's state: the TNC and second-port settings (kept in the configuration
-// file; the values below are those of a new configuration: the first-run answers' defaults
-// where the set-up asks, else the file's defaults), and the run-time state of the ports.
+// The radio subsystem's state: the run-time state of the TNC port and the second port.
 
 #include <memory>
 #include <string>
@@ -24,22 +22,10 @@ constexpr int kRtsBit = 2;
 
 struct State {
   // --- settings -----------------------------------------------------------------------------
-  int TncEnabled = -1;            // switch: a TNC is attached
-  std::string TncPort = "COM1:";  // "COM1:".."COM4:" or "NONE"
-  std::string TncBaud = "4800";   // digits; compared as text for the pause factor
-  int TncType = kTncTapr;
-  int DualPort = 0;     // 0 single port, 1 dual-band Kantronics KAM, 2 AEA PK-900/PK-2232
-  int NetMode = 0;      // 0 TNC station, -1 network station without TNC, 1 network master
-  int SpecialMode = 0;  // switch: the unproto destination becomes "SPCL"
-  std::string Port2Name = "NONE";
-  std::string Port2Baud = "4800";
-  int GpsOnPort2 = 0;   // switch: a GPS is attached to the second port
-  int WxOnPort2 = 0;    // kind of weather station on the second port, 0 none
-  int GpsPortMode = 0;  // 0 TNC only, -1 a GPS shares the TNC port, 99 "My$" mode
-  int HspGps = 0;       // 0 no HSP cable, -1 HSP switched by DTR, -2 the same, polled with Ctrl-E
-  std::string HfAlias = "ECHO";
-  std::string VhfAlias = "RELAY";
-  std::string DigiPath = " VIA WIDE";  // " VIA " + digipeaters, or empty
+  // The TNC and port settings (TncEnabled, TncPort, TncBaud, TncType, DualPort, NetMode,
+  // SpecialMode, Port2Name, Port2Baud, WxOnPort2, GpsPortMode, HspGps, HfAlias, VhfAlias,
+  // DigiPath, HfMode) live in config::State with the rest of the configuration file.
+  int GpsOnPort2 = 0;  // switch: a GPS is attached to the second port
 
   // --- run time -----------------------------------------------------------------------------
   std::unique_ptr<core::SerialPort> TncDevice;  // file 1; null when closed or lost

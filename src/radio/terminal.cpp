@@ -1,6 +1,9 @@
 // The interactive terminals to the TNC and to the second port, and the HSP switch.
 
+#include <algorithm>
+
 #include "core/console.h"
+#include "core/keys.h"
 #include "core/platform.h"
 #include "core/program.h"
 #include "core/text.h"
@@ -15,12 +18,6 @@ namespace {
 constexpr int kAltX = 45;
 constexpr char kEscape[] = "\x1b";
 constexpr double kKeyPoll_s = 0.05;
-
-void LeaveDoze(Program& p) {
-  if (!p.core.ScreenDozing) return;
-  p.core.ScreenDozing = false;
-  p.platform.SetMode(p.core.ScreenMode);
-}
 
 // Device output written over the screen from the cursor, wrapping to the top above the
 // bottom row (which holds the terminal's own notice).
@@ -55,7 +52,7 @@ void SwitchHsp(Program& p, bool to_gps) {
     if (r.TncDevice) r.TncDevice->SetDtr(false);
     r.HspSwitchTime = p.platform.Seconds();
     stations::ShowHelpLine(p, "Toggling for NMEA...", 10);
-    if (r.HspGps == -2) WriteTnc(p, "\x05");
+    if (p.config.HspGps == -2) WriteTnc(p, "\x05");
   } else {
     r.ModemControl |= kDtrBit | kRtsBit;
     if (r.TncDevice) {
@@ -72,7 +69,7 @@ void SwitchHsp(Program& p, bool to_gps) {
 void EnterTerminal(Program& p, const std::string& notice) {
   WriteTnc(p, "\x03");
   TncPause(p, 0.1);
-  LeaveDoze(p);
+  core::StopDozing(p);
   core::Locate(p, 1, 1);
   core::PrintLine(p, notice);
   core::PrintLine(p);
@@ -91,7 +88,8 @@ void EnterTerminal(Program& p, const std::string& notice) {
 void TncTerminal(Program& p, const std::string& kind, const std::string& notice) {
   auto& r = p.radio;
   auto& s = p.core;
-  if (!core::IsOn(r.TncEnabled)) return;
+  if (!core::IsOn(p.config.TncEnabled)) return;
+  s.WhereAmI = "TNCcomms";
   bool hsp = kind == "G";
   SwitchHsp(p, hsp);
   if (core::Left(notice, 8) == "*** CONN") {
@@ -160,27 +158,27 @@ void TncTerminal(Program& p, const std::string& kind, const std::string& notice)
 void Port2Terminal(Program& p) {
   auto& r = p.radio;
   auto& s = p.core;
-  if (!core::IsOn(r.GpsOnPort2) && r.WxOnPort2 == 0) {
+  if (!core::IsOn(r.GpsOnPort2) && p.config.WxOnPort2 == 0) {
     core::Print(p, "COMM port not activated for that device...");
     return;
   }
-  LeaveDoze(p);
+  core::StopDozing(p);
   core::Locate(p, s.ScreenRows, 41);
   core::Print(p, "[ ***  Hit ESC to return to VORN *** ]");
   int column = 0;
   core::Locate(p, s.ScreenRows - 1, 1);
   for (;;) {
+    // Between lines the device's output is shown as it comes; while a line is typed it waits.
+    if (column == 0) {
+      if (auto* port = Port2(p)) {
+        int waiting = port->BytesWaiting();
+        if (waiting > 0)
+          for (char c : port->Read(waiting)) TerminalPut(p, c);
+      }
+    }
     std::string key = p.platform.ReadKey();
     if (key.empty()) {
       if (p.platform.CloseRequested()) break;
-      // Between lines the device's output is shown as it comes.
-      if (column == 0) {
-        if (auto* port = Port2(p)) {
-          int waiting = port->BytesWaiting();
-          if (waiting > 0)
-            for (char c : port->Read(waiting)) TerminalPut(p, c);
-        }
-      }
       p.platform.Present();
       p.platform.Idle(kKeyPoll_s);
       continue;

@@ -5,9 +5,12 @@
 
 #include "core/console.h"
 #include "core/errors.h"
+#include "core/keys.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "decode/packet.h"
+#include "stations/backup.h"
+#include "stations/pages.h"
 #include "stations/prompts.h"
 
 namespace radio {
@@ -29,25 +32,12 @@ double SpeedFactor(const std::string& baud) {
   return 2;
 }
 
-// Until decoding shows received packets itself, the receive loop puts them on the bottom row.
-void ShowLiveLine(Program& p, const std::string& line) {
-  if (line.size() <= 12 || p.core.ScreenDozing) return;
-  std::string text = core::Left(line, 74);
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 32) c = ' ';
-  core::Locate(p, p.core.ScreenRows, 1);
-  core::Print(p, std::string(80, ' '));
-  core::Locate(p, p.core.ScreenRows, 6);
-  core::Print(p, text);
-}
-
 }  // namespace
 
 void TncPause(Program& p, double seconds) {
-  auto& r = p.radio;
   if (seconds == kCommandPause) WriteTnc(p, "\r");
-  if (seconds < kShortPause_s) seconds *= SpeedFactor(r.TncBaud);
-  if (r.TncType >= kTncPacComm) seconds *= 2;
+  if (seconds < kShortPause_s) seconds *= SpeedFactor(p.config.TncBaud);
+  if (p.config.TncType >= kTncPacComm) seconds *= 2;
   double start = p.platform.Seconds();
   for (;;) {
     double now = p.platform.Seconds();
@@ -70,7 +60,14 @@ void ReadTncLine(Program& p, double timeout) {
       r.TncBuffer.erase(0, cr + 1);
       break;
     }
-    if (std::fabs(p.platform.Seconds() - start) >= timeout || r.TncBuffer.size() >= kMaxTncLine) {
+    if (r.TncBuffer.size() >= kMaxTncLine) {
+      // The receive buffer is full without a line end: what it holds is taken as a line.
+      core::ReportError(p, core::error::kCommOverflow);
+      r.TncLine = std::move(r.TncBuffer);
+      r.TncBuffer.clear();
+      break;
+    }
+    if (std::fabs(p.platform.Seconds() - start) >= timeout) {
       r.TncLine = std::move(r.TncBuffer);
       r.TncBuffer.clear();
       break;
@@ -93,11 +90,10 @@ void PollTnc(Program& p) {
   for (int taken = 0; taken < kMaxLinesPerPoll; ++taken) {
     // Lines already complete in the buffer are taken too, not left for the next packet.
     if (TncBytesWaiting(p) <= 0 && r.TncBuffer.find('\r') == std::string::npos) break;
-    if (r.WxOnPort2 != 0) {
+    if (p.config.WxOnPort2 != 0) {
       // The weather station is read on its own; what waits here is stale.
       if (auto* port2 = Port2(p)) port2->Read(port2->BytesWaiting());
     }
-    s.WhereAmI = "TNCcomms";
     ReadTncLine(p, 1);
     s.LastRxTime = p.platform.Seconds();
     std::string line = r.TncLine;
@@ -107,20 +103,21 @@ void PollTnc(Program& p) {
       s.RawLineIndex = (s.RawLineIndex + 1) % core::kRawLines;
     }
     s.PacketCount += 1;
-    ShowLiveLine(p, line);
+    // Until decoding shows each packet itself, the receive loop does.
+    if (line.size() > 12) stations::ShowLivePacket(p, line, 6);
     decode::DecodePacket(p, line);
   }
 }
 
 void InitTnc(Program& p, int mode) {
   auto& r = p.radio;
-  if (r.NetMode == -1) return;
+  if (p.config.NetMode == -1) return;
   stations::ShowNotice(p, "* Initializing TNC *", 14);
-  r.UnprotoCommand = core::IsOn(r.SpecialMode) ? "UN SPCL" : "UN VOR" + p.core.DestVersion;
+  r.UnprotoCommand = core::IsOn(p.config.SpecialMode) ? "UN SPCL" : "UN VOR" + p.core.DestVersion;
   WriteTnc(p, "\x03\x03\x03");
   TncPause(p, kInitBreak_s);
   if (mode != 0) {
-    std::string name = "INIT" + KindName(r.TncType) + ".TNC";
+    std::string name = "INIT" + KindName(p.config.TncType) + ".TNC";
     if (mode == 999) {
       std::string answer;
       double number = 0;
@@ -134,30 +131,31 @@ void InitTnc(Program& p, int mode) {
   TncCommand(p, "MYCALL " + OwnCall(p));
   bool hf = core::IsOn(p.config.HfMode);
   if (hf) {
-    if (r.DualPort == 1) {
+    if (p.config.DualPort == 1) {
       TncCommand(p, "~a");
-    } else if (r.DualPort == 2) {
+    } else if (p.config.DualPort == 2) {
       TncCommand(p, "|0");
-    } else if (r.TncType == kTncAea) {
+    } else if (p.config.TncType == kTncAea) {
       TncCommand(p, "HBAUD 300");
       TncCommand(p, "VHF off");
     }
     TncCommand(p, "MAX 1");
     TncCommand(p, "AX25 off");
   } else {
-    if (r.DualPort != 0) TncCommand(p, "|A");
-    if (r.DualPort != 2 && r.TncType == kTncAea) {
+    if (p.config.DualPort != 0) TncCommand(p, "|A");
+    if (p.config.DualPort != 2 && p.config.TncType == kTncAea) {
       TncCommand(p, "HBAUD 1200");
       TncCommand(p, "VHF on");
     }
   }
-  std::string alias = r.DualPort != 0 ? r.HfAlias + "/" + r.VhfAlias
-                      : hf            ? r.HfAlias
-                                      : r.VhfAlias;
+  std::string alias = p.config.DualPort != 0 ? p.config.HfAlias + "/" + p.config.VhfAlias
+                      : hf            ? p.config.HfAlias
+                                      : p.config.VhfAlias;
   TncCommand(p, "MYA " + alias);
   TncCommand(p, "conv");
   stations::ShowNotice(p, " ", 14);
   r.LastTxTime = p.platform.Seconds() - 3.5;
+  stations::ListFooter(p, 0);
 }
 
 void RefreshTnc(Program& p) {
@@ -178,9 +176,9 @@ void RefreshTnc(Program& p) {
   WriteTnc(p, "BT !" + position + "VORN QRT @" + p.core.ZuluStamp + "\r");
   TncPause(p, kShortPause_s);
   ReadTncLine(p, 1);
-  WriteTnc(p, r.UnprotoCommand + r.DigiPath + "\r");
+  WriteTnc(p, r.UnprotoCommand + p.config.DigiPath + "\r");
   TncPause(p, kShortPause_s);
-  r.TncPath = r.DigiPath;
+  r.TncPath = p.config.DigiPath;
   TncCommand(p, "conv");
 }
 
@@ -190,21 +188,22 @@ void FlushTnc(Program& p) {
 }
 
 void ExitTnc(Program& p, const std::string& quit_key) {
-  auto& r = p.radio;
   auto& s = p.core;
-  if (!core::IsOn(r.TncEnabled)) return;
+  const bool tnc = core::IsOn(p.config.TncEnabled);
+  if (tnc) {
+    WriteTnc(p, kCtrlC);
+    TncPause(p, kShortPause_s);
+  }
+  core::StopDozing(p);
+  stations::ShowQuitNotice(p);
+  if (!tnc) return;
   const std::string restore = "SYSTEM\\RESTORE.TNC";
   const int bottom = s.ScreenRows;
+  // Shown after the notes, which clear the screen, so that it stays to be read.
   bool have_restore = p.platform.Disk().Exists(restore);
   if (!have_restore) {
     core::Locate(p, bottom - 4, 1);
     core::Print(p, "File " + restore + " not found!...");
-  }
-  WriteTnc(p, kCtrlC);
-  TncPause(p, kShortPause_s);
-  if (s.ScreenDozing) {
-    s.ScreenDozing = false;
-    p.platform.SetMode(s.ScreenMode);
   }
   core::Locate(p, bottom - 5, 1);
   core::Print(p, " VORN will enable your TNC BText, with your position every 30 minutes (180)...");
@@ -214,14 +213,14 @@ void ExitTnc(Program& p, const std::string& quit_key) {
     std::string prompt = "To SILENCE your BText, enter 0.  Or enter a new value [30]";
     stations::PromptInput(p, answer, interval, prompt);
   }
-  if (r.TncType == kTncKantronics && r.DualPort == 1) interval *= 6;
+  if (p.config.TncType == kTncKantronics && p.config.DualPort == 1) interval *= 6;
   TncCommand(p, "B E" + core::PrintedNumber(interval));
-  if (!core::IsOn(p.config.HfMode) && core::InStr(r.DigiPath, "GATE") > 0)
+  if (!core::IsOn(p.config.HfMode) && core::InStr(p.config.DigiPath, "GATE") > 0)
     TncCommand(p, "UN VORN VIA RELAY");
   core::Locate(p, bottom - 3, 1);
   core::Print(p, "Wait while using RESTORE.TNC to restore TNC parameters...");
   if (have_restore) SendCommandFile(p, restore);
-  WriteTnc(p, std::string(r.TncType == kTncAea ? "ALFD ON" : "AUTOLF ON") + "\r");
+  WriteTnc(p, std::string(p.config.TncType == kTncAea ? "ALFD ON" : "AUTOLF ON") + "\r");
   static const char* const kNotes[] = {
       " VORN  has modified these TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW, AUTOLF ",
       " HEADERLINE, LFADD, SCRN plus any other ones you add to the SYSTEM\\InitTAPR.TNC ",

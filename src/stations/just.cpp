@@ -92,6 +92,15 @@ void ShowFilterTitle(Program& p, const std::string& filter) {
   ShowTopLine(p, "Displaying ONLY " + FilterName(filter), 14);
 }
 
+void SetDisplayFilter(Program& p, const std::string& code) {
+  p.stations.DisplayFilter = code;
+  p.stations.ShowAllStations = code.empty() ? core::kOn : core::kOff;
+}
+
+void ShowFilterBanner(Program& p) {
+  if (!core::IsOn(p.stations.ShowAllStations)) ShowFilterTitle(p, p.stations.DisplayFilter);
+}
+
 bool JustCommand(Program& p, std::string& filter) {
   auto& s = p.core;
   auto& t = p.stations;

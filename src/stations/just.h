@@ -21,5 +21,9 @@ bool StationPassesFilter(const Program& p, int index, std::string_view symbol2,
                          std::string_view filter);
 // "Displaying ONLY ..." on the top line for the filter in force.
 void ShowFilterTitle(Program& p, const std::string& filter);
+// Sets the map's station filter ("" shows every station).
+void SetDisplayFilter(Program& p, const std::string& code);
+// The filter's title over the map while a selection is made.
+void ShowFilterBanner(Program& p);
 
 }  // namespace stations

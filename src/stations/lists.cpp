@@ -173,6 +173,14 @@ void PageHome(Program& p) {
   RedrawPage(p);
 }
 
+void ScrollListPage(Program& p, char key) {
+  if (key == 'G') {
+    PageHome(p);
+  } else if (key == 'I' || key == 'Q') {
+    ScrollPage(p, key == 'Q' ? 1 : -1);
+  }
+}
+
 void ListCursorKey(Program& p, int scan_code) {
   if (!HasListCursor(p)) return;
   auto& t = p.stations;

@@ -18,6 +18,8 @@ bool IsListPage(const Program& p);
 void ScrollPage(Program& p, int pages);
 // The first page of the list in view.
 void PageHome(Program& p);
+// The zoom keys on a list page: "G" (Home) the first page, "I" (PgUp) back, "Q" (PgDn) on.
+void ScrollListPage(Program& p, char key);
 
 // Up and down on a list page move the cursor marker one row; past the list the page turns.
 void ListCursorKey(Program& p, int scan_code);

@@ -5,19 +5,20 @@
 #include <string>
 
 #include "core/program.h"
+#include "display/plot.h"
 
 namespace stations {
 
 // The text foreground colour rows return to after a coloured row.
-inline int DefaultTextColour(const Program& p) { return p.config.DefaultTextColour; }
+inline int DefaultTextColour(const Program& p) { return p.config.DefaultTextColour & 15; }
 // The 30-foot position filter that keeps all weather and DF data.
-inline bool FinePosFilterOn(const Program& p) { return p.config.FinePosFilter != 0; }
+inline bool FinePosFilterOn(const Program& p) { return core::IsOn(p.config.FinePosFilter); }
 // Whether the log is written to disk.
-inline bool LogToDiskOn(const Program& p) { return p.config.LogToDisk != 0; }
+inline bool LogToDiskOn(const Program& p) { return core::IsOn(p.config.LogToDisk); }
 // Records in the track memory (0..160).
-inline int TrackPointsHeld(const Program& p) { return p.stations.TrackPoints; }
+inline int TrackPointsHeld(const Program& p) { return display::TrackPoints(p); }
 // Rows the message lines take at the bottom of a list page.
-inline int MessageRows(const Program&) { return 0; }
+inline int MessageRows(const Program& p) { return p.config.InCount + p.config.OutCount; }
 // DX spot slot 0..9 (70 characters, or empty).
 inline std::string DxSpot(const Program&, int) { return {}; }
 

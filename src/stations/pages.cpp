@@ -398,12 +398,3 @@ void RedrawPage(Program& p) {
 }
 
 }  // namespace stations
-
-namespace stations {
-
-// Stand-ins until the list pages and the display filter land.
-void ScrollListPage(Program&, char) {}
-void SetDisplayFilter(Program&, const std::string&) {}
-void ShowFilterBanner(Program&) {}
-
-}  // namespace stations

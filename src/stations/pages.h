@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "stations/just.h"
 #include "stations/lists.h"
 
 struct Program;
@@ -47,18 +48,5 @@ void NotAvailableYet(Program& p, const std::string& what);
 
 // Draws the page named by CurPage again (the map for any page that is not a list).
 void RedrawPage(Program& p);
-
-}  // namespace stations
-
-#include <string>
-
-namespace stations {
-
-// Scrolls a positions, list or all-stations page: key "G" top, "I" up, "Q" down.
-void ScrollListPage(Program& p, char key);
-// The station display filter ("DoW" shows weather stations only; "" none).
-void SetDisplayFilter(Program& p, const std::string& code);
-// Over the map while a display filter is active.
-void ShowFilterBanner(Program& p);
 
 }  // namespace stations

@@ -90,11 +90,11 @@ TEST_F(ConfigFile, DefaultsWrittenAndReadGiveTheSameSettings) {
   TestProgram other;
   config::SetDefaults(other.program());
   // Disturb everything first, so that a field the reader skips would show.
-  other->config.MaxInterval = 1, other->radio.DigiPath = "x", other->config.LabelMode = 0;
+  other->config.MaxInterval = 1, other->config.DigiPath = "x", other->config.LabelMode = 0;
   ASSERT_TRUE(config::ReadConfigLines(other.program(), written));
   EXPECT_EQ(config::ConfigLines(other.program()), written);
   EXPECT_EQ(other->config.MaxInterval, 1800);
-  EXPECT_EQ(other->radio.DigiPath, " VIA WIDE");
+  EXPECT_EQ(other->config.DigiPath, " VIA WIDE");
   EXPECT_EQ(other->config.PathTable[7], core::PadTo("RW VIA RELAY,WIDE", 64));
 }
 
@@ -105,17 +105,17 @@ TEST_F(ConfigFile, EveryLineFormIsReadAsItIsWritten) {
   EXPECT_EQ(p.core.LastError, 0);
   const auto& c = p.config;
   EXPECT_EQ(p.maps.MapListSuffix, "EAS");
-  EXPECT_EQ(p.radio.TncPort, "COM2:");
-  EXPECT_EQ(p.radio.TncType, 3);
-  EXPECT_EQ(p.radio.TncBaud, "9600");
+  EXPECT_EQ(p.config.TncPort, "COM2:");
+  EXPECT_EQ(p.config.TncType, 3);
+  EXPECT_EQ(p.config.TncBaud, "9600");
   EXPECT_FLOAT_EQ(p.maps.ViewLat, 39.25f);
   EXPECT_FLOAT_EQ(p.maps.ViewLon, -76.5f);
   EXPECT_EQ(c.MaxInterval, 600);
-  EXPECT_EQ(p.radio.DigiPath, " VIA WIDE2-2");
+  EXPECT_EQ(p.config.DigiPath, " VIA WIDE2-2");
   EXPECT_EQ(c.HfMode, -1);
   EXPECT_EQ(p.radio.GpsOnPort2, -1);
-  EXPECT_EQ(p.radio.Port2Name, "COM1:");
-  EXPECT_EQ(p.radio.HspGps, -2);
+  EXPECT_EQ(p.config.Port2Name, "COM1:");
+  EXPECT_EQ(p.config.HspGps, -2);
   EXPECT_EQ(c.RainUnits, 127);
   EXPECT_EQ(c.DfMode, -1);
   EXPECT_EQ(c.StreetsMode, -1);
@@ -130,7 +130,7 @@ TEST_F(ConfigFile, EveryLineFormIsReadAsItIsWritten) {
   EXPECT_EQ(c.WxAlarmLimits[3], 50);
   EXPECT_EQ(p.maps.MetricUnits, -1);
   EXPECT_EQ(c.WxAlarmLimits[4], 1000);
-  EXPECT_EQ(p.radio.VhfAlias, "WIDE");
+  EXPECT_EQ(p.config.VhfAlias, "WIDE");
   EXPECT_EQ(c.PreferredRows, 43);
   EXPECT_EQ(c.LabelMode, 3);
   EXPECT_EQ(c.NetPath, "D:\\");
@@ -143,7 +143,7 @@ TEST_F(ConfigFile, EveryLineFormIsReadAsItIsWritten) {
   EXPECT_EQ(c.PrintOptions, 64);
   EXPECT_EQ(c.BulletinGroups, "BLNA,BLNB");
   EXPECT_EQ(c.MsgGroups, "ALL, CQ, QST, ARES");
-  EXPECT_EQ(p.radio.SpecialMode, -1);
+  EXPECT_EQ(p.config.SpecialMode, -1);
   EXPECT_EQ(p.core.DigiLimit, 27) << "the stored limit is not read back";
   EXPECT_EQ(p.maps.LabelColour, 7);
   EXPECT_EQ(c.BackgroundColour, 1);
@@ -245,7 +245,7 @@ TEST_F(ConfigFile, DamagedFilesKeepWhatWasReadAndReportIt) {
       EXPECT_EQ(run->maps.MapListSuffix, c.map_list) << c.what;
     }
     EXPECT_LE(run->maps.MapListSuffix.size(), 255u) << c.what;
-    EXPECT_EQ(run->radio.TncType, c.tnc_type) << c.what;
+    EXPECT_EQ(run->config.TncType, c.tnc_type) << c.what;
     EXPECT_EQ(run->config.MaxInterval, c.max_interval) << c.what;
     EXPECT_EQ(run->core.Stations[0].size(), 80u) << c.what;
   }
@@ -279,18 +279,18 @@ TEST_F(FirstRun, EveryQuestionOfAStationWithAKantronicsAndAWeatherStation) {
       "45\r");        // object uplink rate
   const auto& c = p.config;
   EXPECT_EQ(c.OwnCall, "W3ABC-7  ");
-  EXPECT_EQ(p.radio.TncEnabled, -1);
-  EXPECT_EQ(p.radio.TncPort, "COM2:");
-  EXPECT_EQ(p.radio.TncBaud, "9600");
+  EXPECT_EQ(p.config.TncEnabled, -1);
+  EXPECT_EQ(p.config.TncPort, "COM2:");
+  EXPECT_EQ(p.config.TncBaud, "9600");
   EXPECT_EQ(c.HfMode, -1);
-  EXPECT_EQ(p.radio.DigiPath, "");
-  EXPECT_EQ(p.radio.TncType, 3);
-  EXPECT_EQ(p.radio.DualPort, 1);
+  EXPECT_EQ(p.config.DigiPath, "");
+  EXPECT_EQ(p.config.TncType, 3);
+  EXPECT_EQ(p.config.DualPort, 1);
   EXPECT_EQ(c.ClockIsZulu, -1);
   EXPECT_EQ(c.TimeZone, -8);
-  EXPECT_EQ(p.radio.Port2Name, "COM1:");
-  EXPECT_EQ(p.radio.WxOnPort2, -4);
-  EXPECT_EQ(p.radio.Port2Baud, "2400");
+  EXPECT_EQ(p.config.Port2Name, "COM1:");
+  EXPECT_EQ(p.config.WxOnPort2, -4);
+  EXPECT_EQ(p.config.Port2Baud, "2400");
   EXPECT_EQ(c.RainUnits, 127);
   EXPECT_EQ(c.GpsPeriod, 45);
   EXPECT_EQ(c.Port1Device, "TNC");
@@ -311,26 +311,26 @@ TEST_F(FirstRun, DefaultsAnAmbiguousCallAndAnEmptyTimeZone) {
   Run("ab\r\r\r\r\r\r\r\r\r");
   const auto& c = p.config;
   EXPECT_EQ(c.OwnCall, "NOCALL   ");
-  EXPECT_EQ(p.radio.TncPort, "COM1:");
-  EXPECT_EQ(p.radio.TncBaud, "4800");
-  EXPECT_EQ(p.radio.TncType, 0);
-  EXPECT_EQ(p.radio.DualPort, 0);
-  EXPECT_EQ(p.radio.DigiPath, " VIA WIDE");
+  EXPECT_EQ(p.config.TncPort, "COM1:");
+  EXPECT_EQ(p.config.TncBaud, "4800");
+  EXPECT_EQ(p.config.TncType, 0);
+  EXPECT_EQ(p.config.DualPort, 0);
+  EXPECT_EQ(p.config.DigiPath, " VIA WIDE");
   EXPECT_EQ(c.ClockIsZulu, 0);
   EXPECT_EQ(c.TimeZone, 0) << "an empty time-zone answer counts as 0";
-  EXPECT_EQ(p.radio.Port2Name, "NONE");
+  EXPECT_EQ(p.config.Port2Name, "NONE");
 }
 
 TEST_F(FirstRun, NoTncSwitchesTransmissionOffAndAGpsAsksItsBaudRate) {
   Run("N0CALL\rN\rL\r-5\r3\rG\r\r\r");
   const auto& c = p.config;
-  EXPECT_EQ(p.radio.TncEnabled, 0);
-  EXPECT_EQ(p.radio.TncPort, "NONE");
+  EXPECT_EQ(p.config.TncEnabled, 0);
+  EXPECT_EQ(p.config.TncPort, "NONE");
   EXPECT_EQ(p.core.XmtEnabled, 0);
   EXPECT_EQ(c.TimeZone, -5);
   EXPECT_EQ(p.radio.GpsOnPort2, -1);
   EXPECT_EQ(c.GpsRate, 180);
-  EXPECT_EQ(p.radio.Port2Baud, "4800");
+  EXPECT_EQ(p.config.Port2Baud, "4800");
   EXPECT_EQ(c.GpsPeriod, 60) << "the uplink rate kept its default";
   // COM3 is above 2: the warning and its sound.
   EXPECT_EQ(core::RTrim(t.RowText(p.core.ScreenRows - 3)),
@@ -365,7 +365,7 @@ TEST_F(FirstRun, PortsSharingAnInterruptAreAConflict) {
     EXPECT_EQ(run.RowText(q.core.ScreenRows - 3).find("WARNING!") == 0, c.warning)
         << c.tnc << c.other;
     EXPECT_EQ(!q.platform.ToneLog().empty(), c.conflict || c.warning) << c.tnc << c.other;
-    EXPECT_EQ(q.radio.WxOnPort2, 0);
+    EXPECT_EQ(q.config.WxOnPort2, 0);
     EXPECT_EQ(q.radio.GpsOnPort2, 0);
   }
 }

@@ -5,6 +5,7 @@
 #include "core/platform.h"
 #include "core/text.h"
 #include "keys/screen_text.h"
+#include "maps/maplist.h"
 #include "platform/script.h"
 #include "stations/pages.h"
 #include "stations/prompts.h"
@@ -24,6 +25,8 @@ class KeysTest : public ::testing::Test {
     tp->core.ZuluStamp = "221200z";
     tp->core.Stations[0] = Rec("N0CALL", " @");
     tp->core.CurPage = " MP";
+    maps::LoadMapList(tp.program());
+    tp->maps.ViewLat = 38.98f, tp->maps.ViewLon = 76.49f, tp->maps.ViewRange = 16;
   }
   int Add(const std::string& record) {
     auto& s = tp->core;

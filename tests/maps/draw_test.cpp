@@ -421,6 +421,43 @@ TEST(Menus, MileMarkerLineIsInterpolatedBetweenMarkers) {
   EXPECT_EQ(t.screen().PixelAt(ProjectX(p, 10), 100), 15);
 }
 
+TEST(MapSlots, DamagedMapFilesDrawWithoutHarm) {
+  TestProgram t;
+  Program& p = t.program();
+  WriteMap(t, "GOOD.MAP", 0, 10, 156.25, {{2, {{1, 1}, {2, 2}}}});
+  std::string junk;
+  for (int i = 0; i < 20000; ++i) junk += static_cast<char>((i * 131 + 7) & 0xFF);
+  t.WriteFile("MAPS\\JUNK.MAP", junk);
+  t.WriteFile("MAPS\\CUT.MAP", testing::CrLf({"0 lat", "10 lon", "1e-30 scale", "0", "0", "0", "0", "Compressed",
+                                                " 0,0", "12", "\x7f\x7f\x9a", "ABC", " 0,0"}));
+  t.WriteFile("MAPS\\ZERO.MAP", testing::CrLf({"0", "10", "0", "0", "0", "0", "0", "LineFormat", "9,ABCDEF", "-1,",
+                                                 "X,1e30,-1e30,1e30"}));
+  WriteList(t, "TST", "64", {"GOOD.MAP,0,10,1", "JUNK.MAP,0,10,1", "CUT.MAP,0,10,1", "ZERO.MAP,0,10,1"});
+  p.maps.MapListSuffix = "TST";
+  LoadMapList(p);
+  for (int entry : {1, 2, 3, 4}) {
+    for (float range : {1.0f, 64.0f, 8192.0f}) {
+      p.maps.CurMapEntry = entry;
+      p.maps.ViewRange = range;
+      p.maps.ViewLat = 0, p.maps.ViewLon = 10;
+      DrawMap(p);
+    }
+  }
+  EXPECT_EQ(core::RTrim(p.maps.Slots[p.maps.CurSlot].SlotFile), "ZERO.MAP");
+}
+
+TEST(Menus, ShippedMileMarkerExample) {
+  TestProgram t;
+  Program& p = t.program();
+  LoadMapList(p);
+  p.maps.ViewLat = 38.98f, p.maps.ViewLon = 76.49f, p.maps.ViewRange = 16;
+  ChooseMap(p);
+  t.Keys({"M"});
+  t.Type("EXAMPLE\r5\r");
+  MapsMenu(p);
+  EXPECT_EQ(t.screen().PixelAt(100, ProjectY(p, 38.975)), 15);
+}
+
 TEST(DrawMap, FirstRunHintAndLockedBanner) {
   TestProgram t;
   Program& p = t.program();
@@ -460,6 +497,8 @@ struct GoldenView {
   float lat, lon, range;
   const char* map;
 };
+
+void PrintTo(const GoldenView& v, std::ostream* os) { *os << v.name; }
 
 class ShippedMapGolden : public ::testing::TestWithParam<GoldenView> {};
 

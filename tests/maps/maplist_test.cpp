@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform.h"
+#include "core/text.h"
 #include "map_fixtures.h"
 #include "maps/controls.h"
 #include "support/test_program.h"
@@ -85,7 +86,8 @@ TEST(MapList, MissingListsAndDirectories) {
     LoadMapList(t.program());
     t->maps.MapListSuffix = "XYZ";
     LoadMapList(t.program());
-    EXPECT_TRUE(t.RowText(1).starts_with("FILE NOT FOUND"));
+    EXPECT_TRUE(t.RowText(1).starts_with("Can't find MAP or MAPS directory"));
+    EXPECT_EQ(t->maps.MapListCount, 0);
     EXPECT_EQ(t->maps.MapListSuffix, "USA");
     EXPECT_EQ(t->maps.MapListCount, 1);
   }
@@ -100,8 +102,8 @@ TEST(MapList, MissingListsAndDirectories) {
     TestProgram t(false);
     t->maps.ViewLat = 39;
     LoadMapList(t.program());
-    std::string row = t.RowText(1);
-    EXPECT_TRUE(row.starts_with("FILE NOT FOUND") || row.starts_with("Can't find MAP or MAPS directory")) << row;
+    EXPECT_TRUE(t.RowText(1).starts_with("Can't find MAP or MAPS directory"));
+    EXPECT_EQ(t->maps.MapListCount, 0);
   }
 }
 
@@ -191,6 +193,48 @@ TEST(MapList, ChangeMapListTakesOneToThreeCharacters) {
   t.Type("\r");
   ChangeMapList(p);
   EXPECT_EQ(p.maps.MapListSuffix, "EAS");
+}
+
+}  // namespace
+}  // namespace maps
+
+namespace maps {
+namespace {
+
+TEST(MapList, ListsWithMissingFieldsStillLoad) {
+  TestProgram t;
+  Program& p = t.program();
+  auto& m = p.maps;
+  m.MapListSuffix = "BAD";
+  // Header lines without their descriptions or numbers, then entries cut short.
+  t.WriteFile("MAPLISTS\\MAPLIST.BAD", testing::CrLf({"38.9", "", "", "", "* BEGIN *", "USA.MAP", "CHESBAY.MAP,38", ",,,"}));
+  LoadMapList(p);
+  EXPECT_FLOAT_EQ(m.SavedViews[1].Lat, 38.9f);
+  EXPECT_FLOAT_EQ(m.SavedViews[1].Range, 1);  // no range: the smallest view
+  ASSERT_EQ(m.MapListCount, 2);
+  EXPECT_FLOAT_EQ(m.MapList[2].MapLat, 38);
+  EXPECT_FLOAT_EQ(m.MapList[2].MapExtent, 0);
+  RecallView(p, 1);
+  EXPECT_EQ(core::RTrim(m.MapList[m.CurMapEntry].MapName), "USA.MAP");
+  EXPECT_FLOAT_EQ(m.ViewRange, 1);
+  EXPECT_FLOAT_EQ(m.DetailRange, 1);
+}
+
+TEST(MapList, ShippedListStartsOnTheCountryAndZoomsToTheTown) {
+  TestProgram t;
+  Program& p = t.program();
+  auto& m = p.maps;
+  LoadMapList(p);
+  EXPECT_EQ(m.MapListIsDefault, -1);
+  RecallView(p, 1);
+  EXPECT_EQ(core::RTrim(m.MapList[m.CurMapEntry].MapName), "USA.MAP");
+  m.ViewLat = 38.98f, m.ViewLon = 76.49f;
+  for (auto [range, name] : {std::pair{128.0f, "EAS.MAP"}, {32.0f, "CHESBAY.MAP"}, {16.0f, "ANNAP.MAP"},
+                             {4.0f, "ANNTOWN.MAP"}}) {
+    m.ViewRange = range;
+    ChooseMap(p);
+    EXPECT_EQ(core::RTrim(m.MapList[m.CurMapEntry].MapName), name) << range;
+  }
 }
 
 }  // namespace

@@ -36,11 +36,16 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
   fs::path capture = dir / "window.png";
   fs::path sampled = dir / "sampled.png";
   fs::path log = dir / "vorn.log";
-  std::string inner = "SDL_VIDEODRIVER=x11 " + Quote(VORN_BINARY) + " --data " + Quote(data) + " --script " +
-                      Quote(dir / "script.txt") + " 2>" + Quote(log) + " & pid=$!; " +
-                      "wid=$(timeout 10 xdotool search --sync --onlyvisible --pid $pid 2>/dev/null | head -n 1); " +
-                      "[ -n \"$wid\" ] && sleep 3 && import -window \"$wid\" " + Quote(capture) + "; wait $pid";
-  std::string command = "xvfb-run -a -s '-screen 0 1600x1200x24' sh -c \"" + inner + "\" >/dev/null 2>&1";
+  {
+    std::ofstream run(dir / "run.sh");
+    run << "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " << Quote(VORN_BINARY) << " --data " << Quote(data)
+        << " --script " << Quote(dir / "script.txt") << " 2>" << Quote(log) << " &\n"
+        << "pid=$!\n"
+        << "wid=$(timeout 10 xdotool search --sync --name '^vorn$' 2>/dev/null | head -n 1)\n"
+        << "[ -n \"$wid\" ] && sleep 3 && import -window \"$wid\" " << Quote(capture) << "\n"
+        << "wait $pid\n";
+  }
+  std::string command = "xvfb-run -a -s '-screen 0 1600x1200x24' sh " + Quote(dir / "run.sh") + " >/dev/null 2>&1";
   std::system(command.c_str());
   if (!fs::exists(capture)) {
     std::ifstream in(log);
@@ -56,9 +61,14 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
   ASSERT_TRUE(platform::ReadPngRgb(sampled.string(), aw, ah, got));
   ASSERT_EQ(aw, gw);
   ASSERT_EQ(ah, gh);
+  // The map, from below the notice field of row 1 down to the scale bar; the
+  // top and bottom rows carry the TNC's start-up notices, which come and go.
   int differ = 0;
-  for (std::size_t i = 0; i < want.size(); ++i) {
-    differ += want[i].r != got[i].r || want[i].g != got[i].g || want[i].b != got[i].b;
+  for (int y = 15; y < 336; ++y) {
+    for (int x = 0; x < gw; ++x) {
+      std::size_t i = static_cast<std::size_t>(y * gw + x);
+      differ += want[i].r != got[i].r || want[i].g != got[i].g || want[i].b != got[i].b;
+    }
   }
   EXPECT_EQ(differ, 0) << "window capture kept in " << capture;
   if (differ == 0) fs::remove_all(dir);

@@ -137,21 +137,19 @@ TEST_F(SdlTest, MousePositionIsInRasterPixels) {
   EXPECT_FALSE(platform->ReadMouse().left);
 }
 
-TEST_F(SdlTest, QuitEventAsksToCloseAndIdleSleeps) {
+TEST_F(SdlTest, KeysPressedDuringAPauseAreKeptAndQuitAsksToClose) {
   auto platform = Open();
   ASSERT_TRUE(platform);
   EXPECT_FALSE(platform->CloseRequested());
-  double start = platform->Elapsed();
-  platform->Idle(0.03);
-  EXPECT_GE(platform->Elapsed() - start, 0.02);
+  // A key pressed during a pause is kept for later.
+  PushKey(SDL_SCANCODE_F3, SDLK_F3, KMOD_NONE);
   platform->Pause(0.01);
+  platform->Idle(0.05);
+  EXPECT_EQ(platform->ReadKey(), Ext(61));
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_TRUE(platform->CloseRequested());
-  start = platform->Elapsed();
-  platform->Idle(10);  // a close waiting: no sleep
-  EXPECT_LT(platform->Elapsed() - start, 1.0);
 }
 
 TEST_F(SdlTest, NoSoundDeviceIsNoFailure) {

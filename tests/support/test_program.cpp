@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/font.h"
 #include "core/station_table.h"
+#include "maps/maplist.h"
 #include "platform/script.h"
 
 namespace vorntest {
@@ -60,6 +61,8 @@ TestProgram::TestProgram(bool seed_data, platform::DateTime start) {
   core::State& s = program_->core;
   s.ScreenRows = 25;
   platform_->SetMode(9);
+  // The map list as start-up reads it, so that a map drawing finds the shipped maps.
+  if (seed_data) maps::LoadMapList(*program_);
   platform_->SetPortOpener([this](const std::string& com, int) -> std::unique_ptr<core::SerialPort> {
     return std::make_unique<FakePort>(FakeCom(com));
   });

@@ -6,6 +6,35 @@
 
 namespace platform {
 
+bool ParseRefusals(std::string_view text, core::Platform::Refusals& refusals, std::string& error) {
+  std::string word;
+  auto take = [&]() {
+    if (word.empty()) return true;
+    if (word == "9") {
+      refusals.mode9 = true;
+    } else if (word == "8") {
+      refusals.mode8 = true;
+    } else if (word == "43") {
+      refusals.rows43 = true;
+    } else if (word == "page2") {
+      refusals.second_page = true;
+    } else {
+      error = "unknown display refusal '" + word + "' (9, 8, 43 or page2)";
+      return false;
+    }
+    word.clear();
+    return true;
+  };
+  for (char c : text) {
+    if (c == ',' || c == ' ') {
+      if (!take()) return false;
+    } else {
+      word += c;
+    }
+  }
+  return take();
+}
+
 HeadlessPlatform::HeadlessPlatform(std::filesystem::path program_dir,
                                    std::unique_ptr<Clock> clock)
     : core::Platform(std::make_unique<core::Files>(std::move(program_dir))),

@@ -5,11 +5,18 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/platform.h"
 #include "platform/clock.h"
 
 namespace platform {
+
+// The display refusals named in a text such as "9,8,43,page2" (graphics modes 9 and 8, the
+// 43-row layout, the second page), for demonstrating the start-up fallbacks; false with a
+// reason on an unknown word. main reads it from VORN_HEADLESS_REFUSE.
+bool ParseRefusals(std::string_view text, core::Platform::Refusals& refusals, std::string& error);
 
 class HeadlessPlatform : public core::Platform {
  public:

@@ -23,6 +23,8 @@ constexpr double kTicksPerSecond = 18.2;
 constexpr double kSilenceHz = 20000;
 // Longest sleep of one Idle, so that serial bytes are taken promptly.
 constexpr double kLongestIdle_s = 0.05;
+// A sound device with nothing to play for this long is closed until the next tone.
+constexpr double kQuietClose_s = 2;
 
 // The picture for a window: the largest 4:3 rectangle whose width is a whole multiple of 640
 // (2 x 640 = 1280 x 960 by default), centred; smaller than 640 x 480 only when the window is.
@@ -75,6 +77,7 @@ class SdlPlatform : public core::Platform {
   }
 
   void Idle(double max_seconds) override {
+    CloseQuietAudio();
     if (!keys_.empty() || close_) return;
     Wait(std::clamp(max_seconds, 0.0, kLongestIdle_s));
   }
@@ -174,7 +177,10 @@ class SdlPlatform : public core::Platform {
   }
 
   void PlayTone(double hz, double ticks) override {
-    if (!audio_ || !(ticks > 0)) return;
+    if (!(ticks > 0)) return;
+    if (!audio_ && audio_usable_) OpenAudioDevice();
+    if (!audio_) return;
+    quiet_since_ = -1;
     size_t count = static_cast<size_t>(std::lround(ticks / kTicksPerSecond * audio_rate_));
     samples_.resize(count);
     if (hz >= kSilenceHz || hz <= 0 || hz >= audio_rate_ / 2.0) {
@@ -203,6 +209,26 @@ class SdlPlatform : public core::Platform {
   void OpenAudio() {
     // No sound device is no failure: the tone log still records every tone.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    OpenAudioDevice();
+    audio_usable_ = audio_ != 0;
+  }
+
+  // An open device keeps a thread waking for every buffer even in silence, so a quiet
+  // device is closed and opened again for the next tone.
+  void CloseQuietAudio() {
+    if (!audio_) return;
+    if (SDL_GetQueuedAudioSize(audio_) > 0) {
+      quiet_since_ = -1;
+      return;
+    }
+    if (quiet_since_ < 0) quiet_since_ = Elapsed();
+    if (Elapsed() - quiet_since_ < kQuietClose_s) return;
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+    quiet_since_ = -1;
+  }
+
+  void OpenAudioDevice() {
     SDL_AudioSpec want{}, have{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
@@ -275,6 +301,8 @@ class SdlPlatform : public core::Platform {
   int texture_w_ = 0, texture_h_ = 0;
   RealClock clock_;
   SDL_AudioDeviceID audio_ = 0;
+  bool audio_usable_ = false;
+  double quiet_since_ = -1;
   int audio_rate_ = kAudioRate;
   double phase_ = 0;
   std::vector<int16_t> samples_;

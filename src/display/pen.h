@@ -1,0 +1,25 @@
+#pragma once
+// The drawing-string language every symbol glyph is written in: a pen moved over the raster by
+// letter commands with optional numbers (U D L R E F G H moves, M x,y, the B and N prefixes,
+// C colour, TA rotation). One unit is one pixel; there is no scale or aspect correction.
+
+#include <string_view>
+
+#include "core/raster.h"
+
+namespace display {
+
+struct Pen {
+  int x = 0, y = 0;
+  int colour = 15;
+  int angle = 0;    // degrees, counter-clockwise on the screen; applies to every later move
+  int forced = -1;  // when 0..15, every stroke and fill takes this colour (the greyed form)
+
+  int Ink(int wanted) const { return forced >= 0 ? forced : wanted; }
+};
+
+// Runs the commands from the pen's current point. Unknown letters are skipped with their
+// numbers, so a damaged glyph file draws a wrong shape but never fails.
+void Draw(core::Raster& screen, Pen& pen, std::string_view commands);
+
+}  // namespace display

@@ -1,0 +1,239 @@
+#include "display/symbols.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "display/golden.h"
+#include "support/test_program.h"
+
+namespace display {
+namespace {
+
+using vorntest::TestProgram;
+
+constexpr int kX = 320, kY = 175;
+
+std::vector<uint8_t> Page(TestProgram& t) {
+  auto& s = t.screen();
+  const uint8_t* data = s.PageData(0);
+  return {data, data + s.Width() * s.Height()};
+}
+
+std::vector<uint8_t> Drawn(TestProgram& t, const std::string& code, double course = 0,
+                           int colour = 15) {
+  t.screen().Clear();
+  DrawSymbol(t.program(), code, course, kX, kY, colour);
+  return Page(t);
+}
+
+// Every code of both tables, and the overlay tables for the characters that have a shape.
+std::vector<std::string> AllCodes() {
+  std::vector<std::string> codes;
+  for (int ch = 33; ch <= 126; ++ch) {
+    codes.push_back(std::string("/") + static_cast<char>(ch));
+    codes.push_back(std::string("\\") + static_cast<char>(ch));
+    codes.push_back(std::string("7") + static_cast<char>(ch));
+    codes.push_back(std::string("Q") + static_cast<char>(ch));
+  }
+  return codes;
+}
+
+TEST(SymbolChart, ShowsBothTables) {
+  TestProgram t;
+  SymbolChart(t.program());
+  EXPECT_EQ(t->core.CurPage, "SYMB");
+  EXPECT_TRUE(vorntest::MatchesGolden(t, "symbol_chart"));
+}
+
+TEST(DrawSymbol, EverySymbolStaysNearItsPoint) {
+  // A fill whose outline is not closed would run over the whole screen; the given strings of
+  // the sun rays and the cloud reach 23 pixels, the signpost 26.
+  TestProgram t;
+  for (const auto& code : AllCodes()) {
+    if (code == "\\l") continue;
+    int reach = code == "\\m" ? 27 : 24;
+    for (int colour : {15, 9, 8})
+      for (double course : {0.0, 225.0}) {
+        auto page = Drawn(t, code, course, colour);
+        int far = 0;
+        for (int y = 0; y < t.screen().Height(); ++y)
+          for (int x = 0; x < t.screen().Width(); ++x)
+            if (page[static_cast<size_t>(y * 640 + x)] != 0 &&
+                (std::abs(x - kX) > reach || std::abs(y - kY) > reach))
+              ++far;
+        EXPECT_EQ(far, 0) << code << " colour " << colour << " course " << course;
+      }
+  }
+}
+
+TEST(DrawSymbol, GreyedFormIsColourEightThroughout) {
+  TestProgram t;
+  for (const auto& code : AllCodes()) {
+    if (code == "\\l") continue;
+    auto page = Drawn(t, code, 45, 8);
+    for (uint8_t v : page)
+      if (v != 0) {
+        EXPECT_EQ(v, 8) << code;
+        break;
+      }
+  }
+}
+
+TEST(DrawSymbol, SstvIsDrawnAsAmateurTv) {
+  TestProgram t;
+  EXPECT_EQ(Drawn(t, "/T"), Drawn(t, "/V"));
+  EXPECT_EQ(Drawn(t, ""), Drawn(t, "/V"));
+}
+
+TEST(DrawSymbol, PrimaryDigitsAndLettersAreOverlayShapes) {
+  TestProgram t;
+  EXPECT_EQ(Drawn(t, "/5"), Drawn(t, "50"));  // the circle with a 5 in it
+  EXPECT_EQ(Drawn(t, "/D"), Drawn(t, "DA"));  // the box with a D
+  EXPECT_EQ(Drawn(t, "/&"), Drawn(t, "G&"));  // the diamond with a G
+  EXPECT_NE(Drawn(t, "/5"), Drawn(t, "/6"));
+}
+
+TEST(DrawSymbol, OverlayCharacterIsTheGlyphOfItsValue) {
+  TestProgram t;
+  // Glyph 0 marks one pixel left of the point, glyph 3 one pixel right of it.
+  std::string chars = "bm-1,+0r0\r\n1\r\n2\r\nbm+1,+0r0\r\n";
+  t.WriteFile("SYSTEM\\CHARS.SYS", chars);
+  ASSERT_EQ(LoadOverlayGlyphs(t.program()), core::FileStatus::Ok);
+  auto& s = t.screen();
+  for (auto [code, marked, plain] : {std::tuple{"\\#", kX, kX + 2}, std::tuple{"3#", kX + 2, kX}}) {
+    s.Clear();
+    DrawSymbol(t.program(), code, 0, kX, kY, 12);
+    EXPECT_EQ(s.PixelAt(kX, kY - 1), 12) << code << ": the star is filled";
+    EXPECT_EQ(s.PixelAt(marked, kY), 0) << code;
+    EXPECT_EQ(s.PixelAt(plain, kY), 12) << code;
+  }
+}
+
+TEST(DrawSymbol, CarHeadingEastIsTurnedAQuarterClockwise) {
+  TestProgram t;
+  // The cab stands left of and above the point; a quarter turn clockwise puts it above and
+  // right, a quarter turn the other way below and left.
+  auto lit = [&](int dx, int dy) { return t.screen().PixelAt(kX + dx, kY + dy) != 0; };
+  auto box = [&](int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (lit(x, y)) return true;
+    return false;
+  };
+  auto upright = Drawn(t, "/>", 0);
+  EXPECT_TRUE(box(-12, -3, -3, -1));
+  EXPECT_FALSE(box(-3, -14, 3, -8));
+  Drawn(t, "/>", 90);
+  EXPECT_TRUE(box(1, -12, 3, -3));
+  EXPECT_FALSE(box(-14, -3, -8, 3));
+  Drawn(t, "/>", 270);
+  EXPECT_TRUE(box(-3, 3, -1, 12));
+  // The turn ends with the symbol: the next one is upright again.
+  EXPECT_EQ(t->display.pen.angle, 0);
+  EXPECT_EQ(Drawn(t, "/>", 0), upright);
+}
+
+TEST(DrawSymbol, DamagedGlyphFileDrawsWithoutFailing) {
+  TestProgram t;
+  t.WriteFile("SYSTEM\\CHARS.SYS", std::string(5000, 'r') + "\r\n\x01\x02\xff m,,,\r\n");
+  LoadOverlayGlyphs(t.program());
+  for (const char* code : {"\\A", "1A", "2&", "/7"}) Drawn(t, code);
+  t.WriteFile("SYSTEM\\CHARS.SYS", "");
+  LoadOverlayGlyphs(t.program());
+  Drawn(t, "Z0");
+  SUCCEED();
+}
+
+TEST(OverlayValue, ByCharacter) {
+  EXPECT_EQ(OverlayValue('A'), 11);
+  EXPECT_EQ(OverlayValue('Z'), 36);
+  EXPECT_EQ(OverlayValue('1'), 1);
+  EXPECT_EQ(OverlayValue('9'), 9);
+  EXPECT_EQ(OverlayValue('0'), 10);
+  EXPECT_EQ(OverlayValue('\\'), 0);
+  EXPECT_EQ(OverlayValue('/'), -1);
+  EXPECT_EQ(OverlayValue('a'), -1);
+}
+
+TEST(SymbolFromCall, SsidAndDestination) {
+  TestProgram t;
+  struct Case {
+    const char* call;
+    const char* destination;
+    const char* symbol;
+  } cases[] = {
+      {"N0CALL", "APRS", "/0"},     {"N0CALL-1", "APRS", "/a"},   {"N0CALL-9", "APRS", "/>"},
+      {"N0CALL-15", "APRS", "/v"},  {"N0CALL-16", "APRS", "/0"},  {"N0CALL-0", "APRS", "/0"},
+      {"N0CALL-X", "APRS", "/0"},   {"N0CALL-9", "GPSC43", "/K"}, {"N0CALL", "GPSPA", "/A"},
+      {"N0CALL", "GPSBB", "/!"},    {"N0CALL", "SPCHS", "/["},    {"N0CALL", "GPSOB", "\\!"},
+      {"N0CALL", "SYMAA3", "3A"},   {"N0CALL", "GPSJ1", "/{"},    {"N0CALL-9", "GPS", "/>"},
+      {"N0CALL-9", "GPS ZZ", "/>"}, {"N0CALL-9", "GPSX12", "/>"}, {"N0CALL", "GPSC99", "/0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SymbolFromCall(t.program(), c.call, c.destination, 5), c.symbol)
+        << c.call << " " << c.destination;
+  t->core.Stations[0] = core::PadTo("N0CALL-9  @000000z3858.80N/07629.40W-", 80);
+  EXPECT_EQ(SymbolFromCall(t.program(), "N0CALL-9", "GPSPA", 0), "/-");
+}
+
+TEST(PickSymbol, NarrowsByLettersAndPicksByNumber) {
+  TestProgram t;
+  // "?" finds no name; "H" finds more than six, "HO" six of them.
+  t.Keys({"?", "H", "O", "2"});
+  EXPECT_EQ(PickSymbol(t.program()), "/H");
+  EXPECT_EQ(t->display.SymbolNames[0], "//None");
+}
+
+TEST(PickSymbol, AsksForTheOverlayOfALetteredSymbol) {
+  TestProgram t;
+  t.Keys({"D", "I", "4"});
+  t.Type("5\r");
+  EXPECT_EQ(PickSymbol(t.program()), "5#");
+  t.Keys({"D", "I", "4", "ENTER"});
+  EXPECT_EQ(PickSymbol(t.program()), "\\#");
+}
+
+TEST(PickSymbol, EmptyAnswersCancel) {
+  TestProgram t;
+  t.Keys({"ENTER"});
+  EXPECT_EQ(PickSymbol(t.program()), "");
+  t.Keys({"W", "I", "ENTER"});
+  EXPECT_EQ(PickSymbol(t.program()), "");
+  t.Keys({"W", "I", "1"});
+  EXPECT_EQ(PickSymbol(t.program()), "/Z");
+}
+
+TEST(PickSymbol, MissingNamesFileIsReported) {
+  TestProgram t;
+  std::filesystem::remove(t.dir() / "SYSTEM" / "Symbols.145");
+  EXPECT_EQ(PickSymbol(t.program()), "");
+  EXPECT_EQ(t->core.LastError, 53);
+  EXPECT_EQ(t->core.WhereAmI, "Cant find SYSTEM\\SYMBOLS.145");
+}
+
+TEST(SymbolNames, ShippedFileNamesDrawableSymbols) {
+  TestProgram t;
+  ASSERT_TRUE(LoadSymbolNames(t.program()));
+  auto& d = t->display;
+  EXPECT_LE(d.SymbolNameCount, 145);
+  EXPECT_GT(d.SymbolNameCount, 100);
+  for (int i = 1; i <= d.SymbolNameCount; ++i) {
+    const auto& entry = d.SymbolNames[static_cast<size_t>(i)];
+    ASSERT_GE(entry.size(), 3u);
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(entry[2]))) << entry;
+    auto page = Drawn(t, entry.substr(0, 2), 0, 12);
+    bool any = false;
+    for (uint8_t v : page) any = any || v != 0;
+    EXPECT_TRUE(any) << entry << " draws nothing";
+  }
+}
+
+}  // namespace
+}  // namespace display

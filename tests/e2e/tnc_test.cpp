@@ -1,0 +1,213 @@
+// The real program, headless, with COM1 on a TCP port or a pseudo-terminal whose other end is
+// a scripted TNC here: it must set the TNC up, take its monitor lines, and restore it at quit.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "core/font.h"
+#include "platform/png.h"
+#include "support/test_program.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What the TNC must receive at start-up: the Ctrl-Cs, the shipped init file, the fixed part.
+std::string ExpectedInit(const fs::path& data) {
+  std::string init = "\x03\x03\x03";
+  std::istringstream file(Slurp(data / "SYSTEM" / "INITTAPR.TNC"));
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '*') init += line + "\r";
+  }
+  return init + "UN VORR30\rMYCALL N0CALL\rMYA RELAY\rconv\r";
+}
+
+// Text of a bottom-row stretch of a 640 x 350 screenshot, by matching the 8 x 14 font.
+std::string ScreenText(const std::vector<core::Rgb>& pixels, int row, int col, int len) {
+  auto same = [](const core::Rgb& a, const core::Rgb& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+  };
+  std::string text;
+  for (int c = col - 1; c < col - 1 + len; ++c) {
+    char found = '?';
+    for (int ch = 32; ch < 256 && found == '?'; ++ch) {
+      const core::Rgb *fg = nullptr, *bg = nullptr;
+      bool match = true;
+      for (int r = 1; r < 13 && match; ++r)
+        for (int x = 0; x < 7 && match; ++x) {
+          const core::Rgb& px = pixels[static_cast<size_t>(((row - 1) * 14 + r) * 640 + c * 8 + x)];
+          bool ink = core::kFont8x14[ch * 14 + r] & (0x80 >> x);
+          const core::Rgb*& want = ink ? fg : bg;
+          if (!want) want = &px;
+          match = same(*want, px) && !(fg && bg && same(*fg, *bg));
+        }
+      if (match && (ch == ' ' || (fg && bg))) found = static_cast<char>(ch);
+    }
+    text += found;
+  }
+  return text;
+}
+
+class TncEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vorn-e2e-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    dir_ = pattern;
+    data_ = dir_ / "data";
+    fs::copy(vorntest::SourceDir() / "data", data_, fs::copy_options::recursive);
+    std::ofstream(dir_ / "keys.txt") << "wait 8\nshot " << (dir_ / "live.png").string()
+                                      << "\nkey Q\nkey X\n";
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (peer_ >= 0) ::close(peer_);
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  void Start(const std::string& com1) {
+    std::vector<std::string> args = {VORN_BINARY, "--headless", "--data", data_.string(),
+                                     "--com1", com1, "--script", (dir_ / "keys.txt").string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "stderr.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_EQ(posix_spawn(&pid_, VORN_BINARY, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  // Reads from the TNC end until the text holds want, the end closes, or the wait is over.
+  bool ReadUntil(const std::string& want, int wait_s) {
+    auto deadline = Clock::now() + std::chrono::seconds(wait_s);
+    while (received_.find(want) == std::string::npos && Clock::now() < deadline) {
+      pollfd pfd{peer_, POLLIN, 0};
+      if (::poll(&pfd, 1, 100) <= 0) continue;
+      char buffer[1024];
+      ssize_t n = ::read(peer_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      received_.append(buffer, static_cast<size_t>(n));
+    }
+    return received_.find(want) != std::string::npos;
+  }
+
+  void Send(const std::string& text) {
+    ASSERT_EQ(::write(peer_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+
+  bool Exited(int wait_s, int& status) {
+    auto deadline = Clock::now() + std::chrono::seconds(wait_s);
+    while (Clock::now() < deadline) {
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // The whole conversation, once the TNC end is connected.
+  void Converse() {
+    std::string init = ExpectedInit(data_);
+    ASSERT_TRUE(ReadUntil("conv\r", 20)) << "got: " << received_;
+    EXPECT_EQ(received_, init);
+    // Start-up drops what the TNC said before it was ready; talk after that.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    received_.clear();
+    Send("Q3ABC>APVORN,WIDE2-1:>e2e status one\r\n");
+    Send("Q3XYZ>APVORN,Q3KENT*:=3858.00N/07630.00W-e2e fixed station\r\n");
+    Send("Q3END>APVORN:>the last line taken\r\n");
+
+    std::string restore = "B E 30 \r";
+    std::istringstream file(Slurp(data_ / "SYSTEM" / "RESTORE.TNC"));
+    for (std::string line; std::getline(file, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty() && line[0] != '*') restore += line + "\r";
+    }
+    restore += "AUTOLF ON\r";
+    EXPECT_TRUE(ReadUntil("AUTOLF ON\r", 40)) << "got: " << received_;
+    EXPECT_NE(received_.find("\x03" + restore), std::string::npos) << "got: " << received_;
+    int status = 0;
+    ASSERT_TRUE(Exited(20, status)) << Slurp(dir_ / "stderr.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    int width = 0, height = 0;
+    std::vector<core::Rgb> pixels;
+    ASSERT_TRUE(platform::ReadPngRgb((dir_ / "live.png").string(), width, height, pixels));
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 350);
+    EXPECT_EQ(ScreenText(pixels, 25, 6, 33), "Q3END>APVORN:>the last line taken");
+  }
+
+  fs::path dir_, data_;
+  pid_t pid_ = -1;
+  int peer_ = -1;
+  std::string received_;
+};
+
+TEST_F(TncEndToEnd, OverTcp) {
+  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::listen(listener, 1);
+  Start("tcp:127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
+  pollfd pfd{listener, POLLIN, 0};
+  ASSERT_EQ(::poll(&pfd, 1, 15000), 1) << Slurp(dir_ / "stderr.txt");
+  peer_ = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  ::close(listener);
+  ASSERT_GE(peer_, 0);
+  Converse();
+}
+
+TEST_F(TncEndToEnd, OverAPseudoTerminal) {
+  Start("pty");
+  // The program tells the name of its pseudo-terminal on standard error.
+  std::smatch m;
+  std::string err;
+  const std::regex name(R"((/dev/pts/\d+))");
+  auto deadline = Clock::now() + std::chrono::seconds(15);
+  while (!std::regex_search(err = Slurp(dir_ / "stderr.txt"), m, name) && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(std::regex_search(err, m, name)) << err;
+  peer_ = ::open(m[1].str().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(peer_, 0) << m[1];
+  Converse();
+}
+
+}  // namespace
