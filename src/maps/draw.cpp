@@ -42,10 +42,12 @@ void PrintAt(Program& p, int row, int col, std::string_view text) {
   core::Print(p, text);
 }
 
+// To the nearest pixel, halves away from zero, as lround does; this runs for
+// every map point, and the library call was a tenth of the redraw.
 int ToPixel(double v) {
   if (!(v > -kFarAway)) return -kFarAway;  // also NaN
   if (v > kFarAway) return kFarAway;
-  return static_cast<int>(std::lround(v));
+  return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5);
 }
 
 // Cohen-Sutherland against a box a little larger than the screen.
@@ -146,6 +148,7 @@ void DrawMap(Program& p) {
   auto& m = p.maps;
   auto& c = p.core;
   c.CurPage = " MP";
+  if (m.CurMapEntry < 1 || m.CurMapEntry > kMapListSize) m.CurMapEntry = 1;
   const std::string& name = m.MapList[m.CurMapEntry].MapName;
   int previous = m.CurSlot;
   std::string previous_file = previous >= 0 ? m.Slots[previous].SlotFile : std::string();
@@ -235,9 +238,12 @@ void PlotMapLines(Program& p) {
       c.WhereAmI = "in PltLines";
       const double ky = m.PixelsPerDegree / slot.SlotScale;
       const double kx = ky * m.LonFactor;
-      const double x0 = ProjectX(p, slot.SlotLon + m.MapOffsetLeft / 120000.0);
-      const double y0 = ProjectY(p, slot.SlotLat + m.MapOffsetUp / 120000.0);
-      c.WhereAmI = "in PltLines";
+      // The origin without the far-away clamps: a big map's corner lies many
+      // view ranges away when zoomed in, and clamping it would move every point.
+      const double x0 = std::round((m.ViewLon - (slot.SlotLon + m.MapOffsetLeft / 120000.0)) * m.PixelsPerDegree *
+                                       m.LonFactor + 320);
+      const double y0 = std::round((m.ViewLat - (slot.SlotLat + m.MapOffsetUp / 120000.0)) * m.PixelsPerDegree *
+                                       c.VScale + c.MapCentreY);
       bool drawn = false;
       bool have_last = false;
       int colour = 0;
@@ -416,7 +422,7 @@ void ShowScaleBar(Program& p) {
   if (m.FeatureWater == 0) off += "W ";
   if (!off.empty()) stations::ShowTopLine(p, "Features OFF = " + off, 14);
 
-  int percent = static_cast<int>(display::TrackPoints(p) * 100 / 160);
+  int percent = p.stations.TrackPoints * 100 / 160;
   PrintAt(p, row, 65, " Track Mem" + core::NumberText(percent) + "% ");
   Frame(p, row, row, 516, 639, 11);
 }

@@ -182,6 +182,21 @@ TEST(DrawMap, ColourClassesFollowTheFeatureSwitches) {
   EXPECT_GT(CountOnRow(t, 225, 334, 457, 6), 110);
 }
 
+TEST(DrawMap, AFarMapOriginDoesNotMoveTheNearbyLines) {
+  TestProgram t;
+  Program& p = t.program();
+  // Origin 10 degrees west of a range-2 view: far beyond the projection's clamps.
+  WriteMap(t, "BIG.MAP", 0, 20, 1000, {{12, {{9950, 10}, {10050, 10}}}});
+  WriteList(t, "TST", "64", {"BIG.MAP,0,10,5000"});
+  p.maps.MapListSuffix = "TST";
+  LoadMapList(p);
+  p.maps.ViewLat = 0, p.maps.ViewLon = 10, p.maps.ViewRange = 2;
+  ChooseMap(p);
+  // 0.01 degree south of the centre, from 0.05 west to 0.05 east (across the screen).
+  int y = ProjectY(p, -0.01);
+  EXPECT_GT(CountOnRow(t, y, 0, 639, 12), 600);
+}
+
 TEST(DrawMap, AKeyStopsTheDrawingAndWaitsForTheMainLoop) {
   TestProgram t;
   Program& p = t.program();
@@ -496,6 +511,7 @@ struct GoldenView {
   const char* name;
   float lat, lon, range;
   const char* map;
+  bool low_resolution = false;
 };
 
 void PrintTo(const GoldenView& v, std::ostream* os) { *os << v.name; }
@@ -506,9 +522,11 @@ TEST_P(ShippedMapGolden, DrawsAsLookedAt) {
   const GoldenView& v = GetParam();
   TestProgram t;
   Program& p = t.program();
+  if (v.low_resolution) UseLowResolution(t);
   // The cursor mark as start-up makes it, so that the screens equal the program's own.
-  t.screen().Circle(320, 175, 4, 14);
-  p.core.CursorMark = t.screen().GetImage(316, 172, 324, 178);
+  int cy = p.core.MapCentreY;
+  t.screen().Circle(320, cy, 4, 14);
+  p.core.CursorMark = t.screen().GetImage(316, cy - 3, 324, cy + 3);
   LoadMapList(p);
   p.maps.ViewLat = v.lat, p.maps.ViewLon = v.lon, p.maps.ViewRange = v.range;
   ChooseMap(p);
@@ -520,7 +538,8 @@ INSTANTIATE_TEST_SUITE_P(Views, ShippedMapGolden,
                          ::testing::Values(GoldenView{"map-country", 38.5f, 96, 1024, "USA.MAP"},
                                            GoldenView{"map-region", 39.25f, 78, 128, "EAS.MAP"},
                                            GoldenView{"map-bay", 38.6f, 76.4f, 32, "CHESBAY.MAP"},
-                                           GoldenView{"map-town", 38.98f, 76.49f, 4, "ANNTOWN.MAP"}),
+                                           GoldenView{"map-town", 38.98f, 76.49f, 4, "ANNTOWN.MAP"},
+                                           GoldenView{"map-town-200", 38.98f, 76.49f, 4, "ANNTOWN.MAP", true}),
                          [](const auto& info) {
                            std::string name = info.param.name;
                            for (char& c : name) c = c == '-' ? '_' : c;

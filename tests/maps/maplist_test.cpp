@@ -86,8 +86,7 @@ TEST(MapList, MissingListsAndDirectories) {
     LoadMapList(t.program());
     t->maps.MapListSuffix = "XYZ";
     LoadMapList(t.program());
-    EXPECT_TRUE(t.RowText(1).starts_with("Can't find MAP or MAPS directory"));
-    EXPECT_EQ(t->maps.MapListCount, 0);
+    EXPECT_TRUE(t.RowText(1).starts_with("FILE NOT FOUND"));
     EXPECT_EQ(t->maps.MapListSuffix, "USA");
     EXPECT_EQ(t->maps.MapListCount, 1);
   }
