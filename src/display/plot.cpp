@@ -15,6 +15,6 @@ namespace display {
 
 // Stand-ins until station plotting lands: nothing plotted, no track memory used.
 void RedrawStations(Program&) {}
-int TrackPoints(const Program&) { return 0; }
+int TrackPoints(const Program& p) { return p.stations.TrackPoints; }
 
 }  // namespace display

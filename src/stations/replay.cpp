@@ -227,7 +227,7 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
   auto& s = p.core;
   auto& st = p.stations;
   auto& c = p.config;
-  int dead_reckoning = c.DeadReckoning;
+  int dead_reckoning = p.display.DeadReckoning;
   std::string answer;
   double number = 0;
   std::string prompt = "Enter one callsign to AUTOTRACK, or hit ENTER to see all";
@@ -263,7 +263,7 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
     core::Print(p, core::Left(record, 79));
     auto pos = core::RecordLatLon(record);
     if (call.size() >= 2) KeepOnScreen(p, pos.lat, pos.lon);
-    c.DeadReckoning = core::kOff;
+    p.display.DeadReckoning = core::kOff;
     DrawReplayed(p, record);
     std::string key = NextReplayKey(p);
     if (!key.empty()) {
@@ -277,7 +277,7 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
   ShowHelpLine(p, "", c.BackgroundColour);
   p.maps.CursorLat = p.maps.ViewLat;
   p.maps.CursorLon = p.maps.ViewLon;
-  c.DeadReckoning = dead_reckoning;
+  p.display.DeadReckoning = dead_reckoning;
   st.ReplayDots = false;
   core::Housekeeping(p);
 }
