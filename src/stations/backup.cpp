@@ -127,7 +127,9 @@ bool ReadBackupLine(Program& p, LoadState& st, const std::string& raw) {
   } else if (tag == "p") {
     if (s.StationCount < kLastSlot) {
       ++s.StationCount;
-      if (!st.load) s.StationHourly[s.StationCount] = std::string(core::kHourlyWidth, ' ');
+      // Counts of the slot's former station must not stay with the new one (the "n" lines
+      // that follow in a Load bring the saved counts).
+      s.StationHourly[s.StationCount] = std::string(core::kHourlyWidth, ' ');
     }
     std::string record = NormalRecord(rest);
     std::string kind = core::Mid(record, core::rec::kKind, 1);
