@@ -209,11 +209,11 @@ void Layout(Transfer& t, Program& p) {
   t.List({Number(wx[0]), Number(wx[1]), Number(wx[2]), Number(wx[3]), Number(p.maps.MetricUnits),
           Number(wx[4])});
   t.List({Text(p.config.VhfAlias), Number(c.PreferredRows), ReservedText()});
-  t.List({Number(c.OperatorLock), Number(c.RedrawOn), Number(p.display.LabelMode),
+  t.List({Number(c.OperatorLock), Number(c.RedrawOn), Number(p.config.LabelMode),
           Number(c.JustWxAlways)});
   t.List({Number(p.config.NetMode), Number(c.NetUpdatePeriod), Text(c.NetPath)});
   t.List({Number(p.maps.MapOffsetUp), Number(p.maps.MapOffsetLeft)});
-  t.List({Text(c.NetRole), ReservedNumber(), Number(p.display.DeadReckoning), Number(core.JunkFilter),
+  t.List({Text(c.NetRole), ReservedNumber(), Number(p.config.DeadReckoning), Number(core.JunkFilter),
           Number(c.TwoPortMode), Number(core.GateFilter)});
   t.List({Number(c.GpsSentence), Number(c.PrintOptions)});
   t.TextLine(c.OperatorInfo);
@@ -426,10 +426,10 @@ void SetDefaults(Program& p) {
   p.maps.MetricUnits = 0;
   p.config.VhfAlias = "RELAY";
   c.PreferredRows = core.MaxRows >= 43 ? 43 : 25;
-  c.OperatorLock = 0, c.RedrawOn = 0, p.display.LabelMode = 9, c.JustWxAlways = 0;
+  c.OperatorLock = 0, c.RedrawOn = 0, p.config.LabelMode = 9, c.JustWxAlways = 0;
   p.config.NetMode = 0, c.NetUpdatePeriod = 0, c.NetPath.clear();
   p.maps.MapOffsetUp = 0, p.maps.MapOffsetLeft = 0;
-  c.NetRole.clear(), p.display.DeadReckoning = kOn, core.JunkFilter = kOff, c.TwoPortMode = 0;
+  c.NetRole.clear(), p.config.DeadReckoning = kOn, core.JunkFilter = kOff, c.TwoPortMode = 0;
   core.GateFilter = kOff;
   c.GpsSentence = 0, c.PrintOptions = 0;
   c.OperatorInfo.clear();

@@ -98,6 +98,8 @@ struct State {
   std::string NmeaCaptureName;
 
   // --- display ---------------------------------------------------------------------------
+  int LabelMode = 9;
+  int DeadReckoning = core::kOn;
   int CallLabels = core::kOn;  // station labels on the map
 
   // --- objects: DF -----------------------------------------------------------------------

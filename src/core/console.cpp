@@ -73,17 +73,21 @@ std::string NextKey(Program& p, double max_seconds) {
 
 std::string LineInput(Program& p) {
   std::string line;
-  int row = p.core.CursorRow, col = p.core.CursorCol;
-  auto show = [&] {
+  const int row = p.core.CursorRow, col = p.core.CursorCol;
+  // The cursor mark needs the last cell; a longer line scrolls within the room left.
+  const int room = std::max(0, kColumns - col);
+  int drawn = 0;
+  // Only the cells of the answer are drawn, so a frame around the row stays whole beyond it.
+  auto show = [&](bool cursor) {
+    std::string text = Right(line, room) + (cursor ? "_" : "");
     Locate(p, row, col);
-    int room = std::max(0, kColumns - col);
-    Print(p, PadTo(Right(line, room) + "_", room + 1));
+    Print(p, PadTo(text, std::max(drawn, static_cast<int>(text.size()))));
+    drawn = static_cast<int>(text.size());
   };
-  show();
+  show(true);
   for (;;) {
     std::string key = NextKey(p, -1);
-    if (key.empty()) break;  // the window is closing
-    if (key == "\r") break;
+    if (key.empty() || key == "\r") break;  // empty: the window is closing
     if (key == "\b") {
       if (!line.empty()) line.pop_back();
     } else if (key == "\x1b") {
@@ -91,10 +95,9 @@ std::string LineInput(Program& p) {
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
       if (line.size() < 255) line += key;
     }
-    show();
+    show(true);
   }
-  Locate(p, row, col);
-  Print(p, PadTo(line, std::max(0, kColumns - col + 1)));
+  show(false);
   PrintLine(p);
   return line;
 }

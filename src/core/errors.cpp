@@ -1,5 +1,8 @@
 #include "core/errors.h"
 
+#include <exception>
+#include <new>
+
 #include "core/console.h"
 #include "core/program.h"
 #include "core/text.h"
@@ -9,20 +12,40 @@ namespace core {
 
 namespace {
 
-void Notice(Program& p, const std::string& text) { PrintLine(p, text); }
+constexpr int kNoticeRow = 1;
+constexpr int kNoticeColumn = 56;
+
+// A refused display feature while the display is probed: only its fallback is recorded.
+void RecordFallback(State& s) {
+  switch (s.Probing) {
+    case State::Probe::Mode9: s.ScreenMode = 8; break;
+    case State::Probe::Mode8: s.ScreenMode = 2; break;
+    case State::Probe::Rows43: s.MaxRows = 25; break;
+    case State::Probe::SecondPage: s.TwoPages = 0; break;
+    case State::Probe::None: break;
+  }
+}
+
+// What every error but the retried and the overflow ones starts with.
+void NoteAndSound(Program& p, int number) {
+  p.core.LastError = number;
+  Locate(p, kNoticeRow, kNoticeColumn);
+  radio::SendMorse(p, "EH");
+}
 
 }  // namespace
 
 Recovery ReportError(Program& p, int number) {
   auto& s = p.core;
   s.LastError = number;
-  Locate(p, 1, 56);
-  if (number == error::kDeviceIo) {
+  if (number == error::kIllegalFunction && s.Probing != State::Probe::None) {
+    RecordFallback(s);
+    return Recovery::Skip;
+  }
+  Locate(p, kNoticeRow, kNoticeColumn);
+  if (number == error::kDeviceIo && s.IoRetries < kMaxIoRetries) {
+    s.IoRetries += 1;
     Print(p, "I/O-glitch-");
-    if (++s.IoRetries > kMaxIoRetries) {
-      s.IoRetries = 0;
-      throw FatalError{number};
-    }
     return Recovery::Retry;
   }
   if (number == error::kCommOverflow) {
@@ -36,36 +59,51 @@ Recovery ReportError(Program& p, int number) {
     case 26:
     case error::kDeviceFault:
     case error::kOutOfPaper:
-      Notice(p, "*DEVICE FAULT* ");
+      PrintLine(p, "*DEVICE FAULT* ");
       return Recovery::Skip;
     case error::kFileNotFound:
-      Notice(p, s.FileName + "-NotFound");
+      PrintLine(p, s.FileName + "-NotFound");
       return Recovery::Skip;
     case error::kBadFileNumber:
-      Notice(p, s.FileName + "-Bad#");
+      PrintLine(p, s.FileName + "-Bad#");
       return Recovery::Skip;
     case error::kBadFileName:
-      Notice(p, s.FileName + "-BadName");
+      PrintLine(p, s.FileName + "-BadName");
       return Recovery::Skip;
     case error::kPastEnd:
       return Recovery::Skip;
     case error::kPathNotFound:
-      Notice(p, "ERROR! Check your VORN SUBDIRECTORIES");
+      PrintLine(p, "ERROR! Check your VORN SUBDIRECTORIES");
       return Recovery::Skip;
     case error::kSyntax:
-      Notice(p, "SYNTAX-error");
-      throw FatalError{number};
+      PrintLine(p, "SYNTAX-error");
+      break;
     default:
-      throw FatalError{number};
+      break;
   }
+  // A device that failed past the bound is given up like any other fatal failure.
+  s.IoRetries = 0;
+  throw FatalError{number};
 }
 
 bool FileOk(Program& p, FileStatus status, const std::string& file_name) {
   if (status == FileStatus::Ok) return true;
   p.core.FileName = file_name;
-  // A failed file operation is not repeated here; its caller decides whether to try again.
-  if (ReportError(p, static_cast<int>(status)) == Recovery::Retry) p.core.IoRetries = 0;
+  ReportError(p, static_cast<int>(status));
   return false;
+}
+
+bool FileStep(Program& p, const std::string& file_name,
+              const std::function<FileStatus()>& step) {
+  for (;;) {
+    FileStatus status = step();
+    if (status == FileStatus::Ok) {
+      p.core.IoRetries = 0;
+      return true;
+    }
+    p.core.FileName = file_name;
+    if (ReportError(p, static_cast<int>(status)) != Recovery::Retry) return false;
+  }
 }
 
 void ShowErrorBox(Program& p, int number) {
@@ -73,7 +111,7 @@ void ShowErrorBox(Program& p, int number) {
   PrintLine(p);
   PrintLine(p, "***");
   Locate(p, 13, 1);
-  p.platform.Screen().Box(0, 11 * s.RowHeight, 639, 17 * s.RowHeight, 12);
+  p.platform.Screen().Box(0, 11 * s.RowHeight, 640, 17 * s.RowHeight, 12);
   if (number == error::kOutOfMemory) {
     PrintLine(p, "OUT OF MEMORY!  TRY ELIMINATING SOME TSR's...");
   } else {
@@ -84,8 +122,27 @@ void ShowErrorBox(Program& p, int number) {
   }
   Print(p, "ERROR" + PrintedNumber(number) + " See TROUBLE.TXT.  Hit ENTER to resume or Q to Quit");
   s.Key = LineInput(p);
+  // The operator's "Q" ends the program as it stands: no quit prompt, no save, no TNC restore.
   if (UCase(s.Key) == "Q") throw ProgramExit{1};
   s.LastError = 0;
+}
+
+bool Guarded(Program& p, const std::function<void()>& step) {
+  int number = 0;
+  try {
+    step();
+    return true;
+  } catch (const FatalError& fatal) {
+    number = fatal.number;
+  } catch (const std::bad_alloc&) {
+    number = error::kOutOfMemory;
+  } catch (const std::exception&) {
+    number = error::kInternal;
+  }
+  // Failures that did not come through the handler get its notice and sound first.
+  if (p.core.LastError != number) NoteAndSound(p, number);
+  ShowErrorBox(p, number);
+  return false;
 }
 
 }  // namespace core

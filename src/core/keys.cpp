@@ -263,8 +263,10 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'W': NotAvailableYet(p, "The WX menu (W)"); break;
     case 'X': NotAvailableYet(p, "The XMT menu (X)"); break;
     case 'Z': case '+': case '>': case '.':
+      display::StepToStation(p, s.StationCursor + 1, key);
+      break;
     case '-': case '<': case ',':
-      NotAvailableYet(p, "Stepping through the stations (" + key + ")");
+      display::StepToStation(p, s.StationCursor - 1, key);
       break;
     case ']': Zoom(p, 0.5); break;
     case '[': Zoom(p, 2); break;

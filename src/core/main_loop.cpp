@@ -1,8 +1,7 @@
 #include "core/main_loop.h"
 
 #include <cmath>
-#include <new>
-#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "config/config_file.h"
@@ -37,8 +36,15 @@ constexpr double kIdleReorder_s = 9999;
 constexpr double kChannelLoad_s = 15;
 constexpr double kFadeReset_s = 7200;
 constexpr double kReminder_s = 10;
+constexpr double kDay_s = 86400;
 
-bool Elapsed(double now, double since, double limit) { return std::fabs(now - since) > limit; }
+// The clock distance between two times of day, as the timers compare them.
+bool Apart(double now, double since, double limit) { return std::fabs(now - since) > limit; }
+// Seconds from since to now on a clock that returns to 0 at midnight.
+double SinceOnClock(double now, double since) {
+  double passed = now - since;
+  return passed < 0 ? passed + kDay_s : passed;
+}
 
 void SetGeometry(State& s, int mode) {
   s.ScreenMode = mode;
@@ -50,24 +56,33 @@ void SetGeometry(State& s, int mode) {
   s.MapScaleX = 320.0 / s.MapCentreY;
 }
 
-// The display is probed by trying each feature; a refusal is the illegal-function error the
-// handler turns into the fallback.
+// The display is probed by trying each feature; a refusal is the illegal-function error, which
+// the handler turns into the feature's fallback while the probe is on.
 void ProbeDisplay(Program& p) {
   auto& s = p.core;
   auto& platform = p.platform;
+  auto refused = [&](State::Probe probe) {
+    s.Probing = probe;
+    ReportError(p, error::kIllegalFunction);
+  };
   s.ScreenRows = 25, s.MaxRows = 25;
   SetGeometry(s, 9);
-  if (!platform.SetMode(9)) {
+  if (!platform.SetMode(9)) refused(State::Probe::Mode9);
+  if (s.ScreenMode == 8) {
     SetGeometry(s, 8);
-    if (!platform.SetMode(8)) {
-      platform.SetMode(2);
-      s.ScreenMode = 2;
-    }
+    if (!platform.SetMode(8)) refused(State::Probe::Mode8);
   }
+  // Two colours at 640 x 200 is the mode every adapter has.
+  if (s.ScreenMode == 2) platform.SetMode(2);
   platform.Screen().SetPalette(6, 6);
-  if (platform.AllowTextRows(43)) s.MaxRows = 43;
+  s.MaxRows = 43;
+  if (!platform.AllowTextRows(43)) refused(State::Probe::Rows43);
+  s.ScreenRows = 25;
   platform.Screen().SetPalette(6, 6);
-  s.TwoPages = platform.AllowSecondPage() ? 1 : 0;
+  s.TwoPages = 1;
+  if (!platform.AllowSecondPage()) refused(State::Probe::SecondPage);
+  s.Probing = State::Probe::None;
+  s.LastError = 0;
 }
 
 void MakeCursorMark(Program& p) {
@@ -78,22 +93,44 @@ void MakeCursorMark(Program& p) {
   screen.FillBox(cx - 4, cy - 3, cx + 4, cy + 3, 0);
 }
 
-int DaysInMonth(int month) {
+bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int month, int year) {
   switch (month) {
-    case 2: return 28;
+    case 2: return LeapYear(year) ? 29 : 28;
     case 4: case 6: case 9: case 11: return 30;
     default: return 31;
   }
 }
 
+bool GpsConfigured(const Program& p) {
+  return IsOn(p.radio.GpsOnPort2) || p.config.GpsPortMode != 0 || p.config.HspGps != 0;
+}
+
+// One start-up step under the error handler, named for the error box.
+void Step(Program& p, const char* name, const std::function<void()>& step) {
+  p.core.WhereAmI = name;
+  Guarded(p, step);
+}
+
+// The program directory must hold its subdirectories; say so at once when it does not, rather
+// than on the first save.
+void CheckProgramDirectory(Program& p) {
+  std::filesystem::path host;
+  if (p.platform.Disk().Locate("SYSTEM\\RESTORE.TNC", host) != FileStatus::PathNotFound) return;
+  p.core.FileName = "SYSTEM";
+  ReportError(p, error::kPathNotFound);
+}
+
 void CompletePendingFix(Program& p) {
   auto& s = p.core;
-  auto& gps = p.devices;
   s.CurStation = s.GpsPendingSlot;
-  gps.GpsPending = false;
   s.GpsPendingSlot = -1;
+  s.GpsPendingTime = 0;
+  p.devices.GpsPending = false;
+  p.devices.GpsInProgress = false;
   if (s.CurStation < 0) return;
-  s.CurRecord = gps.GpsPendingRecord;
+  s.CurRecord = p.devices.GpsPendingRecord;
   display::StoreAndPlot(p);
   decode::ShowListRow(p, " Pos");
 }
@@ -115,57 +152,55 @@ void StartUp(Program& p) {
   auto& platform = p.platform;
   s.DestVersion = "R30";
   SizeTables(p);
-  ProbeDisplay(p);
   ClearScreen(p);
   s.CurPage = "OTHR";
+  ProbeDisplay(p);
+  ClearScreen(p);
   s.MousePresent = platform.ResetMouse();
   MakeCursorMark(p);
   ClockStamps(p);
 
-  // From here on a failure goes to the error handler; one in start-up must not stop the
-  // station from coming up.
-  try {
-    config::SetDefaults(p);
-    bool loaded = config::LoadConfig(p);
-    maps::SetMapDefaults(p);
-    s.AlarmStation = -1;
-    s.HookedStation = -1;
-    if (!loaded) config::FirstRunSetup(p);
-    bool position_known = p.maps.ViewLat != 0 || p.maps.ViewLon != 0;
-    maps::LoadMapList(p);
-    if (position_known && !IsOn(p.config.NoReload)) stations::LoadBackup(p, "BACKUP.BK");
-    if (p.config.WxOnPort2 != 0)
-      s.Stations[0] = PadTo(Left(s.Stations[0], rec::kComment - 1) + "No WX data", kRecordWidth);
-    if (IsOn(p.radio.GpsOnPort2) || p.config.GpsPortMode != 0) {
-      SetMid(s.Stations[0], rec::kLat, "0000.00");
-      SetMid(s.Stations[0], rec::kLon, "00000.00");
-      stations::ShowPositions(p);
-    } else if (s.CurPage != "READ") {
-      maps::ChooseMap(p);
-    }
-    s.MapNeedsRedraw = true;
-    radio::OpenPorts(p);
-    platform.Pause(0.02);
-    radio::DiscardTncInput(p);
-  } catch (const FatalError& error) {
-    ShowErrorBox(p, error.number);
+  // From here on every failure goes to the error handler.
+  Step(p, "CheckDirectory", [&] { CheckProgramDirectory(p); });
+  bool have_config = true;
+  Step(p, "SetDefaults", [&] { config::SetDefaults(p); });
+  Step(p, "LoadConfig", [&] { have_config = config::LoadConfig(p); });
+  Step(p, "MapDefaults", [&] { maps::SetMapDefaults(p); });
+  s.AlarmStation = -1;
+  s.HookedStation = -1;
+  bool reload = !IsOn(p.config.NoReload);
+  if (!have_config) {
+    Step(p, "FirstRunSetup", [&] { config::FirstRunSetup(p); });
+    reload = false;
   }
+  // Without a map centre the own position is not set yet, and a backup would not fit it.
+  if (p.maps.ViewLat == 0 && p.maps.ViewLon == 0) reload = false;
+  Step(p, "LoadMapList", [&] { maps::LoadMapList(p); });
+  if (reload) Step(p, "LoadBackup", [&] { stations::LoadBackup(p, "BACKUP.BK"); });
+  if (p.config.WxOnPort2 != 0)
+    s.Stations[0] = PadTo(Left(s.Stations[0], rec::kComment - 1) + "No WX data", kRecordWidth);
+  if (GpsConfigured(p)) {
+    SetMid(s.Stations[0], rec::kLat, "0000.00");
+    SetMid(s.Stations[0], rec::kLon, "00000.00");
+    Step(p, "ShowPositions", [&] { stations::ShowPositions(p); });
+  } else if (s.CurPage != "READ") {
+    Step(p, "ChooseMap", [&] { maps::ChooseMap(p); });
+  }
+  s.MapNeedsRedraw = true;
+  Step(p, "OpenPorts", [&] { radio::OpenPorts(p); });
+  platform.Pause(0.02);
+  Step(p, "DiscardTncInput", [&] { radio::DiscardTncInput(p); });
+  s.WhereAmI.clear();
   s.LastKeyTime = platform.Seconds();
-  if (InStr(p.config.NetRole, "M")) s.LanSyncTime = s.LastKeyTime;
+  if (InStr(p.config.NetRole, "M") > 0) s.LanSyncTime = s.LastKeyTime;
 }
 
-void MainLoop(Program& p) {
-  for (;;) {
-    try {
-      for (;;) MainLoopPass(p);
-    } catch (const FatalError& error) {
-      ShowErrorBox(p, error.number);
-    } catch (const std::bad_alloc&) {
-      ShowErrorBox(p, error::kOutOfMemory);
-    } catch (const std::exception&) {
-      ShowErrorBox(p, error::kInternal);
-    }
-  }
+void MainLoop(Program& p) { RunLoop(p, MainLoopPass); }
+
+void RunLoop(Program& p, const std::function<void(Program&)>& pass) {
+  for (;;) Guarded(p, [&] {
+      for (;;) pass(p);
+    });
 }
 
 void MainLoopPass(Program& p) {
@@ -174,9 +209,9 @@ void MainLoopPass(Program& p) {
   s.FileName = "COMM";
   s.LastError = 0;
   s.IoRetries = 0;
-  double now = platform.Seconds();
-  if (Elapsed(now, s.NextHousekeeping, kHousekeeping_s)) Housekeeping(p);
-  if (p.devices.GpsPending && platform.Seconds() - s.GpsPendingTime > kGpsCompanion_s)
+  if (Apart(platform.Seconds(), s.NextHousekeeping, kHousekeeping_s)) Housekeeping(p);
+  if (s.GpsPendingSlot >= 0 && s.GpsPendingTime != 0 &&
+      SinceOnClock(platform.Seconds(), s.GpsPendingTime) > kGpsCompanion_s)
     CompletePendingFix(p);
   if (radio::TncBytesWaiting(p) > 5) radio::PollTnc(p);
 
@@ -193,9 +228,10 @@ void MainLoopPass(Program& p) {
   // A queued key is handled before the keyboard is read again, so that keys typed meanwhile
   // keep their order and reach the prompts of the queued key's command.
   if (s.Key.empty() && s.QueuedKey.empty()) s.Key = platform.ReadKey();
+  // Closing the window is leaving as "X" does: nothing the station holds is lost.
   if (platform.CloseRequested()) {
-    // Closing the window is quitting with a save: nothing the station holds is lost.
-    radio::ExitTnc(p);
+    s.Key = "X";
+    radio::ExitTnc(p, "X");
     stations::SaveBackupAtQuit(p, false);
     throw ProgramExit{0};
   }
@@ -210,13 +246,15 @@ void Housekeeping(Program& p) {
   double now = platform.Seconds();
   s.NextHousekeeping = now + platform.Random();
   ClockStamps(p);
-  platform.Reseed(static_cast<unsigned>(now * 1000));
+  platform.Reseed(static_cast<unsigned>(now * 1000) + 1);
 
-  if (s.NetMinimizedTime != 0 && Elapsed(now, s.NetMinimizedTime, kNetMinimized_s + s.CurStation)) {
+  if (s.NetMinimizedTime != 0 &&
+      Apart(now, s.NetMinimizedTime, kNetMinimized_s + s.CurStation)) {
     s.NetMinimizedTime = 0;
     s.XmtEnabled = kOn;
   }
-  if (now - s.LastRxTime > kGpsSentence_s) p.devices.GpsInProgress = false;
+  if (SinceOnClock(now, s.LastRxTime) > kGpsSentence_s) p.devices.GpsInProgress = false;
+  // The master's save or the slave's load, once a period (LanSyncTime).
   stations::NetExchange(p);
   if (HourlyShiftHour(p) != static_cast<int>(Val(Mid(s.LocalStamp, 3, 2)))) HourTick(p);
 
@@ -233,12 +271,10 @@ void Housekeeping(Program& p) {
     s.ShownAlarmStation = -1;
   }
 
-  if (!s.ScreenDozing && now - s.LastKeyTime > kIdleReorder_s && Left(s.LocalStamp, 2) != "01") {
+  if (!s.ScreenDozing && SinceOnClock(now, s.LastKeyTime) > kIdleReorder_s &&
+      Left(s.LocalStamp, 2) != "01") {
     s.LastKeyTime = now;
-    if (s.StationCount > 16) {
-      stations::ShowStatusLine(p, "Ordering LATEST STATUS with latest last....", 14);
-      stations::OrderLists(p);
-    }
+    if (s.StationCount > 16) stations::OrderLists(p);
     s.AlarmStation = -1;
   }
 
@@ -249,22 +285,23 @@ void Housekeeping(Program& p) {
   if (!s.DelayedPacket.empty()) {
     s.DelayedAge += 5;
     if (s.DelayedAge > 30) {
-      radio::SendToTnc(p, s.DelayedPacket);
+      std::string packet = std::move(s.DelayedPacket);
       s.DelayedPacket.clear();
       s.DelayedAge = 0;
+      radio::SendToTnc(p, packet);
     }
   }
   if (s.StatusListChanged) {
     s.StatusListChanged = false;
     stations::SaveBeaconLog(p);
   }
-  if (Elapsed(now, s.ChannelLoadTime, kChannelLoad_s)) {
+  if (Apart(now, s.ChannelLoadTime, kChannelLoad_s)) {
     s.ChannelLoadTime = now;
     radio::SampleChannelLoad(p);
   }
-  if (s.FadeSetTime != 0 && Elapsed(now, s.FadeSetTime, kFadeReset_s)) {
+  if (s.FadeSetTime >= 0 && SinceOnClock(now, s.FadeSetTime) > kFadeReset_s) {
     s.FadeMinutes = 120;
-    s.FadeSetTime = 0;
+    s.FadeSetTime = -1;
   }
 }
 
@@ -274,21 +311,27 @@ void ClockStamps(Program& p) {
   std::string time = p.platform.TimeText();  // HH:MM:SS
   int month = static_cast<int>(Val(Mid(date, 1, 2)));
   int day = static_cast<int>(Val(Mid(date, 4, 2)));
+  int year = static_cast<int>(Val(Mid(date, 7, 4)));
   int hour = static_cast<int>(Val(Mid(time, 1, 2)));
-  std::string minute = Mid(time, 4, 2);
+  std::string minute = TwoDigits(static_cast<int>(Val(Mid(time, 4, 2))));
   s.LocalStamp = TwoDigits(day) + TwoDigits(hour) + minute;
   if (!IsOn(p.config.ClockIsZulu)) {
     hour -= p.config.TimeZone;
     while (hour < 0) {
       hour += 24;
-      day -= 1;
-      // Before the first of the month lies the last day of the month before.
-      if (day < 1) day = DaysInMonth(month == 1 ? 12 : month - 1);
+      if (--day < 1) {
+        month = month == 1 ? 12 : month - 1;
+        if (month == 12) year -= 1;
+        day = DaysInMonth(month, year);
+      }
     }
     while (hour >= 24) {
       hour -= 24;
-      day += 1;
-      if (day > DaysInMonth(month)) day = 1;
+      if (++day > DaysInMonth(month, year)) {
+        day = 1;
+        month = month == 12 ? 1 : month + 1;
+        if (month == 1) year += 1;
+      }
     }
   }
   s.ZuluStamp = TwoDigits(day) + TwoDigits(hour) + minute + "z";
@@ -305,7 +348,7 @@ void KeyHandlerTail(Program& p) {
   }
   if (Left(s.CurPage, 3) != " MP") s.MapNeedsRedraw = true;
   bool minimized = s.NetMinimizedTime != 0;
-  if ((p.messaging.NewBulletin || minimized) && Elapsed(now, s.LastReminderTime, kReminder_s)) {
+  if ((p.messaging.NewBulletin || minimized) && Apart(now, s.LastReminderTime, kReminder_s)) {
     s.LastReminderTime = now;
     Locate(p, 13, 1);
     Print(p, "NEW BULLETIN! CK B-PAGE");
@@ -318,11 +361,16 @@ void KeyHandlerTail(Program& p) {
 }
 
 void Quit(Program& p) {
+  auto& s = p.core;
   std::string key;
   stations::AskKey(p, key, "Quit with changes, eXit and save, ESC with no saves, any key to resume");
   if (key == "\x1b") throw ProgramExit{0};
   if (key != "Q" && key != "X") return;
-  radio::ExitTnc(p, key);  // "Q" asks for the TNC's beacon interval
+  s.Key = key;
+  // The TNC hand-back: the quit notice, "SYSTEM\RESTORE.TNC" (or the line saying it is
+  // missing) and the TNC's own beacon; "Q" asks for the beacon interval.
+  radio::ExitTnc(p, key);
+  // "Q" asks for the backup's name, "X" saves the standard one.
   stations::SaveBackupAtQuit(p, key == "Q");
   throw ProgramExit{0};
 }

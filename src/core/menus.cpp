@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "display/plot.h"
 #include "maps/maplist.h"
 #include "radio/scheduler.h"
 #include "radio/tnc.h"
@@ -110,16 +111,8 @@ void InputMyMenu(Program& p) {
   } else if (key == "P") {
     NotAvailableYet(p, "Entering the own position (INPUT MY Posit)");
   } else if (key == "R") {
-    auto& m = p.maps;
-    // The range is entered in the distance unit of the map (kilometres when metric).
-    double unit = IsOn(m.MetricUnits) ? 1.609 : 1;
-    number = m.RadarRange * unit;
-    AskLine(p, "Radar range in miles", answer, number);
-    if (std::isfinite(number) && number >= 0) m.RadarRange = static_cast<float>(number / unit);
-    AskLine(p, "RADAR selected only(R), or ALL(A), or NEW only [ENTER]", answer, number);
-    // "S" selected stations only, "A" all, "N" new ones.
-    char watch = answer == "R" ? 'S' : answer == "A" ? 'A' : 'N';
-    m.RadarWatch.assign(1, watch);
+    // The radar entry belongs to the station display, which keeps the range in degrees.
+    display::AskRadarRange(p);
   } else if (key == "S") {
     NotAvailableYet(p, "Entering the own status (INPUT MY Status)");
   }

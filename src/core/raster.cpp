@@ -1,8 +1,10 @@
 #include "core/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/font.h"
 
@@ -78,6 +80,18 @@ int64_t FirstTrue(int64_t lo, int64_t hi, Pred pred) {
   }
   return lo;
 }
+
+// The eight pixels of a font row as a word: byte c (in screen order, whatever the machine)
+// is 0xFF where bit 7 - c of the row is set.
+constexpr std::array<uint64_t, 256> kGlyphRowMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    std::array<uint8_t, 8> lit{};
+    for (int c = 0; c < 8; ++c) lit[static_cast<size_t>(c)] = bits & (0x80 >> c) ? 0xFF : 0;
+    masks[static_cast<size_t>(bits)] = std::bit_cast<uint64_t>(lit);
+  }
+  return masks;
+}();
 
 }  // namespace
 
@@ -309,6 +323,19 @@ void Raster::DrawChar(int x, int y, unsigned char ch, int fg, int bg, int cell_h
   }
   const uint8_t* glyph = cell_height >= 14 ? &kFont8x14[ch * 14] : &kFont8x8[ch * 8];
   int rows = cell_height >= 14 ? 14 : 8;
+  if (x >= 0 && x + 8 <= kWidth && y >= 0 && y + cell_height <= height_) {
+    // A whole cell on the page, the common case: each row of eight pixels is one word, ink
+    // where the glyph's bit is set and paper elsewhere.
+    constexpr uint64_t kBytes = 0x0101010101010101ULL;
+    const uint64_t ink = Ink(fg) * kBytes, paper = Ink(bg) * kBytes;
+    for (int r = 0; r < cell_height; ++r) {
+      uint8_t bits = r < rows ? glyph[r] : 0;
+      const uint64_t mask = kGlyphRowMasks[bits];
+      uint64_t word = (ink & mask) | (paper & ~mask);
+      std::memcpy(Row(y + r) + x, &word, sizeof word);
+    }
+    return;
+  }
   for (int r = 0; r < cell_height; ++r) {
     uint8_t bits = r < rows ? glyph[r] : 0;
     for (int c = 0; c < 8; ++c) Pixel(x + c, y + r, bits & (0x80 >> c) ? fg : bg);

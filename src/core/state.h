@@ -53,7 +53,7 @@ struct State {
   int CurHeard = -1;
   int StatusCount = 0;
   int HookedStation = -1;   // the station shown by the station commands
-  int GpsPendingSlot = -1;  // slot waiting for its second GPS sentence
+  int GpsPendingSlot = -1;  // slot waiting for its second GPS sentence; -1 none
   bool MapNeedsRedraw = true;
 
   std::string ZuluStamp = "000000z";
@@ -96,28 +96,31 @@ struct State {
   std::string DestVersion = "R30";
   double NextHousekeeping = 0;
   double LastKeyTime = 0;
-  double GpsPendingTime = 0;
+  double GpsPendingTime = 0;  // when the pending GPS record was made; 0 none
   double NetMinimizedTime = 0;
   double LanSyncTime = 0;
   double ChannelLoadTime = 0;
-  double FadeSetTime = 0;
+  double FadeSetTime = -1;  // when FadeMinutes was last entered; negative: never
   double LastReminderTime = 0;
   int BandFactor = 1;
   std::string DelayedPacket;  // one-shot packet sent after a delay
   int DelayedAge = 0;
   bool StatusListChanged = false;
-  bool Running = true;
 
   // --- key handler (keys.cpp) -------------------------------------------------------------
   std::string QueuedKey;  // a key another part wants handled next, before the keyboard's
   int StationCursor = 0;  // the slot the next/previous-station keys step from
 
   // --- error recovery ---------------------------------------------------------------------
+  // While the display is being probed, an illegal-function error is a refusal of the feature
+  // being tried and only records its fallback.
+  enum class Probe { None, Mode9, Mode8, Rows43, SecondPage };
+  Probe Probing = Probe::None;
   int LastError = 0;
   std::string FileName;
   std::string Key;
   std::string MenuAnswer;
-  int IoRetries = 0;
+  int IoRetries = 0;  // device I/O retries of the step in progress
   int ShownAlarmStation = -1;  // the alarm station last brought into view
 };
 

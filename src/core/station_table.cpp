@@ -44,18 +44,25 @@ void CopySlot(State& s, int from, int to) {
   s.StationLeg[to] = s.StationLeg[from];
 }
 
+// A slot number held elsewhere follows its record when the slot is removed: it is dropped when
+// it named the removed slot and moves down with the records above it.
+void FollowRemoval(int& held, int removed) {
+  if (held == removed) {
+    held = -1;
+  } else if (held > removed) {
+    held -= 1;
+  }
+}
+
 void RemoveSlot(State& s, int slot) {
   s.StationCount -= 1;
   ShiftStationsDown(s, slot, s.StationCount);
-  if (s.HookedStation == slot) {
-    s.HookedStation = -1;
-  } else if (s.HookedStation > slot) {
-    s.HookedStation -= 1;
-  }
-  if (s.GpsPendingSlot > slot) {
-    s.GpsPendingSlot -= 1;
-    if (s.GpsPendingSlot == 0) s.GpsPendingSlot = -1;
-  }
+  FollowRemoval(s.HookedStation, slot);
+  // The alarm would otherwise sound for, and clear the flag of, whatever moved into the slot.
+  FollowRemoval(s.AlarmStation, slot);
+  FollowRemoval(s.ShownAlarmStation, slot);
+  // A fix waiting for its second sentence belongs to the removed station, not to its successor.
+  FollowRemoval(s.GpsPendingSlot, slot);
   s.MapNeedsRedraw = true;
 }
 
@@ -107,9 +114,12 @@ void NewStation(Program& p, std::string_view call) {
   if (s.StationCount >= kMaxStations) {
     s.StationCount = kMaxStations;
     KillStation(p, kOldestSlot);
-    // A flagged station is moved to the end so that it is not the next one dropped.
+    // A flagged station is moved to the end so that it is not the next one dropped. Its whole
+    // slot moves (path, hourly counts, schedule), and whatever held its slot number follows.
     if (Mid(s.Stations[1], rec::kFlag, 1) != " ") {
       CopySlot(s, 1, s.StationCount);
+      for (int* held : {&s.HookedStation, &s.AlarmStation, &s.ShownAlarmStation, &s.GpsPendingSlot})
+        if (*held == 1) *held = s.StationCount;
       KillStation(p, kOldestSlot);
       s.StationCount += 1;
     }
@@ -164,6 +174,7 @@ void AddHeard(Program& p, std::string_view call) {
   AppendLine(s.Heard, s.HeardCount,
              PadTo(Call9(call) + " " + s.LocalStamp + " " + Blank(8), kRecordWidth));
   s.CurHeard = s.HeardCount;
+  s.PacketTrace = "Add:";
 }
 
 void AddStatusLine(Program& p, std::string_view line) {
@@ -218,7 +229,8 @@ std::string FormatLatLon(double lat, double lon, char table, char code) {
 
 void CountPacket(Program& p, int slot) {
   auto& s = p.core;
-  if (slot < 1 || slot > kMaxStations) return;
+  // Slot 0 is the own station; the query counter above the table counts the same way.
+  if (slot < 1 || slot > kQuerySlot) return;
   auto& hourly = s.StationHourly[slot];
   if (hourly.size() < kHourlyWidth) hourly = PadTo(hourly, kHourlyWidth);
   auto count = static_cast<unsigned char>(hourly[0]);

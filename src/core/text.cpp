@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace core {
@@ -48,22 +49,35 @@ double Val(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   size_t begin = i;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  size_t digits = 0, fraction = 0;
+  uint64_t mantissa = 0;
+  auto digit = [&](size_t at) { return at < s.size() && s[at] >= '0' && s[at] <= '9'; };
+  while (digit(i)) mantissa = mantissa * 10 + static_cast<uint64_t>(s[i++] - '0'), ++digits;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+    while (digit(i)) mantissa = mantissa * 10 + static_cast<uint64_t>(s[i++] - '0'), ++digits, ++fraction;
   }
   if (digits == 0) return 0;
   // An exponent counts only when digits follow it.
+  bool exponent = false;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     size_t j = i + 1;
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    if (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
-      while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+    if (digit(j)) {
+      while (digit(j)) ++j;
       i = j;
+      exponent = true;
     }
+  }
+  // Record fields are short plain decimals: both numbers of the quotient are exact then, and
+  // one rounded division gives what strtod gives.
+  constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (!exponent && digits <= 15) {
+    double value = static_cast<double>(mantissa) / kPowers[fraction];
+    return negative ? -value : value;
   }
   std::string text(s.substr(begin, i - begin));
   double value = std::strtod(text.c_str(), nullptr);
@@ -73,9 +87,8 @@ double Val(std::string_view s) {
 
 std::string ShortestNumber(double value) {
   auto f = static_cast<float>(value);
-  if (!std::isfinite(f)) return "0";
-  if (f == 0) return "0";
-  char buffer[32];
+  if (!std::isfinite(f) || f == 0) return "0";
+  char buffer[48];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
   std::string text(buffer, result.ptr);
   // Plain notation reads better in files and on screen while it stays short.
@@ -83,6 +96,10 @@ std::string ShortestNumber(double value) {
     result = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::fixed);
     text.assign(buffer, result.ptr);
   }
+  // The program's own form drops the zero before the point: ".5", "-.25".
+  size_t digit = text[0] == '-' ? 1 : 0;
+  if (text.size() > digit + 1 && text[digit] == '0' && text[digit + 1] == '.')
+    text.erase(digit, 1);
   return text;
 }
 
@@ -95,17 +112,16 @@ std::string PrintedNumber(double value) { return NumberText(value) + " "; }
 
 std::string FixedNumber(double value, int width) {
   if (width <= 0) return {};
-  double magnitude = std::min(std::fabs(std::isfinite(value) ? value : 0.0), 32000.0);
-  long rounded = std::lround(magnitude);
-  bool negative = value < 0 && rounded != 0;
-  // A value too wide for its field is capped, so the record keeps its columns.
-  int digits = negative ? width - 1 : width;
+  if (!std::isfinite(value)) value = 0;
+  long rounded = std::lround(std::min(std::fabs(value), 32000.0));
+  bool negative = value < 0;
+  // A value too wide for its field saturates, so the record keeps its columns.
+  int digits = std::min(negative ? width - 1 : width, 9);
   long cap = 1;
-  for (int i = 0; i < std::min(digits, 9); ++i) cap *= 10;
-  if (digits > 0) rounded = std::min(rounded, cap - 1);
+  for (int i = 0; i < digits; ++i) cap *= 10;
+  rounded = std::min(rounded, cap - 1);
   std::string text = std::to_string(rounded);
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
-  text = Right(text, width);
   if (negative) text[0] = '-';
   return text;
 }

@@ -22,10 +22,12 @@ double Val(std::string_view s);
 std::string NumberText(double value);
 // The print form followed by one blank, as a number is printed in a list.
 std::string PrintedNumber(double value);
-// Shortest decimal text that reads back to the same single-precision value ("2.5", "-3", "0.1").
+// Shortest decimal text that reads back to the same single-precision value, without a zero
+// before the point: "2.5", "-3", ".1", "-.25".
 std::string ShortestNumber(double value);
-// Fixed-width record field: magnitude capped at 32000 and at the width, rounded, zero-padded;
-// a negative value carries "-" in its first character.
+// Fixed-width record field: the magnitude limited to 32000, rounded, zero-padded to the width
+// (a value too wide saturates at all nines); a negative value carries "-" in its first
+// character: FixedNumber(-5, 3) is "-05".
 std::string FixedNumber(double value, int width);
 // s padded with blanks or cut to exactly n characters.
 std::string PadTo(std::string_view s, int n);

@@ -9,6 +9,8 @@ struct State {
   // A fix waiting up to 2.3 s for its companion sentence; the main loop plots it then.
   bool GpsPending = false;
   std::string GpsPendingRecord;
+  // The own heading in degrees: from the GPS course when moving, or entered.
+  double OwnHeading = 0;
 };
 
 }  // namespace devices

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/raster.h"
+#include "display/fill.h"
 #include "display/pen.h"
 
 namespace display {
@@ -40,7 +41,11 @@ struct Canvas {
     At(x, y);
   }
   // A fill from a point of our own choosing inside a shape; the pen stays where it is.
-  void FillFrom(int fx, int fy, int c, int border) { screen.Paint(fx, fy, Ink(c), Ink(border)); }
+  void FillFrom(int fx, int fy, int c, int border) {
+    FillNear(screen, fx, fy, Ink(c), Ink(border), x, y);
+  }
+  // Area shapes are as large as their corners make them.
+  void FillArea(int fx, int fy, int c) { screen.Paint(fx, fy, Ink(c), Ink(c)); }
 
   // Circles leave the pen at their centre, as the adapter's CIRCLE does.
   void Circle(int r, int c) { CircleAt(x, y, r, c); }

@@ -23,10 +23,16 @@ void Canvas::Arc(int cx, int cy, int r, int c, double from_deg, double to_deg) {
   double rx = r, ry = r * aspect;
   if (to_deg < from_deg) to_deg += 360;
   int steps = std::max(4, static_cast<int>(std::ceil(8 * rx * (to_deg - from_deg) / 360)));
+  // The point walks round by one step's turn at a time.
+  double a = from_deg * M_PI / 180, step = (to_deg - from_deg) * M_PI / 180 / steps;
+  double u = std::cos(a), v = std::sin(a);
+  const double du = std::cos(step), dv = std::sin(step);
+  const int ink = Ink(c);
   for (int i = 0; i <= steps; ++i) {
-    double a = (from_deg + (to_deg - from_deg) * i / steps) * M_PI / 180;
-    screen.Pixel(cx + static_cast<int>(std::lround(rx * std::cos(a))),
-                 cy - static_cast<int>(std::lround(ry * std::sin(a))), Ink(c));
+    screen.Pixel(cx + static_cast<int>(std::floor(rx * u + 0.5)),
+                 cy - static_cast<int>(std::floor(ry * v + 0.5)), ink);
+    double nu = u * du - v * dv;
+    v = u * dv + v * du, u = nu;
   }
   At(cx, cy);
 }
@@ -509,7 +515,7 @@ void DrawWeatherGlyph(Canvas& c, char sym) {
         case 0:
         case 5:
           c.CircleAt(x, y, std::abs(dx), ink);
-          if (shape == 5) c.FillFrom(x, y, ink, ink);
+          if (shape == 5) c.FillArea(x, y, ink);
           break;
         case 1:
         case 6:
@@ -520,7 +526,7 @@ void DrawWeatherGlyph(Canvas& c, char sym) {
           c.screen.Line(x, y, x - dx, c.y2, ink);
           c.screen.Line(x - dx, c.y2, c.x2, c.y2, ink);
           c.screen.Line(c.x2, c.y2, x, y, ink);
-          if (shape == 8 && std::abs(dy) > 2) c.FillFrom(x, y + dy / 2, ink, ink);
+          if (shape == 8 && std::abs(dy) > 2) c.FillArea(x, y + dy / 2, ink);
           break;
         case 4:
           c.screen.Box(x, y, c.x2, c.y2, ink);

@@ -21,7 +21,9 @@ struct Reader {
   }
   char Peek() {
     SkipBlanks();
-    return Done() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[at])));
+    if (Done()) return '\0';
+    char c = text[at];
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
   // An optional sign and digits. has_digits tells whether a number stood there at all.
   long Number(long missing, bool& has_sign, bool& has_digits) {
@@ -35,7 +37,7 @@ struct Reader {
       SkipBlanks();
     }
     long value = 0;
-    while (!Done() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+    while (!Done() && text[at] >= '0' && text[at] <= '9') {
       has_digits = true;
       if (value < kMaxArgument) value = value * 10 + (text[at] - '0');
       ++at;
@@ -50,18 +52,51 @@ struct Reader {
 };
 
 // Screen y grows downwards, so a counter-clockwise turn takes (1, 0) to (0, -1).
-void Rotate(int angle, long dx, long dy, long& rx, long& ry) {
-  if (angle == 0) {
+void Rotate(Pen& pen, long dx, long dy, long& rx, long& ry) {
+  if (pen.angle == 0) {
     rx = dx, ry = dy;
     return;
   }
-  double a = angle * M_PI / 180;
-  double c = std::cos(a), s = std::sin(a);
-  rx = std::lround(dx * c + dy * s);
-  ry = std::lround(-dx * s + dy * c);
+  if (pen.angle != pen.turned_angle) {
+    double a = pen.angle * M_PI / 180;
+    pen.turn_cos = std::cos(a), pen.turn_sin = std::sin(a), pen.turned_angle = pen.angle;
+  }
+  rx = std::lround(dx * pen.turn_cos + dy * pen.turn_sin);
+  ry = std::lround(-dx * pen.turn_sin + dy * pen.turn_cos);
 }
 
 int Clip(long v) { return static_cast<int>(std::clamp(v, -kMaxArgument, kMaxArgument)); }
+
+// The raster's own line, walked incrementally: step i of n moves the major coordinate by one
+// and rounds the minor one half away from zero, so the pixels are the raster's exactly. Glyph
+// strokes are a few pixels long and lie on the screen; anything else goes to the raster.
+void Stroke(core::Raster& screen, int x0, int y0, int x1, int y1, int colour) {
+  const int w = screen.Width(), h = screen.Height();
+  if (x0 < 0 || x1 < 0 || y0 < 0 || y1 < 0 || x0 >= w || x1 >= w || y0 >= h || y1 >= h) {
+    screen.Line(x0, y0, x1, y1, colour);
+    return;
+  }
+  const int dx = x1 - x0, dy = y1 - y0;
+  const int n = std::max(std::abs(dx), std::abs(dy));
+  if (n == 0) {
+    screen.Pixel(x0, y0, colour);
+    return;
+  }
+  if (dy == 0) {
+    screen.FillBox(std::min(x0, x1), y0, std::max(x0, x1), y0, colour);
+    return;
+  }
+  const int ax = std::abs(dx), ay = std::abs(dy);
+  const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  // q = floor((2 a i + n) / 2n), kept as a quotient and a remainder.
+  int qx = 0, rx = n, qy = 0, ry = n;
+  for (int i = 0; i <= n; ++i) {
+    screen.Pixel(x0 + sx * qx, y0 + sy * qy, colour);
+    rx += 2 * ax, ry += 2 * ay;
+    while (rx >= 2 * n) rx -= 2 * n, ++qx;
+    while (ry >= 2 * n) ry -= 2 * n, ++qy;
+  }
+}
 
 }  // namespace
 
@@ -73,7 +108,7 @@ void Draw(core::Raster& screen, Pen& pen, std::string_view commands) {
   auto move_to = [&](long nx, long ny) {
     int ox = pen.x, oy = pen.y;
     int tx = Clip(nx), ty = Clip(ny);
-    if (!blind) screen.Line(ox, oy, tx, ty, pen.Ink(pen.colour));
+    if (!blind) Stroke(screen, ox, oy, tx, ty, pen.Ink(pen.colour));
     if (back) {
       pen.x = ox, pen.y = oy;
     } else {
@@ -83,7 +118,7 @@ void Draw(core::Raster& screen, Pen& pen, std::string_view commands) {
   };
   auto move_by = [&](long dx, long dy) {
     long rx = 0, ry = 0;
-    Rotate(pen.angle, dx, dy, rx, ry);
+    Rotate(pen, dx, dy, rx, ry);
     move_to(pen.x + rx, pen.y + ry);
   };
 

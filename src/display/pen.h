@@ -14,6 +14,9 @@ struct Pen {
   int colour = 15;
   int angle = 0;    // degrees, counter-clockwise on the screen; applies to every later move
   int forced = -1;  // when 0..15, every stroke and fill takes this colour (the greyed form)
+  // The turn of the angle last used, so that each move does not work it out again.
+  int turned_angle = 0;
+  double turn_cos = 1, turn_sin = 0;
 
   int Ink(int wanted) const { return forced >= 0 ? forced : wanted; }
 };

@@ -1,20 +1,468 @@
 #include "display/plot.h"
 
+#include <cctype>
+#include <cmath>
+
+#include "core/console.h"
 #include "core/program.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "devices/wx_display.h"
+#include "display/symbols.h"
+#include "maps/projection.h"
+#include "objects/df_phg.h"
+#include "stations/autotrack.h"
+#include "stations/backup.h"
+#include "stations/just.h"
+#include "stations/pages.h"
+#include "stations/prompts.h"
 
 namespace display {
+
+namespace {
+
+namespace rec = core::rec;
+using core::InStr;
+using core::Mid;
+
+constexpr double kDegreesPerRadian = 57.3;
+// Map pixels of a distance in miles: miles x PixelsPerDegree / 51.
+constexpr double kMilesPerDegreeUnit = 51;
+// Nautical miles to the degree of latitude, the unit the radar range is kept in.
+constexpr double kMilesPerDegree = 60;
+// Coordinates farther out than this are off any screen and draw nothing.
+constexpr int kFarPixels = 8000;
+constexpr double kFineFilter = 0.0001;
+constexpr double kCoarseFilter = 0.0007;
+
+bool On(int sw) { return sw != 0; }
+
+std::string Record(std::string_view record) { return core::PadTo(record, core::kRecordWidth); }
+
+char At(const std::string& record, int column) {
+  return column >= 1 && column <= static_cast<int>(record.size()) ? record[column - 1] : ' ';
+}
+
+bool IsWeather(char code) { return code == '_' || code == 'W'; }
+
+int DaysInMonth(int month, int year) {
+  switch (month) {
+    case 2: return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28;
+    case 4: case 6: case 9: case 11: return 30;
+    default: return 31;
+  }
+}
+
+// The radius in miles of the circle that stands for a coarse position, 0 for a symbol.
+double AmbiguityMiles(const std::string& record, double view_range) {
+  double r = 0;
+  auto blank = [&](int from, int len) { return core::Trim(Mid(record, from, len)).empty(); };
+  if (Mid(record, 24, 2) == "00" && Mid(record, 34, 2) == "00" && view_range <= 4) r = 1;
+  if (blank(25, 1) && view_range <= 1) r = 0.1;
+  if (blank(24, 2) && view_range <= 4) r = 1;
+  if (blank(22, 1) && view_range <= 32) r = 10;
+  if (blank(21, 2) && view_range <= 256) r = 60;
+  return r;
+}
+
+// The weather label of a station by LabelMode: winds, barometer or temperature.
+std::string WeatherLabel(Program& p, const std::string& record) {
+  auto wx = devices::WxFields(p, Mid(record, rec::kSymCode));
+  std::string value;
+  switch (p.config.LabelMode) {
+    case 1: value = wx.wind; break;
+    case 8: value = wx.barometer; break;
+    default: value = wx.temperature; break;
+  }
+  // A station that reported no such value is still known by its call.
+  return core::Trim(value).empty() ? core::Left(record, rec::kCallLen) : value;
+}
+
+// The own station's own heading stands in for the course of its record.
+struct Plotted {
+  std::string record;
+  int owner = -1;  // the slot whose rules apply (the scratch slot draws for CurStation)
+};
+
+bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
+  auto& s = p.core;
+  auto& m = p.maps;
+  auto& d = p.display;
+  auto& screen = p.platform.Screen();
+  const std::string& record = item.record;
+
+  // 1. Position and symbol; a longitude past the date line is brought next to the view.
+  auto pos = core::RecordLatLon(record);
+  double lat = pos.lat, lon = pos.lon;
+  const std::string symbol = pos.symbol;
+  const char table = symbol[0], code = symbol[1];
+  if (m.ViewLon - lon > 270) lon += 360;
+  if (m.ViewLon - lon < -270) lon -= 360;
+  const bool area = symbol == "\\l";
+  const bool weather = IsWeather(code);
+
+  // 2-3. A coarse position is a circle while zoomed in; the on-screen test.
+  double ambiguity = AmbiguityMiles(record, m.ViewRange);
+  double cos_lat = m.CosViewLat > 0.01 ? m.CosViewLat : 0.01;
+  bool on_screen = std::fabs(m.ViewLon - lon) < m.ViewRange / (40 * cos_lat) &&
+                   std::fabs(m.ViewLat - lat) < m.ViewRange / 50;
+  if (!on_screen && !area) return false;
+
+  // 4-5. Label and colour.
+  s.WhereAmI = "DrwUnit. Sym=" + symbol;
+  std::string label = core::Left(record, rec::kCallLen);
+  bool show_label = On(m.FeatureCalls) && On(p.config.CallLabels);
+  const char kind = At(record, rec::kKind);
+  const char flag = At(record, rec::kFlag);
+  int colour = colour_mode == kDimMark ? 1 : StationColour(record);
+  const double age_minutes = StampAgeMinutes(p, record);
+  if (colour_mode != kDimMark) {
+    if (weather) {
+      colour = (table == 'W' || table == 'T' || table == 'N') ? 10 : 9;
+      devices::WxAlarmCheck(p, record, colour);
+      if (p.config.LabelMode != 0 && p.config.LabelMode != 3) {
+        show_label = true;
+        label = WeatherLabel(p, record);
+      }
+    }
+    if (symbol == "\\#") colour = 10;
+    if (kind != '*' && kind != '+' && s.FadeMinutes != 0 && age_minutes > s.FadeMinutes)
+      colour = 8;
+  }
+
+  // 6. Known positions that pass the display filter.
+  if (lat == 0 || lon == 0) return false;
+  const auto& t = p.stations;
+  bool shown = t.DisplayFilter.empty() || On(t.ShowAllStations) || flag != ' ' ||
+               t.LastKey == "*" ||
+               stations::StationPassesFilter(p, item.owner, symbol, t.DisplayFilter);
+  if (!shown) return false;
+
+  // 7. A moving object's old course vector goes first.
+  if (d.EraseVector) {
+    screen.Line(d.SymbolX, d.SymbolY, d.VectorX, d.VectorY, 0);
+    colour = On(m.FeatureDim) ? 1 : 11;
+    d.EraseVector = false;
+  }
+
+  // 8. Where it goes, and what the comment says of its motion.
+  d.SymbolX = maps::ProjectX(p, lon);
+  d.SymbolY = maps::ProjectY(p, lat);
+  auto ext = objects::ReadExtension(record, symbol);
+  double course = ext.course, speed = ext.speed;
+
+  // 10 (before 9, which it can cancel). Storms take their colour from their class.
+  int storm_at = 0;
+  if (code == '@' && colour != 8) {
+    constexpr std::string_view kClasses = "%%%%%%%%TD HCTS";
+    int found = InStr(kClasses, Mid(record, 46, 2));
+    if (found == 0 && Mid(record, 38, 2).size() == 2) {
+      found = InStr(kClasses, Mid(record, 38, 2));
+      if (found > 0) course = speed = 0;
+    }
+    if (found > 0) colour = found;
+    storm_at = 40;
+  }
+
+  // 9. Dead reckoning along the reported course.
+  const bool moving = speed > 0 && course > 0 && !weather && !area;
+  if (moving && colour != 8 && On(p.config.DeadReckoning)) {
+    double miles = speed * age_minutes / 60;
+    if (miles < 2 * m.ViewRange) {
+      double a = (90 - course) / kDegreesPerRadian;
+      double ahead_lat = lat + std::sin(a) * miles / kMilesPerDegree;
+      double ahead_lon = lon - std::cos(a) * miles / (kMilesPerDegree * cos_lat);
+      int x0 = d.SymbolX, y0 = d.SymbolY;
+      d.SymbolX = maps::ProjectX(p, ahead_lon);
+      d.SymbolY = maps::ProjectY(p, ahead_lat);
+      if (std::abs(x0) < kFarPixels && std::abs(y0) < kFarPixels) {
+        screen.Circle(x0, y0, 3, 15);
+        screen.Line(x0, y0, d.SymbolX, d.SymbolY, 7);
+      }
+      if ((colour == 15 || colour == 7) && code != '@') colour = 11;
+    }
+  }
+  if (moving && p.config.LabelMode == 3) {
+    int alt = InStr(record, "/A=");
+    label = Mid(record, 38, 7) + "/" + (alt > 0 ? Mid(record, alt + 3, 3) : "") + "k'";
+  }
+  const bool near = std::abs(d.SymbolX) < kFarPixels && std::abs(d.SymbolY) < kFarPixels;
+  if (storm_at > 0 && near) {
+    for (auto [mark, ring] : {std::pair{">", 12}, std::pair{"&", 14}}) {
+      int at = InStr(record, mark, storm_at);
+      if (at == 0) continue;
+      double radius = core::Val(Mid(record, at + 1)) * m.PixelsPerDegree / kMilesPerDegreeUnit;
+      if (radius > 0 && radius < 1200)
+        screen.Circle(d.SymbolX, d.SymbolY, static_cast<int>(std::lround(radius)), ring);
+    }
+  }
+
+  // 11. The symbol, or the circle of a coarse position.
+  if (d.PhgMode != 2 && near) {
+    std::string drawn = On(d.PlotDotsOnly) ? "//" : symbol;
+    if (ambiguity > 0) {
+      int radius = static_cast<int>(std::lround(ambiguity * m.PixelsPerDegree / kMilesPerDegreeUnit));
+      screen.Circle(d.SymbolX, d.SymbolY, radius, colour);
+    } else if (area) {
+      // An area's corner lies south and east of its point (west of it for shape 6) by the
+      // offsets in its comment; its own colour follows the shape digit.
+      char shape = At(record, 38);
+      auto offset = [&](int column) {
+        double n = core::Val(Mid(record, column, 2));
+        return n > 0 ? (n * n - 1) / 1500 : 0;
+      };
+      std::string colour_text = Mid(record, 41, 2);
+      int own = static_cast<int>(core::Val(colour_text[0] == '/' ? Mid(colour_text, 2) : colour_text));
+      if (colour == 8 || colour_mode == kDimMark) own = colour;
+      double corner_lon = shape == '6' ? lon + offset(43) : lon - offset(43);
+      int x2 = maps::ProjectX(p, corner_lon), y2 = maps::ProjectY(p, lat - offset(39));
+      int digit = std::isdigit(static_cast<unsigned char>(shape)) ? shape - '0' : 4;
+      DrawSymbol(p, drawn, course, d.SymbolX, d.SymbolY, (own & 15) * 10 + digit, x2, y2);
+    } else {
+      DrawSymbol(p, drawn, course, d.SymbolX, d.SymbolY, colour);
+    }
+  }
+
+  // 12. The course vector; the own station heads where its operator says.
+  d.VectorX = d.SymbolX, d.VectorY = d.SymbolY;
+  if (item.owner == 0 && !weather) course = p.devices.OwnHeading;
+  if (On(m.FeatureHeadings) && (speed > 0 || weather) && course != 0 && colour != 8 && near) {
+    double length = weather && speed <= 0 ? 0 : std::log(speed + 2) * 9;
+    double a = (90 - course) / kDegreesPerRadian;
+    int ex = d.SymbolX + static_cast<int>(std::lround(std::cos(a) * length / cos_lat));
+    int ey = d.SymbolY - static_cast<int>(std::lround(std::sin(a) * length * s.VScale));
+    if (code != ' ' && code != 'l') screen.Line(d.SymbolX, d.SymbolY, ex, ey, colour == 1 ? 8 : 15);
+    d.VectorX = ex, d.VectorY = ey;
+  }
+
+  // 13. DF bearing lines.
+  if (symbol == "\\\\") objects::DrawDfLine(p, record, ext, lat, lon);
+
+  // 14-15. Labels: a signpost shows its value, centred; an indoor digipeater none.
+  int label_x = d.SymbolX;
+  if (symbol == "\\m") {
+    int open = InStr(record, "{", rec::kComment), close = open > 0 ? InStr(record, "}", open) : 0;
+    label = open > 0 && close > open ? Mid(record, open + 1, close - open - 1) : "";
+    label_x = d.SymbolX - 4 - 4 * static_cast<int>(core::RTrim(label).size());
+    if (m.ViewRange > 32) show_label = false;
+  }
+  if (code == 'i' && table != '/') show_label = false;
+  if (colour != 8 && show_label && near)
+    DrawCallLabel(p, label_x, d.SymbolY, symbol, age_minutes / 60, flag, label, colour);
+
+  // 16. PHG circles.
+  if (d.PhgMode != 0) objects::DrawPhgCircle(p, record, ext, lat, lon, colour);
+  return true;
+}
+
+}  // namespace
+
+int StationColour(std::string_view record_in) {
+  std::string record = Record(record_in);
+  int colour = 12;
+  switch (At(record, rec::kKind)) {
+    case '@': case '=': colour = 15; break;
+    case '*': colour = 13; break;
+    case '[': case '/': case '!': colour = 7; break;
+    case '_': colour = 1; break;
+    case '+': colour = 14; break;
+    case '>': colour = 11; break;
+    case '-': colour = 8; break;
+    default: break;
+  }
+  if (At(record, rec::kFlag) == 'A') return 12;
+  std::string code = Mid(record, 51, 4);
+  if (code == "/M7/") colour = 12;
+  if (code == "/M6/") colour = 4;
+  if (code == "/M5/") colour = 14;
+  if (code == "/M4/") colour = 6;
+  return colour;
+}
+
+double StampAgeMinutes(Program& p, std::string_view record) {
+  // Two digits at a 1-based column of a text, -1 when they are not two digits.
+  auto two = [](std::string_view text, int column) {
+    size_t at = static_cast<size_t>(column - 1);
+    if (text.size() < at + 2) return -1;
+    char a = text[at], b = text[at + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+    return (a - '0') * 10 + (b - '0');
+  };
+  auto minutes = [&](std::string_view text, int column, bool with_day) {
+    int day = with_day ? two(text, column) : 0;
+    int hour = two(text, column + (with_day ? 2 : 0)), minute = two(text, column + (with_day ? 4 : 2));
+    if (day < 0 || hour < 0 || minute < 0) return -1.0;
+    return day * 1440.0 + hour * 60.0 + minute;
+  };
+  if (record.size() < static_cast<size_t>(rec::kStamp + rec::kStampLen - 1)) return 0;
+  const char kind = record[rec::kStamp + 5];
+  if (kind == 'h' || kind == 'H') {
+    // HHMMSS of today, UTC.
+    double then = minutes(record, rec::kStamp, false);
+    double now = minutes(p.core.ZuluStamp, 3, false);
+    if (then < 0 || now < 0) return 0;
+    double age = now - then;
+    return age < 0 ? age + 1440 : age;
+  }
+  const bool zulu = kind == 'z' || kind == 'Z';
+  double then = minutes(record, rec::kStamp, true);
+  double now = minutes(zulu ? p.core.ZuluStamp : p.core.LocalStamp, 1, true);
+  if (then < 0 || now < 0) return 0;
+  double age = now - then;
+  if (age < 0) {
+    // Stamped last month: add the days of the month before this one.
+    std::string date = p.platform.DateText();
+    int month = static_cast<int>(core::Val(Mid(date, 1, 2)));
+    int year = static_cast<int>(core::Val(Mid(date, 7, 4)));
+    month = month <= 1 ? 12 : month - 1;
+    age += DaysInMonth(month, year) * 1440.0;
+  }
+  return age < 0 ? 0 : age;
+}
+
+bool MovedEnough(Program& p, std::string_view record_in, double lat, double lon) {
+  auto& s = p.core;
+  if (s.CurStation < 0 || s.CurStation > core::kMaxStations) return false;
+  std::string record = Record(record_in);
+  const std::string stored = Record(s.Stations[static_cast<size_t>(s.CurStation)]);
+  auto old = core::RecordLatLon(stored);
+  const bool fine = On(p.config.FinePosFilter);
+  const double limit = fine ? kFineFilter : kCoarseFilter;
+  const bool moved = std::fabs(lat - old.lat) > limit || std::fabs(lon - old.lon) > limit;
+  if (moved && At(stored, rec::kFlag) == 'A') s.AlarmStation = s.CurStation;
+  const char code = At(record, rec::kSymCode);
+  if (moved) return true;
+  if (fine && (IsWeather(code) || code == '\\')) return true;
+  bool comment_changed = core::RTrim(Mid(record, 45, 31)) != core::RTrim(Mid(stored, 45, 31));
+  if (!comment_changed) return false;
+  return code != '_' || fine;
+}
 
 void StoreAndPlot(Program& p) {
   auto& s = p.core;
-  if (s.CurStation >= 0 && s.CurStation <= s.StationCount) s.Stations[s.CurStation] = s.CurRecord;
+  const int slot = s.CurStation;
+  if (slot < 0 || slot > core::kMaxStations) return;
+  std::string record = Record(s.CurRecord);
+  std::string span = Mid(record, rec::kKind, 26);
+  if (InStr(span, "%") > 0 || InStr(span, "&") > 0) return;
+  auto& stored = s.Stations[static_cast<size_t>(slot)];
+  stored = Record(stored);
+
+  // 1-2. Track memory, own position and the radar alarm.
+  auto pos = core::RecordLatLon(record);
+  bool track = MovedEnough(p, record, pos.lat, pos.lon);
+  if (slot == 0) {
+    p.config.OwnLat = pos.lat;
+    p.config.OwnLon = pos.lon;
+  } else if (slot != kScratchSlot) {
+    const auto& m = p.maps;
+    double range = m.RadarRange;
+    double cos_lat = m.CosViewLat > 0.01 ? m.CosViewLat : 0.01;
+    // Watching selected stations means every selected one, known or new.
+    bool selected_only = m.RadarWatch == "S";
+    bool all = m.RadarWatch == "A" || selected_only;
+    if (range != 0 && std::fabs(p.config.OwnLat - pos.lat) < range &&
+        std::fabs(p.config.OwnLon - pos.lon) < range / cos_lat &&
+        (!selected_only || At(stored, rec::kFlag) == 'R') && (s.NewSlotMark || all)) {
+      s.AlarmStation = slot;
+      core::SetMid(stored, rec::kFlag, "A");
+    }
+  }
+
+  // 3. The old place stays as a dim mark, the new one is drawn over it.
+  auto& screen = p.platform.Screen();
+  bool map_shown = core::Left(s.CurPage, 3) == " MP" || screen.ActivePage() != screen.VisualPage();
+  if (map_shown) {
+    if (screen.Colours() == 16) DrawRecord(p, {stored, slot}, kDimMark);
+    if (At(stored, rec::kFlag) == 'T' && slot != kScratchSlot) stations::KeepOnScreen(p, pos.lat, pos.lon);
+    std::string scratch = record;
+    core::SetMid(scratch, rec::kFlag, std::string(1, At(stored, rec::kFlag)));
+    s.Stations[kScratchSlot] = scratch;
+    DrawRecord(p, {scratch, slot}, kNormalColour);
+  }
+
+  // 4. Store: a "%" record replaces columns 11-80, any other overwrites from column 11 as
+  // far as it reaches. The call is the new one, the mark the old one.
+  core::SetMid(stored, rec::kCall, core::Left(record, rec::kCallLen));
+  if (At(record, rec::kFlag) == '%') {
+    core::SetMid(stored, rec::kKind, Mid(record, rec::kKind));
+  } else {
+    core::SetMid(stored, rec::kKind, core::RTrim(Mid(record, rec::kKind)));
+  }
+
+  // 5-6. The track memory, and the positions page's row.
+  if (track && slot != kScratchSlot) stations::AddTrackPoint(p, slot);
+  if (s.CurPage == "POS") stations::RefreshListRow(p, stored, " Pos", p.stations.StationsTop);
 }
 
-}  // namespace display
+bool DrawStation(Program& p, int slot, int colour_mode) {
+  if (slot < 0 || slot > core::kMaxStations) return false;
+  return DrawRecord(p, {Record(p.core.Stations[static_cast<size_t>(slot)]), slot}, colour_mode);
+}
 
-namespace display {
+void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age_hours,
+                   char flag, std::string_view label, int colour) {
+  auto& s = p.core;
+  s.WhereAmI = "indocalls";
+  const int h = s.RowHeight;
+  if (x >= 616 || x <= 8 || y < h || y > h * (s.ScreenRows - 2)) return;
+  if (symbol == "/ " || symbol == "\\ ") return;
+  const auto& last_key = p.stations.LastKey;
+  if (last_key == "J" && age_hours > 2) return;
+  if (flag == ' ' && last_key == "*") return;
+  std::string text = core::Left(core::RTrim(label), (616 - x) / 8);
+  if (text.empty()) return;
+  int row = static_cast<int>(std::lround((y + 1) / static_cast<double>(h)));
+  if (!symbol.empty() && symbol[0] != '/' && symbol != "\\m") row += 1;
+  int col = static_cast<int>(std::lround(x / 8.0)) + 3;
+  if (row < 1 || row > s.ScreenRows || col < 1 || col > 80) return;
+  int saved = s.TextColour;
+  core::Locate(p, row, col);
+  core::Colour(p, colour);
+  core::Print(p, core::Left(text, 81 - col));
+  core::Colour(p, saved);
+}
 
-// Stand-ins until station plotting lands: nothing plotted, no track memory used.
-void RedrawStations(Program&) {}
+void RedrawStations(Program& p) {
+  for (int slot = 0; slot <= p.core.StationCount; ++slot) DrawStation(p, slot, kNormalColour);
+}
+
+int StepToStation(Program& p, int slot, const std::string& key) {
+  auto& s = p.core;
+  const int step = (key == "<" || key == "," || key == "-") ? -1 : 1;
+  const int count = s.StationCount + 1;
+  bool drawn = false;
+  for (int tries = 0; tries < count && !drawn; ++tries) {
+    slot = ((slot % count) + count) % count;
+    drawn = DrawStation(p, slot, kNormalColour);
+    if (!drawn) slot += step;
+  }
+  slot = ((slot % count) + count) % count;
+  s.StationCursor = slot;
+  s.CurStation = slot;
+  s.HookedStation = slot;
+  stations::ShowStation(p, slot);
+  if (!drawn)
+    stations::ShowStatusLine(
+        p, " NOTE:  STATION IS OFF SCREEN.   HIT HOME KEY TO RE-CENTER and RE-DRAW MAP     ", 14);
+  return slot;
+}
+
 int TrackPoints(const Program& p) { return p.stations.TrackPoints; }
+
+void AskRadarRange(Program& p) {
+  auto& m = p.maps;
+  std::string answer;
+  double miles = m.RadarRange * kMilesPerDegree;
+  std::string prompt = "Radar range in miles";
+  stations::PromptInput(p, answer, miles, prompt);
+  if (!answer.empty()) {
+    if (On(m.MetricUnits)) miles /= 1.609;
+    m.RadarRange = static_cast<float>(std::max(0.0, miles) / kMilesPerDegree);
+  }
+  std::string key;
+  stations::AskKey(p, key, "RADAR selected only(R), or ALL(A), or NEW only [ENTER]");
+  m.RadarWatch = key == "R" ? "S" : key == "A" ? "A" : "N";
+}
 
 }  // namespace display

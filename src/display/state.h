@@ -30,17 +30,11 @@ struct State {
   // A moving object's redraw asks for its previous course vector to be erased first.
   bool EraseVector = false;
 
-  double RadarRange = 0;  // miles; 0 = off
-  int RadarSelectedOnly = 0;  // switch: only stations marked "R" raise the alarm
-  int RadarAll = 0;           // switch: known stations too, not only new ones
-
-  std::string DisplayFilter;  // display class ("DoW", "spcl", "obj", a symbol code ...)
-  int ShowAllStations = -1;   // switch: -1 = no filter
-
-  int DeadReckoning = 0;  // switch
-  int PlotDotsOnly = 0;   // switch: every station drawn as "//"
-  int LabelMode = 0;      // 0 call, 3 altitude, others weather values
-  int PhgMode = 0;        // 0 none, -1 all, 2 during the DF plot, 3 after it
+  // The radar range and its mode are the map's (RadarRange, RadarWatch); the label mode, dead
+  // reckoning and the label switch are settings of the configuration file; the display
+  // filter belongs to the list pages.
+  int PlotDotsOnly = 0;  // switch: every station drawn as "//"
+  int PhgMode = 0;       // 0 none, -1 all, 2 during the DF plot, 3 after it
 };
 
 }  // namespace display

@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "display/symbols.h"
 #include "stations/page_settings.h"
 #include "stations/pages.h"
 #include "stations/prompts.h"
@@ -140,8 +141,9 @@ bool JustCommand(Program& p, std::string& filter) {
     case 'N': chosen = "DoN"; break;
     case 'O':
       // One symbol is picked by name from the symbol table.
-      NotAvailableYet(p, "Choosing one symbol (JUST Onesym)");
-      return false;
+      chosen = display::PickSymbol(p);
+      if (chosen.empty()) return false;
+      break;
     default: return false;
   }
   filter = chosen;

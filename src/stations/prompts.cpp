@@ -1,16 +1,19 @@
 #include "stations/prompts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/console.h"
 #include "core/program.h"
 #include "core/text.h"
+#include "radio/tnc.h"
 
 namespace stations {
 
 namespace {
 
 constexpr double kKeyWait_s = 30;
+constexpr double kKeyPoll_s = 0.05;
 
 // Pixel rows of a text row.
 int Top(const Program& p, int row) { return (row - 1) * p.core.RowHeight; }
@@ -46,7 +49,22 @@ void PromptInput(Program& p, std::string& answer, double& number, std::string& p
 }
 
 void WaitKey(Program& p, std::string& key) {
-  key = core::UCase(core::NextKey(p, kKeyWait_s));
+  auto& platform = p.platform;
+  const double start = platform.Elapsed();
+  for (;;) {
+    key = platform.ReadKey();
+    if (!key.empty() || platform.CloseRequested() || platform.Elapsed() - start > kKeyWait_s)
+      break;
+    // A device on the second port keeps talking; what it says while we wait is not wanted.
+    if (core::SerialPort* port = radio::Port2(p)) {
+      int waiting = port->BytesWaiting();
+      if (waiting > 0) port->Read(waiting);
+    }
+    platform.Present();
+    platform.Idle(kKeyPoll_s);
+  }
+  // Only characters are upper-cased: the scan code of an extended key must stay as it is.
+  if (key.size() == 1) key = core::UCase(key);
   if (key == "\r") key.clear();
   p.stations.LastKey = key;
 }
@@ -90,7 +108,7 @@ void ShowPage(Program& p, const std::string& code, int outer_colour, int inner_c
   auto& screen = p.platform.Screen();
   core::ClearScreen(p);
   p.core.CurPage = code;
-  int bottom = static_cast<int>(2.3 * p.core.RowHeight);
+  int bottom = static_cast<int>(std::lround(2.3 * p.core.RowHeight));
   screen.Box(0, 0, 639, bottom, outer_colour);
   screen.Box(5, 5, 634, bottom - 5, inner_colour);
   core::Locate(p, 2, 3);

@@ -107,13 +107,15 @@ bool MapMissing(const Program& p) {
   return m.Slots[m.CurSlot].SlotFile != m.MapList[m.CurMapEntry].MapName;
 }
 
-// The replayed station is drawn from the scratch slot, so the table itself is untouched.
+// The replayed station is drawn from the last slot of the table, so the table itself is
+// untouched; with dots on it leaves a trail of dots.
 void DrawReplayed(Program& p, const std::string& record) {
   auto& s = p.core;
   s.Stations[core::kMaxStations] = record;
-  s.CurStation = core::kMaxStations;
-  s.CurRecord = record;
-  display::StoreAndPlot(p);
+  int dots = p.display.PlotDotsOnly;
+  if (p.stations.ReplayDots) p.display.PlotDotsOnly = core::kOn;
+  display::DrawStation(p, core::kMaxStations, display::kNormalColour);
+  p.display.PlotDotsOnly = dots;
 }
 
 // A replay key; false when it ends the replay.
@@ -227,7 +229,7 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
   auto& s = p.core;
   auto& st = p.stations;
   auto& c = p.config;
-  int dead_reckoning = p.display.DeadReckoning;
+  int dead_reckoning = p.config.DeadReckoning;
   std::string answer;
   double number = 0;
   std::string prompt = "Enter one callsign to AUTOTRACK, or hit ENTER to see all";
@@ -263,7 +265,7 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
     core::Print(p, core::Left(record, 79));
     auto pos = core::RecordLatLon(record);
     if (call.size() >= 2) KeepOnScreen(p, pos.lat, pos.lon);
-    p.display.DeadReckoning = core::kOff;
+    p.config.DeadReckoning = core::kOff;
     DrawReplayed(p, record);
     std::string key = NextReplayKey(p);
     if (!key.empty()) {
@@ -277,7 +279,7 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
   ShowHelpLine(p, "", c.BackgroundColour);
   p.maps.CursorLat = p.maps.ViewLat;
   p.maps.CursorLon = p.maps.ViewLon;
-  p.display.DeadReckoning = dead_reckoning;
+  p.config.DeadReckoning = dead_reckoning;
   st.ReplayDots = false;
   core::Housekeeping(p);
 }

@@ -90,7 +90,7 @@ TEST_F(ConfigFile, DefaultsWrittenAndReadGiveTheSameSettings) {
   TestProgram other;
   config::SetDefaults(other.program());
   // Disturb everything first, so that a field the reader skips would show.
-  other->config.MaxInterval = 1, other->config.DigiPath = "x", other->display.LabelMode = 0;
+  other->config.MaxInterval = 1, other->config.DigiPath = "x", other->config.LabelMode = 0;
   ASSERT_TRUE(config::ReadConfigLines(other.program(), written));
   EXPECT_EQ(config::ConfigLines(other.program()), written);
   EXPECT_EQ(other->config.MaxInterval, 1800);
@@ -132,13 +132,13 @@ TEST_F(ConfigFile, EveryLineFormIsReadAsItIsWritten) {
   EXPECT_EQ(c.WxAlarmLimits[4], 1000);
   EXPECT_EQ(p.config.VhfAlias, "WIDE");
   EXPECT_EQ(c.PreferredRows, 43);
-  EXPECT_EQ(p.display.LabelMode, 3);
+  EXPECT_EQ(p.config.LabelMode, 3);
   EXPECT_EQ(c.NetPath, "D:\\");
   EXPECT_EQ(c.NetUpdatePeriod, 120);
   EXPECT_EQ(p.maps.MapOffsetUp, 0) << "an offset beyond 2000 yards is dropped";
   EXPECT_EQ(p.maps.MapOffsetLeft, -1500);
   EXPECT_EQ(c.NetRole, "M");
-  EXPECT_EQ(p.display.DeadReckoning, 0);
+  EXPECT_EQ(p.config.DeadReckoning, 0);
   EXPECT_EQ(p.core.GateFilter, -1);
   EXPECT_EQ(c.PrintOptions, 64);
   EXPECT_EQ(c.BulletinGroups, "BLNA,BLNB");

@@ -37,19 +37,31 @@ TEST(TextKit, ValReadsTheLeadingNumberOnly) {
 TEST(TextKit, NumberForms) {
   EXPECT_EQ(NumberText(3), " 3");
   EXPECT_EQ(NumberText(-2.5), "-2.5");
+  EXPECT_EQ(NumberText(0), " 0");
   EXPECT_EQ(PrintedNumber(16), " 16 ");
-  EXPECT_EQ(ShortestNumber(0.1), "0.1");
+  EXPECT_EQ(PrintedNumber(0.5), " .5 ");
+  EXPECT_EQ(ShortestNumber(1800), "1800");
+  EXPECT_EQ(ShortestNumber(-5), "-5");
+  EXPECT_EQ(ShortestNumber(0.5), ".5");
+  EXPECT_EQ(ShortestNumber(-0.25), "-.25");
   EXPECT_EQ(ShortestNumber(-76.49f), "-76.49");
-  EXPECT_EQ(static_cast<float>(Val(ShortestNumber(38.9833333))), 38.9833333f);
+  EXPECT_EQ(ShortestNumber(1234567), "1234567");
+}
+
+TEST(TextKit, ShortestNumberReadsBackToTheSameSinglePrecisionValue) {
+  for (double v : {38.9833333, -76.4833333, 0.1, 1e-6, 3e9, 32000.0, -0.0001234, 8192.0})
+    EXPECT_EQ(static_cast<float>(Val(ShortestNumber(v))), static_cast<float>(v)) << v;
 }
 
 TEST(TextKit, FixedNumberKeepsItsWidth) {
-  EXPECT_EQ(FixedNumber(7, 3), "007");
-  EXPECT_EQ(FixedNumber(45.6, 3), "046");
-  EXPECT_EQ(FixedNumber(-5, 3), "-05");
-  EXPECT_EQ(FixedNumber(40000, 5), "32000");
-  EXPECT_EQ(FixedNumber(12345, 3), "999");
-  EXPECT_EQ(FixedNumber(-0.2, 3), "000");
+  struct Case {
+    double value;
+    int width;
+    const char* text;
+  } cases[] = {{7, 3, "007"},       {45.6, 3, "046"},  {-5, 3, "-05"},     {-0.2, 3, "-00"},
+               {40000, 5, "32000"}, {12345, 3, "999"}, {-12345, 3, "-99"}, {359.5, 3, "360"},
+               {0, 1, "0"},         {1e300, 4, "9999"}};
+  for (const auto& c : cases) EXPECT_EQ(FixedNumber(c.value, c.width), c.text) << c.value;
 }
 
 TEST(TextKit, PadTrimCase) {

@@ -1,7 +1,10 @@
 #include "display/pen.h"
 
+#include "display/fill.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <utility>
 
@@ -89,6 +92,50 @@ TEST(DrawingString, DamagedTextNeverFails) {
   Draw(screen, pen, "r99999999999999999999d-99999999m,tA-c-f+++,,,\x01\xff mx,y b n");
   Draw(screen, pen, "");
   SUCCEED();
+}
+
+
+TEST(DrawingString, StrokesAreTheRastersLines) {
+  std::mt19937 rng(11);
+  core::Raster ours, theirs;
+  for (int n = 0; n < 1000; ++n) {
+    int x0 = static_cast<int>(rng() % 640), y0 = static_cast<int>(rng() % 350);
+    int dx = static_cast<int>(rng() % 61) - 30, dy = static_cast<int>(rng() % 61) - 30;
+    ours.Clear(), theirs.Clear();
+    Pen pen;
+    pen.x = x0, pen.y = y0;
+    Draw(ours, pen, "m" + std::string(dx < 0 ? "-" : "+") + std::to_string(std::abs(dx)) + "," +
+                        std::to_string(dy));
+    theirs.Line(x0, y0, x0 + dx, y0 + dy, 15);
+    for (int y = y0 - 31; y <= y0 + 31; ++y)
+      for (int x = x0 - 31; x <= x0 + 31; ++x)
+        ASSERT_EQ(ours.PixelAt(x, y), theirs.PixelAt(x, y))
+            << x0 << "," << y0 << " by " << dx << "," << dy << " at " << x << "," << y;
+  }
+}
+
+TEST(GlyphFill, SameAsPaintWithinReachAndStopsBeyondIt) {
+  core::Raster ours, theirs;
+  for (auto* s : {&ours, &theirs}) {
+    s->Box(300, 160, 340, 190, 12);
+    s->Line(305, 170, 335, 170, 4);  // a line of another colour does not stop it
+    s->Pixel(320, 180, 9);
+  }
+  FillNear(ours, 320, 175, 9, 12, 320, 175);
+  theirs.Paint(320, 175, 9, 12);
+  EXPECT_EQ(Lit(ours), Lit(theirs));
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(ours.PixelAt(x, y), theirs.PixelAt(x, y));
+  // An open shape fills only the square round the symbol.
+  core::Raster open;
+  FillNear(open, 100, 100, 9, 12, 100, 100);
+  EXPECT_EQ(Lit(open).size(), static_cast<size_t>((2 * kFillReach + 1) * (2 * kFillReach + 1)));
+  EXPECT_EQ(open.PixelAt(100 + kFillReach + 1, 100), 0);
+  // Starting on the border fills nothing.
+  core::Raster border;
+  border.Pixel(10, 10, 12);
+  FillNear(border, 10, 10, 9, 12, 10, 10);
+  EXPECT_EQ(Lit(border).size(), 1u);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class Replay : public ::testing::Test {
   Replay() {
     maps::LoadMapList(p);
     p.maps.ViewLat = 38.98f, p.maps.ViewLon = 76.49f, p.maps.ViewRange = 16;
-    p.display.DeadReckoning = -1;
+    p.config.DeadReckoning = -1;
   }
   TestProgram t;
   Program& p = t.program();
@@ -49,7 +49,7 @@ TEST_F(Replay, AHistoryFileMovesTheTrackedStationAndTheViewFollows) {
   // 39.3 N is beyond the half-height 0.224 of the view at 38.98: the view runs ahead of it.
   EXPECT_NEAR(p.maps.ViewLat, 39.3 + 0.8 * 0.7 * 16 / 50, 1e-3);
   EXPECT_EQ(p.core.CurPage, " MP");
-  EXPECT_EQ(p.display.DeadReckoning, -1) << "restored after the replay";
+  EXPECT_EQ(p.config.DeadReckoning, -1) << "restored after the replay";
   EXPECT_FLOAT_EQ(p.maps.CursorLat, p.maps.ViewLat);
 }
 

@@ -1,0 +1,290 @@
+#include "core/station_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/text.h"
+#include "support/test_program.h"
+
+namespace core {
+namespace {
+
+using vorntest::TestProgram;
+
+std::string Call(int i) { return "C" + std::to_string(i); }
+
+// Stations C1..Cn in slots 1..n.
+void Fill(Program& p, int n) {
+  for (int i = 1; i <= n; ++i) NewStation(p, Call(i));
+}
+
+std::string CallAt(Program& p, int slot) { return RTrim(Left(p.core.Stations[slot], 9)); }
+
+TEST(StationTable, NewStationWritesAFreshRecordAndSoundsN) {
+  TestProgram t;
+  auto& s = t->core;
+  s.ZuluStamp = "221530z";
+  NewStation(t.program(), "K4ABC-9");
+  ASSERT_EQ(s.CurStation, 1);
+  EXPECT_EQ(s.StationCount, 1);
+  EXPECT_TRUE(s.NewSlotMark);
+  EXPECT_EQ(s.Stations[1], PadTo("K4ABC-9   @221530z0000.00N/00000.00W/", 80));
+  EXPECT_EQ(s.StationHourly[1], std::string(23, ' '));
+  EXPECT_EQ(s.StationPaths[1], std::string(50, ' '));
+  EXPECT_EQ(s.StationTxCount[1], 8);
+  EXPECT_EQ(s.StationNextTx[1], 0);
+  // "N" is dash-dot: two tones of 800 Hz.
+  int tones = 0;
+  for (const auto& tone : t.platform().ToneLog()) tones += tone.hz == 800;
+  EXPECT_EQ(tones, 2);
+}
+
+TEST(StationTable, TheNinetySixthStationDropsTheOldest) {
+  TestProgram t;
+  auto& s = t->core;
+  Fill(t.program(), 95);
+  ASSERT_EQ(s.StationCount, 95);
+  t.platform().ClearToneLog();
+  NewStation(t.program(), "NEW");
+  EXPECT_EQ(s.StationCount, 95);
+  EXPECT_EQ(s.CurStation, 95);
+  EXPECT_EQ(CallAt(t.program(), 1), "C2");
+  EXPECT_EQ(CallAt(t.program(), 94), "C95");
+  EXPECT_EQ(CallAt(t.program(), 95), "NEW");
+  // A full table takes the new station without the new-station sound.
+  EXPECT_TRUE(t.platform().ToneLog().empty());
+  NewStation(t.program(), "NEWER");
+  EXPECT_EQ(s.StationCount, 95);
+  EXPECT_EQ(CallAt(t.program(), 1), "C3");
+  EXPECT_EQ(CallAt(t.program(), 95), "NEWER");
+}
+
+TEST(StationTable, AFlaggedSecondOldestMovesToTheEndWithItsWholeSlot) {
+  TestProgram t;
+  auto& s = t->core;
+  Fill(t.program(), 95);
+  SetMid(s.Stations[2], rec::kFlag, "T");
+  s.StationHourly[2] = PadTo("#", 23);
+  s.StationPaths[2] = PadTo("*C2>APRS:", 50);
+  s.StationTxCount[2] = 3;
+  s.HookedStation = 2;
+  s.AlarmStation = 50;
+  NewStation(t.program(), "NEW");
+  EXPECT_EQ(s.StationCount, 95);
+  EXPECT_EQ(CallAt(t.program(), 1), "C3");
+  EXPECT_EQ(CallAt(t.program(), 93), "C95");
+  EXPECT_EQ(CallAt(t.program(), 94), "C2");
+  EXPECT_EQ(Mid(s.Stations[94], rec::kFlag, 1), "T");
+  EXPECT_EQ(s.StationHourly[94], PadTo("#", 23));
+  EXPECT_EQ(s.StationPaths[94], PadTo("*C2>APRS:", 50));
+  EXPECT_EQ(s.StationTxCount[94], 3);
+  EXPECT_EQ(CallAt(t.program(), 95), "NEW");
+  // What pointed at a record still points at it.
+  EXPECT_EQ(s.HookedStation, 94);
+  EXPECT_EQ(CallAt(t.program(), s.AlarmStation), "C50");
+}
+
+TEST(StationTable, CallsCompareOnTheirFirstNineCharacters) {
+  TestProgram t;
+  auto& s = t->core;
+  NewStation(t.program(), "N0CALL");
+  NewStation(t.program(), "ABCDEF-12");
+  EXPECT_EQ(Left(s.Stations[2], 10), "ABCDEF-12 ");
+  FindStation(t.program(), "ABCDEF-12");
+  EXPECT_EQ(s.CurStation, 2);
+  FindStation(t.program(), "ABCDEF-123");
+  EXPECT_EQ(s.CurStation, 2);
+  FindStation(t.program(), "ABCDEF-1");
+  EXPECT_EQ(s.CurStation, -1);
+  FindStation(t.program(), "N0CALL");
+  EXPECT_EQ(s.CurStation, 1);
+}
+
+TEST(StationTable, KillingShiftsEverySlotArrayAndTheSlotNumbersHeldElsewhere) {
+  TestProgram t;
+  auto& s = t->core;
+  Fill(t.program(), 6);
+  for (int i = 1; i <= 6; ++i) {
+    s.StationPaths[i] = PadTo("path" + std::to_string(i), 50);
+    s.StationHourly[i] = PadTo("h" + std::to_string(i), 23);
+    s.StationNextTx[i] = static_cast<float>(100 * i);
+    s.StationTxCount[i] = static_cast<int16_t>(i);
+    s.StationLeg[i] = static_cast<int16_t>(10 + i);
+  }
+  s.HookedStation = 5;
+  s.GpsPendingSlot = 6;
+  s.AlarmStation = 3;
+  s.MapNeedsRedraw = false;
+  KillStation(t.program(), 3);
+  EXPECT_EQ(s.StationCount, 5);
+  EXPECT_EQ(CallAt(t.program(), 3), "C4");
+  EXPECT_EQ(s.StationPaths[3], PadTo("path4", 50));
+  EXPECT_EQ(s.StationHourly[3], PadTo("h4", 23));
+  EXPECT_EQ(s.StationNextTx[3], 400);
+  EXPECT_EQ(s.StationTxCount[3], 4);
+  EXPECT_EQ(s.StationLeg[3], 14);
+  EXPECT_EQ(CallAt(t.program(), 5), "C6");
+  EXPECT_EQ(s.HookedStation, 4);
+  EXPECT_EQ(s.GpsPendingSlot, 5);
+  EXPECT_EQ(s.AlarmStation, -1);
+  EXPECT_TRUE(s.MapNeedsRedraw);
+
+  KillStation(t.program(), 4);  // the hooked station itself
+  EXPECT_EQ(s.HookedStation, -1);
+  KillStation(t.program(), 4);  // the station waiting for its second GPS sentence
+  EXPECT_EQ(s.GpsPendingSlot, -1);
+  EXPECT_EQ(s.StationCount, 3);
+
+  KillStation(t.program(), kOldestSlot);
+  EXPECT_EQ(CallAt(t.program(), 1), "C2");
+  // The own station and slots beyond the count are never removed.
+  KillStation(t.program(), 0);
+  KillStation(t.program(), 9);
+  EXPECT_EQ(s.StationCount, 2);
+}
+
+TEST(StationTable, AnOwnObjectKilledWithYStaysAsAKilledObject) {
+  TestProgram t;
+  auto& s = t->core;
+  Fill(t.program(), 3);
+  SetMid(s.Stations[2], rec::kKind, "+");
+  s.StationTxCount[2] = 5;
+  t.platform().GetClock().Pause(1000);
+  t.Type("y");
+  t.Keys({"ENTER"});
+  KillStation(t.program(), 2);
+  EXPECT_EQ(s.StationCount, 3);
+  EXPECT_EQ(Mid(s.Stations[2], rec::kKind, 1), "_");
+  EXPECT_EQ(s.StationTxCount[2], 8);
+  EXPECT_FLOAT_EQ(s.StationNextTx[2], static_cast<float>(t->platform.Seconds()));
+
+  // Any other answer removes it, and 999 never asks.
+  SetMid(s.Stations[2], rec::kKind, "+");
+  t.Keys({"ENTER"});
+  KillStation(t.program(), 2);
+  EXPECT_EQ(s.StationCount, 2);
+  EXPECT_EQ(CallAt(t.program(), 2), "C3");
+  SetMid(s.Stations[1], rec::kKind, "+");
+  KillStation(t.program(), kOldestSlot);
+  EXPECT_EQ(CallAt(t.program(), 1), "C3");
+}
+
+TEST(StationTable, RecordLatLonReadsTheColumns) {
+  struct Case {
+    const char* position;  // columns 19-37
+    double lat, lon;
+  } cases[] = {
+      {"3858.80N/07629.40W>", 38 + 58.80 / 60, 76 + 29.40 / 60},
+      {"3858.80s/07629.40e>", -(38 + 58.80 / 60), -(76 + 29.40 / 60)},
+      {"38  .  N/076  .  W>", 38, 76},     // both minute digits blanked
+      {"385 .  N/0762 .  W>", 38 + 50.0 / 60, 76 + 20.0 / 60},
+      {"0000.00N/00000.00W/", 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::string record = PadTo("K4ABC     !221530z" + std::string(c.position) + "comment", 80);
+    LatLon at = RecordLatLon(record);
+    EXPECT_NEAR(at.lat, c.lat, 1e-9) << c.position;
+    EXPECT_NEAR(at.lon, c.lon, 1e-9) << c.position;
+    EXPECT_EQ(at.kind, '!');
+    EXPECT_EQ(at.symbol, std::string(1, c.position[8]) + c.position[18]);
+  }
+  // A short or empty record decodes to nothing rather than failing.
+  EXPECT_EQ(RecordLatLon("").lat, 0);
+}
+
+TEST(StationTable, FormatLatLonWritesTheEighteenColumns) {
+  struct Case {
+    double lat, lon;
+    const char* text;
+  } cases[] = {
+      {38.98, 76.49, "3858.80N/07629.40W>"},
+      {-38.5, -0.5, "3830.00S/00030.00E>"},
+      {0, 181, "0000.00N/17900.00E>"},
+      {0, -181, "0000.00N/17900.00W>"},
+      {38.999999, 76.9999999, "3900.00N/07700.00W>"},
+      {5.0 + 1.0 / 6000, 100, "0500.01N/10000.00W>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatLatLon(c.lat, c.lon, '/', '>'), c.text) << c.text;
+  std::string text = FormatLatLon(-12.3456, 123.4567, '\\', '#');
+  ASSERT_EQ(text.size(), 19u);
+  LatLon back = RecordLatLon(PadTo("X         !221530z" + text, 80));
+  EXPECT_NEAR(back.lat, -12.3456, 1.0 / 6000);
+  EXPECT_NEAR(back.lon, 123.4567, 1.0 / 6000);
+}
+
+TEST(StationTable, FullListsDropTheirOldestLine) {
+  TestProgram t;
+  auto& s = t->core;
+  s.LocalStamp = "221030";
+  for (int i = 1; i <= 95; ++i) AddHeard(t.program(), Call(i));
+  EXPECT_EQ(s.Heard[1], PadTo("C1        221030         ", 80));
+  EXPECT_EQ(s.PacketTrace, "Add:");
+  AddHeard(t.program(), "LAST");
+  EXPECT_EQ(s.HeardCount, 95);
+  EXPECT_EQ(s.CurHeard, 95);
+  EXPECT_EQ(RTrim(Left(s.Heard[1], 9)), "C2");
+  EXPECT_EQ(RTrim(Left(s.Heard[95], 9)), "LAST");
+  FindHeard(t.program(), "C50");
+  EXPECT_EQ(s.CurHeard, 49);
+
+  for (int i = 1; i <= 96; ++i) AddStatusLine(t.program(), "S" + std::to_string(i));
+  EXPECT_EQ(s.StatusCount, 95);
+  EXPECT_EQ(RTrim(s.StatusLines[1]), "S2");
+  EXPECT_EQ(RTrim(s.StatusLines[95]), "S96");
+  EXPECT_EQ(s.StatusLines[95].size(), 80u);
+}
+
+TEST(StationTable, PacketsCountInTheCurrentHourUpToTheCap) {
+  TestProgram t;
+  auto& s = t->core;
+  Fill(t.program(), 1);
+  for (int i = 0; i < 200; ++i) CountPacket(t.program(), 1);
+  EXPECT_EQ(s.StationHourly[1][0], 127);
+  CountPacket(t.program(), kQuerySlot);
+  EXPECT_EQ(s.StationHourly[kQuerySlot][0], 33);
+  CountPacket(t.program(), 0);
+  EXPECT_EQ(s.StationHourly[0][0], ' ');
+}
+
+TEST(StationTable, HourTickShiftsTheHourlyCountsAndMarksTheHour) {
+  TestProgram t(true, {2026, 12, 22, 14, 0, 5});
+  auto& s = t->core;
+  Fill(t.program(), 2);
+  s.LocalStamp = "221400";
+  s.StationHourly[1] = PadTo("#", 22) + "Z";
+  s.IdsThisHour = 4;
+  HourTick(t.program());
+  EXPECT_EQ(s.IdsThisHour, 0);
+  EXPECT_EQ(s.StationHourly[0][0], 32 + 14);
+  EXPECT_EQ(HourlyShiftHour(t.program()), 14);
+  EXPECT_EQ(s.StationHourly[1], " #" + std::string(21, ' '));
+  EXPECT_EQ(s.StationHourly[kQuerySlot].size(), 23u);
+  EXPECT_EQ(t->stations.TrafficIndex, 1);
+  EXPECT_EQ(t->stations.TrafficLines[1], "TIME * TICK:12-22-2026 14:00:05");
+}
+
+TEST(StationTable, HourTickCancelsAnOldBeamHeadingAndKeepsOneTickMarkAtATime) {
+  TestProgram t(true, {2026, 12, 22, 14, 0, 0});
+  auto& s = t->core;
+  s.Stations[0] = PadTo("N0CALL    @221400z3858.80N/07629.40W-DFS2360/090", 80);
+  t->objects.DfBeamTime = t->platform.Seconds() - 7201;
+  auto& traffic = t->stations;
+  traffic.TrafficIndex = 3;
+  traffic.TrafficLines[3] = "K4ABC>N0CALL:hello";
+  HourTick(t.program());
+  EXPECT_EQ(Mid(s.Stations[0], 38), PadTo("Beam heading canceled after 2 hours", 43));
+  EXPECT_EQ(t->objects.DfBeamTime, 0);
+  EXPECT_EQ(traffic.TrafficIndex, 4);
+  HourTick(t.program());  // a tick after a traffic line still advances
+  EXPECT_EQ(traffic.TrafficIndex, 5);
+  HourTick(t.program());  // two ticks in a row: the newer replaces the older
+  EXPECT_EQ(traffic.TrafficIndex, 5);
+  traffic.TrafficIndex = traffic.TrafficSize;
+  traffic.TrafficLines[traffic.TrafficSize] = "K4ABC>N0CALL:hello";
+  HourTick(t.program());
+  EXPECT_EQ(traffic.TrafficIndex, 1);
+}
+
+}  // namespace
+}  // namespace core
