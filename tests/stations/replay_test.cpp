@@ -5,6 +5,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "maps/maplist.h"
+#include "maps/projection.h"
 #include "stations/framed_row.h"
 #include "support/test_program.h"
 
@@ -51,6 +52,31 @@ TEST_F(Replay, AHistoryFileMovesTheTrackedStationAndTheViewFollows) {
   EXPECT_EQ(p.core.CurPage, " MP");
   EXPECT_EQ(p.config.DeadReckoning, -1) << "restored after the replay";
   EXPECT_FLOAT_EQ(p.maps.CursorLat, p.maps.ViewLat);
+}
+
+// Pixels around a position that differ from the same screen before.
+int ChangedNear(TestProgram& t, const std::vector<int>& before, int x, int y) {
+  int changed = 0;
+  for (int py = y - 6; py <= y + 6; ++py)
+    for (int px = x - 6; px <= x + 6; ++px)
+      changed += t.screen().PixelAt(px, py) != before[static_cast<size_t>(py * 640 + px)];
+  return changed;
+}
+
+TEST_F(Replay, TheReplayedStationsAppearOnTheMap) {
+  maps::ChooseMap(p);
+  std::vector<int> map_only;
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x) map_only.push_back(t.screen().PixelAt(x, y));
+  int x1 = maps::ProjectX(p, 76.49), y1 = maps::ProjectY(p, 38.98);
+  int x2 = maps::ProjectX(p, 76.40), y2 = maps::ProjectY(p, 39.05);
+  ASSERT_EQ(ChangedNear(t, map_only, x1, y1) + ChangedNear(t, map_only, x2, y2), 0);
+  t.WriteFile("HSTS\\TRIP.HST", Join({Record("K1ABC", "3858.80", "start"),
+                                        PadTo("K1ABC", 9) + " !221700z3903.00N/07624.00W>end"}));
+  t.Type("trip\r\r");
+  stations::ReplayFile(p);
+  EXPECT_GT(ChangedNear(t, map_only, x1, y1), 10) << "the first position was drawn";
+  EXPECT_GT(ChangedNear(t, map_only, x2, y2), 10) << "and the station moved on to the second";
 }
 
 TEST_F(Replay, KeysChangeSpeedLabelsDotsAndPauseAndQuit) {
