@@ -13,15 +13,8 @@
 
 namespace config {
 
-struct View {
-  double lat = 0;  // north positive
-  double lon = 0;  // west positive
-  double range = 0;
-};
-
 constexpr int kPathEntries = 12;
 constexpr int kAltPaths = 4;
-constexpr int kSavedViews = 10;
 constexpr int kWxAlarmLimits = 5;
 
 struct State {
@@ -62,19 +55,7 @@ struct State {
   double OwnLon = 0;
 
   // --- maps ------------------------------------------------------------------------------
-  std::string MapListSuffix = "USA";
-  double ViewLat = 0;
-  double ViewLon = 0;
-  double ViewRange = 0;
-  std::array<View, kSavedViews> SavedViews{};
-  int MetricUnits = 0;
-  int MapOffsetUp = 0;    // yards
-  int MapOffsetLeft = 0;  // yards
-  int LabelColour = 1;
   int CapGridMode = 0;
-  bool QthHintPending = false;
-  double CursorLat = 0;
-  double CursorLon = 0;
 
   // --- radio: ports and TNC --------------------------------------------------------------
   std::string TncPort;  // "COM1:" .. "COM4:" or "NONE"
@@ -88,6 +69,7 @@ struct State {
   int HfMode = 0;  // switch: the HF band is selected
   std::string Port2Name;
   std::string Port2Baud;
+  int WxOnPort2 = 0;
   int GpsPortMode = 0;
   int HspGps = 0;
   int NetMode = 0;
@@ -106,7 +88,6 @@ struct State {
   std::array<double, kAltPaths> AltPathPercent{};
 
   // --- devices: GPS and weather ----------------------------------------------------------
-  int WxOnPort2 = 0;
   int RainUnits = 0;
   int WxLog = 0;
   int GpsSentence = 0;

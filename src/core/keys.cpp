@@ -63,17 +63,11 @@ void Zoom(Program& p, double factor) {
   RedrawMap(p);
 }
 
-// View 1 is the map list's home; the others are kept in the configuration file.
+// View 1 is the map list's home; 3, 5, 7 and 9 are kept in the configuration file.
 void RecallView(Program& p, int digit) {
   auto& m = p.maps;
-  double lat = 0, lon = 0, range = 0;
-  if (digit == 1) {
-    const auto& view = m.SavedViews[1];
-    lat = view.Lat, lon = view.Lon, range = view.Range;
-  } else {
-    const auto& view = p.config.SavedViews[static_cast<size_t>(digit)];
-    lat = view.lat, lon = view.lon, range = view.range;
-  }
+  const auto& view = m.SavedViews[static_cast<size_t>(digit)];
+  double lat = view.Lat, lon = view.Lon, range = view.Range;
   if (lat == 0) return;
   m.ViewLat = static_cast<float>(lat);
   m.ViewLon = static_cast<float>(lon);
@@ -89,10 +83,10 @@ void SaveView(Program& p) {
   std::string prompt = "(USA is in 1).  SAVE CURRENT MAP IN  3, 5, 7, or 9";
   stations::PromptInput(p, answer, number, prompt);
   if (answer != "3" && answer != "5" && answer != "7" && answer != "9") return;
-  auto& view = p.config.SavedViews[static_cast<size_t>(answer[0] - '0')];
-  view.lat = m.ViewLat;
-  view.lon = m.ViewLon;
-  view.range = m.ViewRange;
+  auto& view = m.SavedViews[static_cast<size_t>(answer[0] - '0')];
+  view.Lat = m.ViewLat;
+  view.Lon = m.ViewLon;
+  view.Range = m.ViewRange;
 }
 
 // "M": the MAPS menu, then whatever its redraw code asks for.

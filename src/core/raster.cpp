@@ -144,6 +144,15 @@ int Raster::PixelAt(int x, int y) const {
 }
 
 void Raster::Line(int x0, int y0, int x1, int y1, int colour, uint16_t style) {
+  if ((x0 == x1 || y0 == y1) && Inside(x0, y0) && Inside(x1, y1)) {
+    // Straight and on the page, as every frame and box edge is: nothing to round.
+    const uint8_t ink = Ink(colour);
+    const int sx = x1 > x0 ? 1 : x1 < x0 ? -1 : 0, sy = y1 > y0 ? 1 : y1 < y0 ? -1 : 0;
+    const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int i = 0; i <= n; ++i)
+      if (style & (0x8000u >> (i % 16))) Row(y0 + sy * i)[x0 + sx * i] = ink;
+    return;
+  }
   if (!CutToFar(x0, y0, x1, y1)) return;
   // Step i of n moves the major coordinate by one and rounds the minor one, so the visible
   // steps can be found directly and only they are walked, with the style in its right phase.

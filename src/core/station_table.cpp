@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/program.h"
 #include "core/text.h"
@@ -16,12 +17,27 @@ std::string Blank(int width) { return std::string(static_cast<size_t>(width), ' 
 
 std::string Call9(std::string_view call) { return PadTo(call, rec::kCallLen); }
 
+// Copies a fixed-width line over another of the same width. A full table shifts every line
+// with each new station heard, so the common case is a plain copy of the characters.
+void CopyLine(std::string& to, const std::string& from, size_t width) {
+  if (to.size() == width && from.size() == width) {
+    std::memcpy(to.data(), from.data(), width);
+  } else {
+    to = from;
+  }
+}
+
+// True when the line begins with the 9-character call.
+bool HasCall(const std::string& line, const std::string& call9) {
+  return line.size() >= rec::kCallLen && std::memcmp(line.data(), call9.data(), rec::kCallLen) == 0;
+}
+
 // Moves every per-slot entry above `slot` down by one, up to `last`.
 void ShiftStationsDown(State& s, int slot, int last) {
   for (int i = slot; i <= last; ++i) {
-    s.Stations[i] = s.Stations[i + 1];
-    s.StationPaths[i] = s.StationPaths[i + 1];
-    s.StationHourly[i] = s.StationHourly[i + 1];
+    CopyLine(s.Stations[i], s.Stations[i + 1], kRecordWidth);
+    CopyLine(s.StationPaths[i], s.StationPaths[i + 1], kPathWidth);
+    CopyLine(s.StationHourly[i], s.StationHourly[i + 1], kHourlyWidth);
     if (i + 1 <= kMaxStations) {
       s.StationNextTx[i] = s.StationNextTx[i + 1];
       s.StationTxCount[i] = s.StationTxCount[i + 1];
@@ -69,7 +85,7 @@ void RemoveSlot(State& s, int slot) {
 // Appends a line to a list whose slots 1..count are in use, dropping slot 1 when full.
 void AppendLine(std::array<std::string, kMaxHeard + 2>& lines, int& count, std::string line) {
   if (count + 1 >= kMaxHeard) {
-    for (int i = 1; i < kMaxHeard - 1; ++i) lines[i] = lines[i + 1];
+    for (int i = 1; i < kMaxHeard - 1; ++i) CopyLine(lines[i], lines[i + 1], kRecordWidth);
     count = kMaxHeard - 1;
     lines[count] = std::move(line);
     return;
@@ -101,7 +117,7 @@ void FindStation(Program& p, std::string_view call) {
   std::string key = Call9(call);
   s.CurStation = -1;
   for (int i = 0; i <= s.StationCount; ++i)
-    if (Left(s.Stations[i], rec::kCallLen) == key) {
+    if (HasCall(s.Stations[i], key)) {
       s.CurStation = i;
       return;
     }
@@ -163,7 +179,7 @@ void FindHeard(Program& p, std::string_view call) {
   std::string key = Call9(call);
   s.CurHeard = -1;
   for (int i = 0; i <= s.HeardCount; ++i)
-    if (Left(s.Heard[i], rec::kCallLen) == key) {
+    if (HasCall(s.Heard[i], key)) {
       s.CurHeard = i;
       return;
     }

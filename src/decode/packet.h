@@ -1,12 +1,55 @@
 #pragma once
-// Packet decoding: one received monitor line into the station table.
+// The entry of every received line: cleaning, the header and its filters, the duplicate rule,
+// the sender's slot and the dispatch to the report decoders. Outcomes are the table updates,
+// CurStation, NewRecord, PacketTrace and the plot requests in decode::State::Plot.
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 struct Program;
 
 namespace decode {
 
+// One packet while it is being decoded. Positions are 1-based columns of `line`; information
+// position p is column colon_pos + p.
+struct Packet {
+  std::string line;      // modified in place while decoding
+  std::string src_call;  // source call padded to 9 (an object's name once it is taken)
+  int gt_pos = 0;        // length of the source call: the column before ">"
+  int colon_pos = 0;     // the ":" that ends the header
+  char type_char = 0;    // first information character
+  int accept = 0;        // 0 drop, 1 decode, 99 Mic-E
+  char info10 = 0;       // information positions 10 and 11 as received
+  char info11 = 0;
+  std::string beacon_text;    // text for the beacon step
+  bool beacon_seen = false;   // went down the position path without a position
+  bool object_taken = false;  // turned into a report of an object
+  std::string mic_e_comment;  // the comment a Mic-E report left, "" none
+
+  int InfoLen() const { return static_cast<int>(line.size()) - colon_pos; }
+  std::string Info(int from = 1, int len = -1) const;
+  char InfoChar(int pos) const;
+  // True when the information field holds `text` from position `from` on (letters in either
+  // case when any_case).
+  bool InfoIs(int from, std::string_view text, bool any_case = false) const;
+};
+
 void DecodePacket(Program& p, std::string line);
+
+// Lays the parts end to end into a record of exactly 80 characters, in place.
+void AssignRecord(std::string& record, std::initializer_list<std::string_view> parts);
+
+// Parses and checks the header; fills gt_pos, colon_pos, src_call and accept (0 when the packet
+// is dropped, with the reason in PacketTrace). Unwraps relayed packets in place.
+void ParseHeader(Program& p, Packet& pk);
+
+// The dispatch on the information field, once the sender's slot is known.
+void DecodeReport(Program& p, Packet& pk);
+
+// Carries out the plot requests of the last decoded line through StoreAndPlot: a second saved
+// station, then the GPS record completed by its second line, then CurStation when its
+// position changed. The receive loop calls it after every DecodePacket.
+void RunPlotRequests(Program& p);
 
 }  // namespace decode

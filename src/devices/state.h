@@ -11,6 +11,10 @@ struct State {
   std::string GpsPendingRecord;
   // The own heading in degrees: from the GPS course when moving, or entered.
   double OwnHeading = 0;
+
+  // --- GPS input, as packet decoding reads it ---------------------------------------------
+  bool GpsComplete = false;  // the fix is complete (set by RMC and VTG)
+  int GpsOff = 0;            // switch: the operator turned GPS input off
 };
 
 }  // namespace devices

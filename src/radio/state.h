@@ -47,6 +47,11 @@ struct State {
   bool TncNeedsInit = false;  // the device came back: initialise it at the next poll
   double TncRetryTime = 0;
   double Port2RetryTime = 0;
+
+  // --- beacon due times (the transmit schedule sends what has come due) -------------------
+  // Answers to other stations' queries move these forward.
+  double NextPositionTime = 0;
+  double NextStatusTime = 0;
 };
 
 }  // namespace radio

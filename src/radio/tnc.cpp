@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "decode/packet.h"
+#include "decode/report_rows.h"
 #include "stations/backup.h"
 #include "stations/pages.h"
 #include "stations/prompts.h"
@@ -103,10 +104,11 @@ void PollTnc(Program& p) {
       s.RawLineIndex = (s.RawLineIndex + 1) % core::kRawLines;
     }
     s.PacketCount += 1;
-    // Until decoding shows each packet itself, the receive loop does.
-    if (line.size() > 12) stations::ShowLivePacket(p, line, 6);
     decode::DecodePacket(p, line);
+    decode::RunPlotRequests(p);
   }
+  // What the lines left on the bottom rows, drawn once for the whole burst.
+  decode::ShowPacketReports(p);
 }
 
 void InitTnc(Program& p, int mode) {

@@ -20,6 +20,8 @@ inline int TrackPointsHeld(const Program& p) { return display::TrackPoints(p); }
 // Rows the message lines take at the bottom of a list page.
 inline int MessageRows(const Program& p) { return p.config.InCount + p.config.OutCount; }
 // DX spot slot 0..9 (70 characters, or empty).
-inline std::string DxSpot(const Program&, int) { return {}; }
+inline std::string DxSpot(const Program& p, int slot) {
+  return slot >= 0 && slot < decode::kDxSpots ? p.decode.DxSpots[static_cast<size_t>(slot)] : std::string();
+}
 
 }  // namespace stations

@@ -30,6 +30,12 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
   fs::path data = dir / "data";
   fs::copy(vorntest::SourceDir() / "data", data, fs::copy_options::recursive);
   {
+    // No received traffic: stations heard while the two runs go on would reach their screens
+    // at different moments.
+    std::ofstream traffic(data / "SYSTEM" / "TRAFFIC.SIM", std::ios::trunc);
+    traffic << "loop 480\n";
+  }
+  {
     std::ofstream script(dir / "script.txt");
     script << "wait 6\nquit\n";
   }

@@ -274,7 +274,8 @@ TEST_F(TncTest, PollTncKeepsCountsAndShowsTheLines) {
   EXPECT_EQ(s.RawLines[1], "Q3B>APVORN:>second one");  // the line feed is gone
   EXPECT_EQ(s.RawLineIndex, 2);                         // "xy" is too short to keep
   EXPECT_NEAR(s.LastRxTime, p().platform.Seconds(), 1.1);
-  EXPECT_EQ(t.RowText(25), "     Q3B>APVORN:>second one" + std::string(53, ' '));
+  // The last line long enough to show, with its classification in front.
+  EXPECT_EQ(t.RowText(25), " New:Q3B>APVORN:>second one" + std::string(53, ' '));
   EXPECT_EQ(com1->input, "");
 }
 

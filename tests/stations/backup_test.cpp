@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "maps/maplist.h"
 #include "support/test_program.h"
 
 namespace {
@@ -53,7 +54,7 @@ void Fill(Program& p, int count) {
   for (int i = 1; i <= stations::kTrafficCapacity; ++i)
     st.TrafficLines[i] = PadTo("K" + std::to_string(i) + ">W1AW   :traffic " + std::to_string(i), 80);
   st.TrafficIndex = 5;  // entry 5 is the newest, 6 the oldest
-  c.ViewLat = 38.98, c.ViewLon = 76.49, c.ViewRange = 32;
+  p.maps.ViewLat = 38.98, p.maps.ViewLon = 76.49, p.maps.ViewRange = 32;
 }
 
 std::vector<std::string> BackupFile(TestProgram& t, const std::string& name) {
@@ -133,13 +134,13 @@ TEST(Backup, SavedAndLoadedIntoAFreshProgramGivesTheSameTables) {
   EXPECT_EQ(q.config.InCount, 2);
   EXPECT_EQ(q.config.InMessages[2], p.config.InMessages[2]);
   EXPECT_EQ(q.config.OutLines[1], p.config.OutLines[1]);
-  EXPECT_FLOAT_EQ(q.config.ViewLat, 38.98f);
-  EXPECT_FLOAT_EQ(q.config.ViewRange, 32);
+  EXPECT_FLOAT_EQ(q.maps.ViewLat, 38.98f);
+  EXPECT_FLOAT_EQ(q.maps.ViewRange, 32);
   // The traffic log comes back oldest first, the newest at TrafficIndex.
   EXPECT_EQ(q.stations.TrafficIndex, 40);
   EXPECT_EQ(q.stations.TrafficLines[40], p.stations.TrafficLines[5]);
   EXPECT_EQ(q.stations.TrafficLines[1], p.stations.TrafficLines[6]);
-  EXPECT_TRUE(q.stations.ShowMessagesNext);
+  EXPECT_EQ(q.core.QueuedKey, "R") << "the messages page comes next";
   // Saved again, it is the same file.
   stations::SaveBackupAtQuit(q, false);
   EXPECT_EQ(u.ReadFile("BAKS\\BACKUP.BK"), t.ReadFile("BAKS\\BACKUP.BK"));
@@ -184,7 +185,7 @@ TEST(Backup, AnotherStationsBackupBringsNoMessagesAndKeepsItsFirstHeardLine) {
   EXPECT_EQ(core::RTrim(q.core.Heard[1]), kOwnStatus);
   EXPECT_EQ(q.config.InCount + q.config.OutCount, 0);
   EXPECT_EQ(q.stations.TrafficIndex, 40) << "its traffic comes along";
-  EXPECT_FALSE(q.stations.ShowMessagesNext);
+  EXPECT_EQ(q.core.QueuedKey, "");
   EXPECT_EQ(q.core.FadeMinutes, 0) << "an old backup is not faded";
   EXPECT_EQ(q.core.FadeSetTime, now);
 }
@@ -391,7 +392,7 @@ TEST(Backup, DamagedFilesKeepWhatWasReadAndNeverExceedCapacities) {
   EXPECT_EQ(core::RTrim(q.core.StationPaths[95]), "*P299");
   EXPECT_EQ(core::RTrim(q.core.StatusLines[95]), "A299");
   EXPECT_EQ(core::RTrim(q.core.Heard[1]), "W9ZZZ     221200 >221700zsomeone else");
-  EXPECT_FLOAT_EQ(q.config.ViewRange, 64);
+  EXPECT_FLOAT_EQ(q.maps.ViewRange, 64);
 }
 
 TEST(Backup, TheDailySaveRunsOnceJustAfterMidnight) {
@@ -425,6 +426,7 @@ TEST(NetExchange, TheSlaveLoadsWhatTheMasterSavedInTheSharedDirectory) {
 
   TestProgram slave;
   OwnStation(slave.program());
+  maps::LoadMapList(slave.program());
   slave->core.Heard[0] = PadTo("W9ZZZ     221200 >221700zSlave", 80);
   slave->platform.Disk().MapDrive('D', shared);
   slave->config.NetRole = "S";

@@ -1,0 +1,49 @@
+#include "decode/objects.h"
+
+#include "core/program.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "decode/chars.h"
+
+namespace decode {
+
+using core::InStr;
+using core::Left;
+using core::Mid;
+using core::PadTo;
+
+namespace {
+constexpr int kOwnerColumn = 65;  // information position of the owner tag: record column 75
+}
+
+bool RewriteItem(Program& p, Packet& pk) {
+  const int c = pk.colon_pos;
+  int bang = InStr(pk.line, "!", c + 2);
+  if (bang == 0) return false;
+  std::string name = Mid(pk.line, c + 2, bang - c - 2);
+  if (name.size() < 9) name = PadTo(name, 9);
+  pk.line = Left(pk.line, c) + ";" + name + "*" + p.core.ZuluStamp + Mid(pk.line, bang + 1);
+  return true;
+}
+
+void ReceiveObject(Program& p, Packet& pk, bool new_form) {
+  auto& s = p.core;
+  std::string owner = pk.src_call;
+  if (!new_form && !OneOf(pk.InfoChar(25), "NS")) return;
+  std::string name = PadTo(pk.Info(1, 9), 9);
+  // Nobody else's object may take the own station's slot.
+  if (name == Left(s.Stations[0], 9)) return;
+
+  pk.object_taken = true;
+  pk.src_call = name;
+  core::FindStation(p, name);
+  if (s.CurStation < 0) core::NewStation(p, name);
+
+  std::string header = Mid(pk.line, pk.gt_pos + 1, pk.colon_pos - pk.gt_pos);
+  pk.line = name + " " + header + pk.Info(10) + std::string(80, ' ');
+  pk.gt_pos = 10;
+  pk.colon_pos = 10 + static_cast<int>(header.size());
+  core::SetMid(pk.line, pk.colon_pos + kOwnerColumn, "<" + core::Right(core::RTrim(owner), 4) + ">");
+}
+
+}  // namespace decode

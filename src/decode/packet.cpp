@@ -1,0 +1,464 @@
+#include "decode/packet.h"
+
+#include <cmath>
+
+#include "core/program.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "decode/chars.h"
+#include "decode/mic_e.h"
+#include "decode/objects.h"
+#include "decode/position.h"
+#include "decode/queries.h"
+#include "decode/beacons.h"
+#include "decode/report_rows.h"
+#include "decode/telemetry.h"
+#include "devices/nmea.h"
+#include "devices/weather.h"
+#include "display/plot.h"
+#include "messaging/incoming.h"
+#include "radio/scheduler.h"
+#include "radio/tnc.h"
+#include "stations/pages.h"
+
+namespace decode {
+
+using core::InStr;
+using core::Left;
+using core::Mid;
+using core::PadTo;
+
+namespace {
+
+constexpr int kLongLine = 165;
+constexpr double kDuplicateMemory_s = 10;
+constexpr int kLiveLineMin = 12;
+
+// Destination prefixes that mark a packet of the reporting protocol.
+constexpr std::string_view kRecognised =
+    "AC,AI,AN,AP,BE,ID,CQ,DF,DR,DX,GP,JA,MA,MI,NE,NA,"
+    "PH,RA,QS,QT,SA,SI,SK,SP,SY,TC,TE,TR,WI,WX,ZI";
+
+bool Recognised(std::string_view prefix) {
+  if (prefix.size() != 2) return false;
+  for (size_t i = 0; i + 1 < kRecognised.size(); i += 3)
+    if (kRecognised.substr(i, 2) == prefix) return true;
+  return false;
+}
+
+bool StopsJunk(unsigned char c) {
+  return c == ' ' || c == '$' || c == '%' || c == '*' || c == '@' || (c >= '0' && c <= '9') ||
+         (c >= 'A' && c <= 'Z');
+}
+
+// Port prefix, leading junk, the network relay and the live display of the line.
+void Clean(Program& p, std::string& line) {
+  auto& s = p.core;
+  // A dual-port TNC writes "p1 " or "p2 " before the packet.
+  if (line.size() >= 3 && InStr("p1 p2 ", Left(line, 3)) > 0) line.erase(0, 3);
+
+  // Lower-case letters and control characters in front of the call are noise from the TNC.
+  size_t junk = 0, limit = line.empty() ? 0 : line.size() - 1;
+  while (junk < limit && !StopsJunk(static_cast<unsigned char>(line[junk]))) ++junk;
+  line.erase(0, junk);
+
+  if (p.config.NetMode == 1) {
+    int k = InStr(line, ">AIR:", 4);
+    if (k > 0) radio::SendToTnc(p, "}" + Left(line, k) + "ZIP" + Mid(line, k + 4));
+  }
+
+  if (s.CurPage == "VIEW") {
+    int colon = InStr(line, ":", 7);
+    std::string shown = core::IsOn(p.stations.ViewMode) && colon > 0
+                            ? Left(line, 9) + Mid(line, colon, 70)
+                            : Left(line, 79);
+    ReportViewLine(p, shown);
+  } else {
+    p.stations.ViewMode = core::kOff;
+  }
+
+  bool port_on_tnc = p.config.GpsPortMode == 0 || (p.radio.ModemControl & radio::kDtrBit) != 0;
+  if (static_cast<int>(line.size()) > kLiveLineMin && port_on_tnc)
+    ReportLivePacket(p, line);
+}
+
+// Own GPS sentences when a GPS shares the TNC port. True when the line began with "$" (and
+// decoding ends with the tail).
+bool GpsLine(Program& p, const std::string& line) {
+  auto& s = p.core;
+  auto& gps = p.devices;
+  if (p.config.GpsPortMode != 0 && !core::IsOn(gps.GpsOff)) {
+    bool waiting = gps.GpsPending && s.GpsPendingSlot >= 0 && s.GpsPendingSlot <= s.StationCount;
+    if (!gps.GpsPending && CharAt(line, 1) == '$' && CharAt(line, 7) == ',') {
+      s.CurStation = 0;
+      gps.GpsInProgress = false;
+      gps.GpsComplete = false;
+      std::string copy = line;
+      devices::ParseNmea(p, copy, 0, Left(s.Stations[0], 9));
+    } else if (waiting && Mid(line, 4, 4) == "VTG,") {
+      s.PacketTrace = "LN2:";
+      s.CurStation = s.GpsPendingSlot;
+      std::string copy = line;
+      devices::ParseNmea(p, copy, 0, Left(s.Stations[s.CurStation], 9));
+    }
+  }
+  return CharAt(line, 1) == '$';
+}
+
+// The duplicate rule: an object right after another kind of packet from the same station is
+// the same report sent twice by a program that beacons both forms.
+bool Duplicate(Program& p, const Packet& pk) {
+  auto& d = p.decode;
+  if (std::fabs(p.platform.Seconds() - p.core.LastRxTime) > kDuplicateMemory_s) d.LastSrcCall.clear();
+  std::string type(1, pk.type_char);
+  if (pk.src_call == d.LastSrcCall && InStr(d.LastTypeChar + ":;", type) == 3) return true;
+  d.LastTypeChar = type;
+  d.LastSrcCall = pk.src_call;
+  return false;
+}
+
+// Finds or creates the sender's slot; a kill report from a station we never had gets none.
+void StationSlot(Program& p, Packet& pk) {
+  auto& s = p.core;
+  core::FindStation(p, pk.src_call);
+  if (s.CurStation < 0) {
+    if (pk.type_char == '-') {
+      s.PacketTrace = "Kll:";
+    } else {
+      core::NewStation(p, pk.src_call);
+      PlaceInVicinity(p, pk);
+    }
+  } else if (InStr(pk.line, "BOX", pk.gt_pos) > 0) {
+    PlaceInVicinity(p, pk);
+  }
+  if (Left(p.decode.DestCall, 4) == "SPCL" && s.CurStation >= 0)
+    core::SetMid(s.Stations[s.CurStation], core::rec::kFlag, "S");
+}
+
+// Raw weather-station lines; each clears accept.
+void RawWeather(Program& p, Packet& pk) {
+  char type = pk.type_char == '*' ? '#' : pk.type_char;
+  int len = pk.InfoLen();
+  if (len == 46 || len == 50) len = 42;
+  if (len == 53 || len == 57) len = 49;
+  if (type == '#' && len == 14) {
+    devices::RawWxPacket(p, pk.src_call, pk.line, pk.colon_pos, 14, pk.accept);
+  } else if (pk.InfoIs(1, "$ULT") && len == 49) {
+    devices::RawWxPacket(p, pk.src_call, pk.line, pk.colon_pos + 3, 49, pk.accept);
+  } else if (pk.InfoIs(1, "!!") && len == 42) {
+    devices::RawWxPacket(p, pk.src_call, pk.line, pk.colon_pos, 42, pk.accept);
+  }
+}
+
+// The special texts tried before anything else; true when one of them ended decoding.
+bool SpecialTexts(Program& p, Packet& pk) {
+  if (pk.InfoIs(1, "?VORN?", true)) {
+    AnswerQuery(p, pk.line, pk.colon_pos, pk.src_call, 1);
+    return true;
+  }
+  if (WeatherQuery(p, pk)) return true;
+  if (NetMinimize(p, pk)) return true;
+  if (CqAlert(p, pk)) return true;
+  if (pk.InfoIs(1, "DX de ")) {
+    StoreDxSpot(p, pk);
+    return true;
+  }
+  return false;
+}
+
+// Messages: a 9-character addressee between colons, or the older 8-character field.
+bool Message(Program& p, Packet& pk) {
+  if (pk.type_char == ':' && pk.InfoChar(11) == ':') {
+    pk.colon_pos += 1;
+    messaging::ParseMessage(p, pk.line, pk.colon_pos, pk.src_call);
+    return true;
+  }
+  if (pk.InfoChar(10) == ':' &&
+      (pk.InfoIs(7, "   ") || InStr(pk.Info(4, 4), "-") > 0 || pk.InfoIs(1, "BLN"))) {
+    messaging::ParseMessage(p, pk.line, pk.colon_pos, pk.src_call);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void AssignRecord(std::string& record, std::initializer_list<std::string_view> parts) {
+  record.clear();
+  for (std::string_view part : parts) {
+    if (record.size() >= core::kRecordWidth) break;
+    record.append(part.substr(0, core::kRecordWidth - record.size()));
+  }
+  record.resize(core::kRecordWidth, ' ');
+}
+
+std::string Packet::Info(int from, int len) const { return Mid(line, colon_pos + from, len); }
+
+char Packet::InfoChar(int pos) const { return CharAt(line, colon_pos + pos); }
+
+bool Packet::InfoIs(int from, std::string_view text, bool any_case) const {
+  int start = colon_pos + from;
+  if (start < 1 || start - 1 + static_cast<int>(text.size()) > static_cast<int>(line.size()))
+    return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = line[static_cast<size_t>(start - 1) + i];
+    if (any_case && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != text[i]) return false;
+  }
+  return true;
+}
+
+void ParseHeader(Program& p, Packet& pk) {
+  auto& s = p.core;
+  auto& d = p.decode;
+  std::string& line = pk.line;
+  pk.accept = 0;
+  std::string source;
+  for (;;) {
+    s.PacketTrace = "To?";
+    pk.gt_pos = InStr(line, ">", 4) - 1;
+    pk.colon_pos = InStr(line, ":", 7);
+    if (pk.gt_pos < 3 || pk.gt_pos > 10) {
+      s.PacketTrace = "No>:";
+      return;
+    }
+    source = Left(line, pk.gt_pos);
+    if (InStr(line, "*") == pk.gt_pos) source = Left(source, pk.gt_pos - 1);
+    // Relayed by a gateway: decode the inner packet, with the gateway's header in its path.
+    if (pk.colon_pos >= 7 && CharAt(line, pk.colon_pos + 1) == '}') {
+      int x = InStr(line, ":", pk.colon_pos + 9);
+      if (x > 0) {
+        line = Mid(line, pk.colon_pos + 2, x - pk.colon_pos - 2) + "," + Left(line, pk.colon_pos) +
+               Mid(line, x + 1);
+        continue;
+      }
+    }
+    break;
+  }
+  pk.src_call = PadTo(source, 9);
+
+  if (s.Stations[0].compare(0, 9, pk.src_call) == 0) {
+    s.PacketTrace = "My:";
+    d.OwnEchoTime = p.platform.Seconds();
+    if (p.config.GpsPortMode == 99 && pk.colon_pos >= 7 && pk.InfoChar(1) == '$')
+      s.PacketTrace = "MY$";
+    return;
+  }
+  if (pk.colon_pos < 7 || pk.colon_pos < pk.gt_pos + 3 ||
+      static_cast<int>(line.size()) - 3 < pk.colon_pos) {
+    s.PacketTrace = "Hdr?";
+    return;
+  }
+  int star = InStr(line, "*");
+  if (s.DigiLimit != 0 && star > 0 && star < pk.colon_pos && star > pk.gt_pos + 8 + s.DigiLimit) {
+    s.PacketTrace = ">>>*";
+    return;
+  }
+  if (core::IsOn(s.GateFilter) && InStr(line, "GATE", pk.gt_pos) > 0) {
+    s.PacketTrace = "GFL*";
+    ReportViewMarker(p, 12);
+    return;
+  }
+  // An AEA TNC joins the digipeaters with ">": the destination follows the last one.
+  if (p.config.TncType == -1) {
+    for (int i = pk.colon_pos - 1; i > pk.gt_pos + 1; --i)
+      if (CharAt(line, i) == '>') {
+        pk.gt_pos = i - 1;
+        break;
+      }
+  }
+
+  int start = pk.gt_pos + 2;
+  std::string dest = Mid(line, start, std::min(6, std::max(0, pk.colon_pos - start)));
+  for (int i = 3; i <= static_cast<int>(dest.size()); ++i)
+    if (static_cast<unsigned char>(dest[static_cast<size_t>(i - 1)]) < '0') {
+      dest = Left(dest, i - 1);
+      break;
+    }
+  d.DestCall = PadTo(dest, 9);
+
+  std::string prefix = Left(d.DestCall, 2);
+  pk.accept = Recognised(prefix) ? 1 : 0;
+  if (core::IsOn(p.config.SpecialMode)) {
+    pk.accept = 0;
+    if (prefix == "SP" || InStr(pk.Info(), Left(s.Stations[0], 9)) > 0 ||
+        InStr(line, ":ACK", pk.colon_pos + 10) > 0)
+      pk.accept = 1;
+  }
+  if (prefix == "GP") pk.accept = 1;
+  if (!core::IsOn(s.OtherFilter) || pk.InfoChar(1) == ']') pk.accept = 1;
+  if (pk.accept) s.PacketTrace = "VOR";
+
+  s.WhereAmI = "a1 k+1";
+  d.MicEKind.clear();
+  d.MicETable = 0;
+  if (pk.InfoLen() >= 8) {
+    switch (CodeAt(line, pk.colon_pos + 1)) {
+      case 29: d.MicEKind = "Mic-b", pk.accept = 99; break;
+      case 96: d.MicEKind = "Mic-E", d.MicETable = core::kOn, pk.accept = 99; break;
+      case 28: d.MicEKind = "Old-b", pk.accept = 99; break;
+      case 39: d.MicEKind = "Old-E", d.MicETable = core::kOn, pk.accept = 99; break;
+      default: break;
+    }
+  }
+  if (pk.InfoChar(10) == '>') d.MicEKind = "TH-D7";
+  s.WhereAmI = "x Parsepak";
+}
+
+void DecodePacket(Program& p, std::string line) {
+  auto& s = p.core;
+  auto& d = p.decode;
+  d.Plot = PlotRequests{};
+  s.NewSlotMark = false;  // set again by NewStation when this line brings a new station
+  s.WhereAmI = "In DoRcvPkt";
+  s.PacketTrace = "Hrd:";
+
+  Clean(p, line);
+  if (Left(line, 7) == "*** CON" && !s.ScreenDozing) {
+    radio::TncTerminal(p, "T", line);
+    return;
+  }
+  if (static_cast<int>(line.size()) > kLongLine) {
+    s.PacketTrace = "Long";
+    return;
+  }
+  int shown_length = static_cast<int>(line.size());
+
+  Packet pk;
+  pk.line = std::move(line);
+  // Room for the rewrites (time stamps, objects), so that they happen in place.
+  pk.line.reserve(pk.line.size() + 128);
+  bool slot_known = false;   // CurStation belongs to this line
+  bool header_known = false;  // and so does the header the tail stores
+
+  if (GpsLine(p, pk.line)) {
+    slot_known = true;
+  } else {
+    ParseHeader(p, pk);
+    if (pk.accept != 0) {
+      pk.type_char = pk.InfoChar(1);
+      pk.info10 = pk.InfoChar(10);
+      pk.info11 = pk.InfoChar(11);
+      if (Duplicate(p, pk)) {
+        s.PacketTrace = "DUP:";
+      } else {
+        StationSlot(p, pk);
+        slot_known = header_known = true;
+        DecodeReport(p, pk);
+      }
+    }
+  }
+
+  // The tail.
+  if (header_known && s.CurStation > 0 && pk.info10 != '_') {
+    auto& path = s.StationPaths[s.CurStation];
+    char heard_direct = path.empty() ? ' ' : path[0];
+    if (InStr(pk.line, "*") < pk.gt_pos) heard_direct = '*';
+    std::string_view header = std::string_view(pk.line).substr(0, static_cast<size_t>(pk.colon_pos));
+    path.assign(1, heard_direct);
+    path.append(header.substr(0, core::kPathWidth - 1));
+    path.resize(core::kPathWidth, ' ');
+  }
+  if (shown_length > kLiveLineMin) ReportTrace(p);
+  if (slot_known && s.HookedStation >= 0 && s.HookedStation == s.CurStation)
+    stations::ShowStation(p, s.CurStation);
+  s.WhereAmI = "Finished RcvPkt";
+}
+
+void DecodeReport(Program& p, Packet& pk) {
+  auto& s = p.core;
+
+  if (pk.accept == 99) {
+    MicEResult mic_e = DecodeMicE(p, pk, Mid(pk.line, pk.gt_pos + 2, 6));
+    const std::string& newest = s.StatusLines[static_cast<size_t>(s.StatusCount)];
+    if (!mic_e.telemetry.empty() && mic_e.telemetry != Mid(newest, 18, 25))
+      core::AddStatusLine(p, pk.src_call + " " + s.LocalStamp + " " + mic_e.telemetry);
+    pk.mic_e_comment = mic_e.comment;
+    pk.type_char = pk.InfoChar(1);
+  }
+
+  if (SpecialTexts(p, pk)) pk.accept = 0;
+  if (pk.accept != 0) RawWeather(p, pk);
+  if (pk.accept == 0) return;
+
+  // Underscore protection: the killed mark must not read as a weather symbol further on.
+  char mark10 = pk.InfoChar(10), mark11 = pk.InfoChar(11);
+  if (mark10 == '_') core::SetMid(pk.line, pk.colon_pos + 10, "-");
+  if (mark11 == '_') core::SetMid(pk.line, pk.colon_pos + 11, "-");
+  if (s.CurStation > 0) core::CountPacket(p, s.CurStation);
+
+  if (Message(p, pk)) return;
+
+  s.WhereAmI = "report";
+  if (pk.type_char == ')' && RewriteItem(p, pk)) {
+    pk.type_char = ';';
+    mark10 = pk.InfoChar(10);
+    mark11 = pk.InfoChar(11);
+  }
+  char mark = 0;
+  if (pk.type_char == ';' && (mark11 == '*' || mark11 == '_')) {
+    mark = mark11;
+    pk.line = Left(pk.line, pk.colon_pos) + Mid(pk.line, pk.colon_pos + 2);
+    ReceiveObject(p, pk, true);
+  } else if (mark10 == '*' || mark10 == '_') {
+    mark = mark10;
+    ReceiveObject(p, pk, false);
+  }
+  if (mark == '_' && s.CurStation == -1) {
+    s.PacketTrace = "Kld:";
+    return;
+  }
+  pk.type_char = pk.InfoChar(1);
+
+  if (pk.type_char == '_' && s.CurStation > 0) {
+    devices::PositionlessWx(p, pk.line, pk.colon_pos);
+  } else if (pk.type_char == '$') {
+    devices::ParseNmea(p, pk.line, pk.colon_pos, pk.src_call);
+  } else if (s.CurStation >= 0) {
+    // No record may be written for a kill report from a station we never had.
+    DecodePosition(p, pk);
+    if (pk.beacon_seen && !pk.object_taken) HandleBeacon(p, pk);
+  }
+
+  const std::string& newest = s.StatusLines[static_cast<size_t>(s.StatusCount)];
+  if (Mid(newest, 18, 2) == "T#" && s.CurPage == "TLM") TelemetryPage(p, 0);
+}
+
+void RunPlotRequests(Program& p) {
+  auto& s = p.core;
+  auto& plot = p.decode.Plot;
+  int current = s.CurStation;
+  if (plot.SecondSlot >= 0) {
+    if (plot.SecondSlot <= s.StationCount) {
+      s.CurStation = plot.SecondSlot;
+      s.CurRecord = PadTo(plot.SecondRecord, core::kRecordWidth);
+      display::StoreAndPlot(p);
+    }
+    plot.SecondSlot = -1;
+    plot.SecondRecord.clear();
+  }
+  if (plot.GpsLineDone) {
+    int slot = s.GpsPendingSlot;
+    if (slot >= 0 && slot <= s.StationCount) {
+      s.CurStation = slot;
+      s.CurRecord = PadTo(p.devices.GpsPendingRecord, core::kRecordWidth);
+      display::StoreAndPlot(p);
+    }
+    s.GpsPendingSlot = -1;
+    s.GpsPendingTime = 0;
+    p.devices.GpsPending = false;
+    p.devices.GpsInProgress = false;
+    plot.GpsLineDone = false;
+  }
+  s.CurStation = current;
+  if (plot.PositionChanged) {
+    plot.PositionChanged = false;
+    if (current >= 0 && current <= s.StationCount) {
+      s.CurRecord = s.NewRecord;
+      if (s.CurRecord.size() != core::kRecordWidth) s.CurRecord = PadTo(s.CurRecord, core::kRecordWidth);
+      display::StoreAndPlot(p);
+    }
+  }
+}
+
+}  // namespace decode

@@ -1,0 +1,16 @@
+#include "devices/weather.h"
+
+#include "core/program.h"
+
+namespace devices {
+
+// Weather reports are not decoded yet: they are only named and dropped.
+void RawWxPacket(Program& p, const std::string&, const std::string&, int, int, int& accept) {
+  p.core.WhereAmI = "rawuii";
+  p.core.PacketTrace = "WX:";
+  accept = 0;
+}
+
+void PositionlessWx(Program& p, const std::string&, int) { p.core.PacketTrace = "WX:"; }
+
+}  // namespace devices
