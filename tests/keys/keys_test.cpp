@@ -103,7 +103,7 @@ TEST_F(KeysTest, DigitsWithAndWithoutASavedView) {
   EXPECT_EQ(s.CurPage, "POS");
   EXPECT_EQ(tp->stations.LastKey, "5");
 
-  tp->config.SavedViews[5] = {39.5, 77.25, 0.5};
+  tp->maps.SavedViews[5] = maps::SavedView{39.5, 77.25, 0.5};
   Press("5");
   EXPECT_EQ(s.CurPage, " MP");
   EXPECT_FLOAT_EQ(m.ViewLat, 39.5f);
@@ -111,7 +111,7 @@ TEST_F(KeysTest, DigitsWithAndWithoutASavedView) {
   EXPECT_FLOAT_EQ(m.ViewRange, 1);  // a range below 1 becomes 1
 
   // 2, 4, 6 and 8 move the cursor as well, after the saved view (if any) is drawn.
-  tp->config.SavedViews[8] = {38.0, 76.0, 64};
+  tp->maps.SavedViews[8] = maps::SavedView{38.0, 76.0, 64};
   Press("8");
   EXPECT_FLOAT_EQ(m.ViewRange, 64);
   const double step = 20 / (10000.0 / 64);
@@ -150,10 +150,10 @@ TEST_F(KeysTest, ZoomKeysAndTheMapsMenu) {
   EXPECT_FLOAT_EQ(m.ViewRange, 32);
   // MAPS Config Save keeps the view in saved view 7.
   Press("M", {"C", "S", "ENTER"});
-  EXPECT_FLOAT_EQ(static_cast<float>(tp->config.SavedViews[7].range), 0);
+  EXPECT_FLOAT_EQ(static_cast<float>(tp->maps.SavedViews[7].Range), 0);
   Press("M", {"C", "S", "7", "ENTER"});
-  EXPECT_FLOAT_EQ(static_cast<float>(tp->config.SavedViews[7].range), 32);
-  EXPECT_FLOAT_EQ(static_cast<float>(tp->config.SavedViews[7].lat), m.ViewLat);
+  EXPECT_FLOAT_EQ(static_cast<float>(tp->maps.SavedViews[7].Range), 32);
+  EXPECT_FLOAT_EQ(static_cast<float>(tp->maps.SavedViews[7].Lat), m.ViewLat);
 }
 
 TEST_F(KeysTest, GoToTheTrackedStationAndFitAllStations) {
