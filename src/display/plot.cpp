@@ -81,10 +81,11 @@ std::string WeatherLabel(Program& p, const std::string& record) {
   return core::Trim(value).empty() ? core::Left(record, rec::kCallLen) : value;
 }
 
-// The own station's own heading stands in for the course of its record.
+// A record to draw, and the slot whose rules apply to it: the scratch slot draws for
+// CurStation, so the own station's heading and the display filter still see the right slot.
 struct Plotted {
   std::string record;
-  int owner = -1;  // the slot whose rules apply (the scratch slot draws for CurStation)
+  int owner = -1;
 };
 
 bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {

@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "decode/packet.h"
 #include "maps/maplist.h"
 #include "support/test_program.h"
 
@@ -144,6 +145,58 @@ TEST(Backup, SavedAndLoadedIntoAFreshProgramGivesTheSameTables) {
   // Saved again, it is the same file.
   stations::SaveBackupAtQuit(q, false);
   EXPECT_EQ(u.ReadFile("BAKS\\BACKUP.BK"), t.ReadFile("BAKS\\BACKUP.BK"));
+}
+
+// The simulator's traffic, decoded as the receive loop does it, fills a table of the
+// demonstration station that is saved and loaded into a fresh program.
+TEST(Backup, ADecodedTableComesBackWhole) {
+  TestProgram t;
+  Program& p = t.program();
+  OwnStation(p);
+  core::ClockStamps(p);
+  std::vector<std::string> traffic;
+  ASSERT_EQ(p.platform.Disk().ReadLines("SYSTEM\\TRAFFIC.SIM", traffic), core::FileStatus::Ok);
+  int fed = 0;
+  for (const auto& line : traffic) {
+    int blank = core::InStr(line, " ");
+    if (line.empty() || line[0] == '#' || core::Left(line, 4) == "loop" || blank == 0) continue;
+    p.platform.Pause(1);
+    p.core.LastRxTime = p.platform.Seconds();
+    decode::DecodePacket(p, core::Mid(line, blank + 1));
+    decode::RunPlotRequests(p);
+    ++fed;
+  }
+  ASSERT_GT(fed, 30);
+  ASSERT_GT(p.core.StationCount, 10);
+  ASSERT_GT(p.core.HeardCount, 5);
+  ASSERT_GT(p.core.StatusCount, 3);
+  stations::SaveBackupAtQuit(p, false);
+
+  TestProgram u;
+  Program& q = u.program();
+  OwnStation(q);
+  u.WriteFile("BAKS\\BACKUP.BK", t.ReadFile("BAKS\\BACKUP.BK"));
+  stations::LoadBackup(q, "BACKUP.BK");
+  EXPECT_EQ(q.core.LastError, 0);
+  ASSERT_EQ(q.core.StationCount, p.core.StationCount);
+  ASSERT_EQ(q.core.HeardCount, p.core.HeardCount);
+  ASSERT_EQ(q.core.StatusCount, p.core.StatusCount);
+  for (int i = 1; i <= p.core.StationCount; ++i) {
+    std::string saved = p.core.Stations[i];
+    // Own objects come back as ordinary ones.
+    if (saved[10] == '+' || saved[10] == '>') saved[10] = '*';
+    EXPECT_EQ(q.core.Stations[i], saved) << i;
+    EXPECT_EQ(q.core.StationPaths[i], p.core.StationPaths[i]) << i;
+  }
+  for (int i = 0; i <= p.core.StationCount; ++i)
+    EXPECT_EQ(q.core.StationHourly[i], p.core.StationHourly[i]) << i;
+  for (int i = 1; i <= p.core.HeardCount; ++i) EXPECT_EQ(q.core.Heard[i], p.core.Heard[i]) << i;
+  for (int i = 1; i <= p.core.StatusCount; ++i)
+    EXPECT_EQ(q.core.StatusLines[i], p.core.StatusLines[i]) << i;
+  for (int k = 0; k < stations::kTrafficCapacity; ++k) {
+    int from = (p.stations.TrafficIndex + k) % stations::kTrafficCapacity + 1;
+    EXPECT_EQ(core::RTrim(q.stations.TrafficLines[k + 1]), core::RTrim(p.stations.TrafficLines[from]));
+  }
 }
 
 TEST(Backup, TheOwnBackupRestoresMessagesWithFreshRetryTimes) {
