@@ -1,10 +1,10 @@
 #pragma once
 // Settings kept in the configuration file, and the configuration file's own state.
 //
-// The file stores settings of nearly every subsystem. Those whose owners had not yet given
-// them a home when the file was written live here, each group under the name of the
-// subsystem it belongs to, so that they can move to that subsystem's state without changing
-// what the file holds. Defaults are those of a new configuration (SetDefaults sets them).
+// The file stores settings of nearly every subsystem. They live here, grouped under the
+// subsystem that uses them, except the map's (view, saved views, map list, offsets, label
+// colour, metric units), which are the maps' own state, and a few shared switches of the
+// core's. Defaults are those of a new configuration (SetDefaults sets them).
 
 #include <array>
 #include <string>
