@@ -26,9 +26,14 @@ void Fill(Program& p) {
   auto& s = p.core;
   s.CurPage = " MP";
   s.ZuluStamp = "221200z";
-  const char* symbols[] = {"/>", "/_", "/-", "/#", "\\#", "/k", "/[", "/O", "/a", "\\T", "/y", "5&"};
-  const char* comments[] = {"090/030/", "225/005/g010t045r000", "", "PHG5130/", "", "000/045/",
-                            "", "/A=001200", "", "", "", ""};
+  const char* symbols[] = {"/>", "/_", "/-", "/#",  "\\#", "/k",
+                           "/[", "/O", "/a", "\\T", "/y",  "5&"};
+  const char* comments[] = {"090/030/", "225/005/g010t045r000",
+                            "",         "PHG5130/",
+                            "",         "000/045/",
+                            "",         "/A=001200",
+                            "",         "",
+                            "",         ""};
   for (int i = 0; i <= 95; ++i) {
     double lat = kLat + 0.28 * std::sin(i * 0.7);
     double lon = kLon + 0.33 * std::cos(i * 1.3);

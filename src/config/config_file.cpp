@@ -46,16 +46,18 @@ int ToInt(double value) {
 
 // One field of a written list.
 struct Item {
-  enum class Kind { Text, Int, Real, ReservedNumber, ReservedText, WrittenOnly };
+  enum class Kind { Text, Int, Real, Single, ReservedNumber, ReservedText, WrittenOnly };
   Kind kind;
   std::string* text = nullptr;
   int* integer = nullptr;
   double* real = nullptr;
+  float* single = nullptr;
 };
 
 Item Text(std::string& s) { return {Item::Kind::Text, &s}; }
 Item Number(int& v) { return {Item::Kind::Int, nullptr, &v}; }
 Item Number(double& v) { return {Item::Kind::Real, nullptr, nullptr, &v}; }
+Item Number(float& v) { return {Item::Kind::Single, nullptr, nullptr, nullptr, &v}; }
 Item ReservedNumber() { return {Item::Kind::ReservedNumber}; }
 Item ReservedText() { return {Item::Kind::ReservedText}; }
 // Written with its value, read and discarded: the setting starts at its default every run.
@@ -101,6 +103,7 @@ class Transfer {
           case Item::Kind::Int:
           case Item::Kind::WrittenOnly: writer.Number(*item.integer); break;
           case Item::Kind::Real: writer.Number(*item.real); break;
+          case Item::Kind::Single: writer.Number(*item.single); break;
           case Item::Kind::ReservedNumber: writer.Number(0); break;
           case Item::Kind::ReservedText: writer.Text(""); break;
         }
@@ -119,9 +122,7 @@ class Transfer {
     std::vector<double> numbers(items.size(), 0);
     size_t i = 0;
     for (const auto& item : items) {
-      bool numeric = item.kind == Item::Kind::Int || item.kind == Item::Kind::Real ||
-                     item.kind == Item::Kind::ReservedNumber ||
-                     item.kind == Item::Kind::WrittenOnly;
+      bool numeric = item.kind != Item::Kind::Text && item.kind != Item::Kind::ReservedText;
       if (numeric && !core::FieldNumber(fields[i], numbers[i])) {
         ok_ = false;
         return;
@@ -134,6 +135,7 @@ class Transfer {
         case Item::Kind::Text: *item.text = CleanText(fields[i]); break;
         case Item::Kind::Int: *item.integer = ToInt(numbers[i]); break;
         case Item::Kind::Real: *item.real = static_cast<float>(numbers[i]); break;
+        case Item::Kind::Single: *item.single = static_cast<float>(numbers[i]); break;
         default: break;
       }
       ++i;
@@ -170,15 +172,15 @@ void Layout(Transfer& t, Program& p) {
     return true;
   });
   // Only the suffix is kept: the list is always "MAPLISTS\MAPLIST." + suffix.
-  t.Line("MAPLIST." + c.MapListSuffix, [&](const std::string& line) {
+  t.Line("MAPLIST." + p.maps.MapListSuffix, [&](const std::string& line) {
     int dot = core::InStr(line, ".");
-    c.MapListSuffix = core::Trim(CleanText(core::Mid(line, dot + 1)));
+    p.maps.MapListSuffix = core::Trim(CleanText(core::Mid(line, dot + 1)));
     return true;
   });
-  t.List({Text(c.TncPort), Text(c.Port1Device)});
-  t.List({Number(c.TncType), Number(c.DualPort)});
-  t.List({Number(c.TncEnabled), Text(c.TncBaud), Text(c.HfAlias)});
-  t.List({Number(c.ViewLat), Number(c.ViewLon), Number(c.ViewRange)});
+  t.List({Text(p.config.TncPort), Text(c.Port1Device)});
+  t.List({Number(p.config.TncType), Number(p.config.DualPort)});
+  t.List({Number(p.config.TncEnabled), Text(p.config.TncBaud), Text(p.config.HfAlias)});
+  t.List({Number(p.maps.ViewLat), Number(p.maps.ViewLon), Number(p.maps.ViewRange)});
   // The number is followed by its explanation, which is read and discarded.
   t.Line(core::PrintedNumber(c.MaxInterval) + kMaxIntervalText, [&](const std::string& line) {
     double value = 0;
@@ -186,11 +188,11 @@ void Layout(Transfer& t, Program& p) {
     c.MaxInterval = static_cast<float>(value);
     return true;
   });
-  t.TextLine(c.DigiPath);
+  t.TextLine(p.config.DigiPath);
   t.List({ReservedText(), Number(c.HfMode)});
-  t.List({Number(p.radio.GpsOnPort2), Text(c.Port2Name)});
-  t.List({Number(c.GpsPortMode), Number(c.HspGps), Text(c.Port2Baud)});
-  t.List({Number(c.WxOnPort2), Number(c.RainUnits), Number(c.WxLog)});
+  t.List({Number(p.radio.GpsOnPort2), Text(p.config.Port2Name)});
+  t.List({Number(p.config.GpsPortMode), Number(p.config.HspGps), Text(p.config.Port2Baud)});
+  t.List({Number(p.config.WxOnPort2), Number(c.RainUnits), Number(c.WxLog)});
   t.List({ReservedNumber(), Number(c.DfMode)});
   t.List({Number(c.StreetsMode), ReservedNumber()});
   t.List({ReservedNumber(), ReservedNumber()});
@@ -204,21 +206,21 @@ void Layout(Transfer& t, Program& p) {
   t.List({Number(c.FreqFlag), Number(c.CmpFlag)});
   t.List({Number(c.RedrawPeriod), Number(c.MagVariation), Number(c.GroundLevel)});
   auto& wx = c.WxAlarmLimits;
-  t.List({Number(wx[0]), Number(wx[1]), Number(wx[2]), Number(wx[3]), Number(c.MetricUnits),
+  t.List({Number(wx[0]), Number(wx[1]), Number(wx[2]), Number(wx[3]), Number(p.maps.MetricUnits),
           Number(wx[4])});
-  t.List({Text(c.VhfAlias), Number(c.PreferredRows), ReservedText()});
-  t.List({Number(c.OperatorLock), Number(c.RedrawOn), Number(c.LabelMode),
+  t.List({Text(p.config.VhfAlias), Number(c.PreferredRows), ReservedText()});
+  t.List({Number(c.OperatorLock), Number(c.RedrawOn), Number(p.config.LabelMode),
           Number(c.JustWxAlways)});
-  t.List({Number(c.NetMode), Number(c.NetUpdatePeriod), Text(c.NetPath)});
-  t.List({Number(c.MapOffsetUp), Number(c.MapOffsetLeft)});
-  t.List({Text(c.NetRole), ReservedNumber(), Number(c.DeadReckoning), Number(core.JunkFilter),
+  t.List({Number(p.config.NetMode), Number(c.NetUpdatePeriod), Text(c.NetPath)});
+  t.List({Number(p.maps.MapOffsetUp), Number(p.maps.MapOffsetLeft)});
+  t.List({Text(c.NetRole), ReservedNumber(), Number(p.config.DeadReckoning), Number(core.JunkFilter),
           Number(c.TwoPortMode), Number(core.GateFilter)});
   t.List({Number(c.GpsSentence), Number(c.PrintOptions)});
   t.TextLine(c.OperatorInfo);
   t.TextLine(c.BulletinGroups);
   t.TextLine(c.MsgGroups);
-  t.List({Number(c.SpecialMode), ReservedNumber(), WrittenOnly(core.DigiLimit)});
-  t.List({Number(c.CapGridMode), Number(c.LabelColour), Number(c.DefaultTextColour),
+  t.List({Number(p.config.SpecialMode), ReservedNumber(), WrittenOnly(core.DigiLimit)});
+  t.List({Number(c.CapGridMode), Number(p.maps.LabelColour), Number(c.DefaultTextColour),
           Number(c.BackgroundColour), ReservedNumber(), ReservedNumber(), ReservedNumber()});
   t.Line("Avail1", [](const std::string&) { return true; });
   t.Line("Avail2", [](const std::string&) { return true; });
@@ -229,20 +231,20 @@ void Layout(Transfer& t, Program& p) {
     });
   for (int i = 0; i < kAltPaths; ++i) t.List({Text(c.AltPathNames[i]), Number(c.AltPathPercent[i])});
   for (int entry : {3, 5, 7, 9}) {
-    auto& view = c.SavedViews[entry];
-    t.List({Number(view.lat), Number(view.lon), Number(view.range)});
+    auto& view = p.maps.SavedViews[entry];
+    t.List({Number(view.Lat), Number(view.Lon), Number(view.Range)});
   }
 }
 
 // Values that would upset the screen or the map are brought back into range.
 void ClampSettings(Program& p) {
   auto& c = p.config;
-  if (std::abs(c.MapOffsetUp) > kMaxMapOffset) c.MapOffsetUp = 0;
-  if (std::abs(c.MapOffsetLeft) > kMaxMapOffset) c.MapOffsetLeft = 0;
+  if (std::fabs(p.maps.MapOffsetUp) > kMaxMapOffset) p.maps.MapOffsetUp = 0;
+  if (std::fabs(p.maps.MapOffsetLeft) > kMaxMapOffset) p.maps.MapOffsetLeft = 0;
   auto colour = [](int& value, int fallback) {
     if (value < 0 || value > 15) value = fallback;
   };
-  colour(c.LabelColour, 1);
+  colour(p.maps.LabelColour, 1);
   colour(c.DefaultTextColour, 15);
   colour(c.BackgroundColour, 0);
   if (c.PreferredRows != 25 && c.PreferredRows != 43) c.PreferredRows = 25;
@@ -291,33 +293,33 @@ void AskTnc(Program& p) {
   Ask(p, "Enter TNC COM port (1,2,3,4 or None) [1]", answer);
   if (answer.empty()) answer = "1";
   if (core::Left(answer, 1) == "N") {
-    c.TncEnabled = kOff;
-    c.TncPort = "NONE";
+    p.config.TncEnabled = kOff;
+    p.config.TncPort = "NONE";
     p.core.XmtEnabled = kOff;
     return;
   }
-  c.TncEnabled = kOn;
-  c.TncPort = "COM" + core::Left(answer, 1) + ":";
+  p.config.TncEnabled = kOn;
+  p.config.TncPort = "COM" + core::Left(answer, 1) + ":";
   Ask(p, "TNC baud rate [4800]", answer);
-  if (!answer.empty()) c.TncBaud = CleanText(answer, 8);
+  if (!answer.empty()) p.config.TncBaud = CleanText(answer, 8);
   Ask(p, "Band HF or VHF [VHF]", answer);
   if (core::Left(answer, 1) == "H") {
     c.HfMode = kOn;
-    c.DigiPath.clear();
+    p.config.DigiPath.clear();
   }
   Ask(p, "Type of TNC (AEA, Dual-pico, KANTRONICS, PacComm, THD7, or OTHER", answer);
   std::string kind = core::Left(answer, 1);
-  if (kind == "A") c.TncType = -1;
-  if (kind == "K") c.TncType = 3;
-  if (kind == "T") c.TncType = 4;
-  if (kind == "P") c.TncType = 8;
+  if (kind == "A") p.config.TncType = -1;
+  if (kind == "K") p.config.TncType = 3;
+  if (kind == "T") p.config.TncType = 4;
+  if (kind == "P") p.config.TncType = 8;
   if (kind == "D") {
-    c.TncType = 9;
+    p.config.TncType = 9;
     ShowOnly(p, "U must now use alt-S-GPS-MODES-ESP to set up ^E");
   }
   Ask(p, "Dual band KAM (K),  AEA PK-900/2232 (A) or Neither [N]", answer);
-  if (core::Left(answer, 1) == "K") c.DualPort = 1;
-  if (core::Left(answer, 1) == "A") c.DualPort = 2;
+  if (core::Left(answer, 1) == "K") p.config.DualPort = 1;
+  if (core::Left(answer, 1) == "A") p.config.DualPort = 2;
 }
 
 void AskClock(Program& p) {
@@ -334,8 +336,8 @@ void AskClock(Program& p) {
 
 void AskWeatherStation(Program& p) {
   auto& c = p.config;
-  c.WxOnPort2 = -1;
-  c.Port2Baud = "2400";
+  p.config.WxOnPort2 = -1;
+  p.config.Port2Baud = "2400";
   c.GpsPeriod = 15;
   std::string answer;
   Ask(p, "RainGuage in 100ths, 10ths, .2mm or none (100,10,.2 or 0)", answer);
@@ -343,7 +345,7 @@ void AskWeatherStation(Program& p) {
   Ask(p, "Davis or Ultimeter [U]", answer);
   if (core::Left(answer, 1) == "D") {
     Ask(p, "With Barometer(Y/N) [N]", answer);
-    c.WxOnPort2 = core::Left(answer, 1) == "Y" ? -4 : -5;
+    p.config.WxOnPort2 = core::Left(answer, 1) == "Y" ? -4 : -5;
   }
 }
 
@@ -352,24 +354,24 @@ void AskSecondPort(Program& p) {
   std::string answer;
   Ask(p, "Will your other COMM port be used?  Which one? (1,2,3,4 or None) [N]", answer);
   if (answer.empty() || core::Left(answer, 1) == "N") {
-    c.Port2Name = "NONE";
+    p.config.Port2Name = "NONE";
     return;
   }
-  c.Port2Name = "COM" + core::Left(answer, 1) + ":";
-  bool high_port = PortNumber(c.Port2Name) > 2 || PortNumber(c.TncPort) > 2;
-  bool conflict = PortsConflict(c.Port2Name, c.TncPort);
+  p.config.Port2Name = "COM" + core::Left(answer, 1) + ":";
+  bool high_port = PortNumber(p.config.Port2Name) > 2 || PortNumber(p.config.TncPort) > 2;
+  bool conflict = PortsConflict(p.config.Port2Name, p.config.TncPort);
   if (!conflict) {
-    Ask(p, "Type of device on " + c.Port2Name + " (Wx, Gps)", answer);
+    Ask(p, "Type of device on " + p.config.Port2Name + " (Wx, Gps)", answer);
     std::string kind = core::Left(answer, 1);
     if (kind == "G") {
       p.radio.GpsOnPort2 = kOn;
       c.GpsRate = 180;
-      Ask(p, "Device baudrate [" + c.Port2Baud + "]", answer);
-      if (!answer.empty()) c.Port2Baud = CleanText(answer, 8);
+      Ask(p, "Device baudrate [" + p.config.Port2Baud + "]", answer);
+      if (!answer.empty()) p.config.Port2Baud = CleanText(answer, 8);
     } else if (kind == "W") {
       AskWeatherStation(p);
     } else {
-      c.Port2Name = "NONE";
+      p.config.Port2Name = "NONE";
     }
     objects::AskUplinkRate(p);
   } else {
@@ -400,18 +402,18 @@ void SetDefaults(Program& p) {
   }
   c.ConfigName = "\\CFIGQEL." + c.ConfigExt;
 
-  c.MapListSuffix = "USA";
-  c.TncPort.clear();
+  p.maps.MapListSuffix = "USA";
+  p.config.TncPort.clear();
   c.Port1Device = "TNC";
-  c.TncType = 0, c.DualPort = 0;
-  c.TncEnabled = kOff, c.TncBaud.clear(), c.HfAlias = "ECHO";
-  c.ViewLat = 0, c.ViewLon = 0, c.ViewRange = 0;
+  p.config.TncType = 0, p.config.DualPort = 0;
+  p.config.TncEnabled = kOff, p.config.TncBaud.clear(), p.config.HfAlias = "ECHO";
+  p.maps.ViewLat = 0, p.maps.ViewLon = 0, p.maps.ViewRange = 0;
   c.MaxInterval = 1800;
-  c.DigiPath = " VIA WIDE";
+  p.config.DigiPath = " VIA WIDE";
   c.HfMode = kOff;
-  p.radio.GpsOnPort2 = kOff, c.Port2Name.clear();
-  c.GpsPortMode = 0, c.HspGps = 0, c.Port2Baud.clear();
-  c.WxOnPort2 = 0, c.RainUnits = 0, c.WxLog = 0;
+  p.radio.GpsOnPort2 = kOff, p.config.Port2Name.clear();
+  p.config.GpsPortMode = 0, p.config.HspGps = 0, p.config.Port2Baud.clear();
+  p.config.WxOnPort2 = 0, c.RainUnits = 0, c.WxLog = 0;
   c.DfMode = 0;
   c.StreetsMode = 0;
   c.GpsPeriod = 60, c.GpsRate = 540;
@@ -421,20 +423,20 @@ void SetDefaults(Program& p) {
   c.FreqFlag = 0, c.CmpFlag = 0;
   c.RedrawPeriod = 0, c.MagVariation = 0, c.GroundLevel = 0;
   c.WxAlarmLimits = {999, -99, 99, 99, 1024};
-  c.MetricUnits = 0;
-  c.VhfAlias = "RELAY";
+  p.maps.MetricUnits = 0;
+  p.config.VhfAlias = "RELAY";
   c.PreferredRows = core.MaxRows >= 43 ? 43 : 25;
-  c.OperatorLock = 0, c.RedrawOn = 0, c.LabelMode = 9, c.JustWxAlways = 0;
-  c.NetMode = 0, c.NetUpdatePeriod = 0, c.NetPath.clear();
-  c.MapOffsetUp = 0, c.MapOffsetLeft = 0;
-  c.NetRole.clear(), c.DeadReckoning = kOn, core.JunkFilter = kOff, c.TwoPortMode = 0;
+  c.OperatorLock = 0, c.RedrawOn = 0, p.config.LabelMode = 9, c.JustWxAlways = 0;
+  p.config.NetMode = 0, c.NetUpdatePeriod = 0, c.NetPath.clear();
+  p.maps.MapOffsetUp = 0, p.maps.MapOffsetLeft = 0;
+  c.NetRole.clear(), p.config.DeadReckoning = kOn, core.JunkFilter = kOff, c.TwoPortMode = 0;
   core.GateFilter = kOff;
   c.GpsSentence = 0, c.PrintOptions = 0;
   c.OperatorInfo.clear();
   c.BulletinGroups.clear();
   c.MsgGroups = "ALL, CQ, QST, DOS";
-  c.SpecialMode = 0, core.DigiLimit = 27;
-  c.CapGridMode = 0, c.LabelColour = 1, c.DefaultTextColour = 15, c.BackgroundColour = 0;
+  p.config.SpecialMode = 0, core.DigiLimit = 27;
+  c.CapGridMode = 0, p.maps.LabelColour = 1, c.DefaultTextColour = 15, c.BackgroundColour = 0;
   const char* paths[] = {"*",
                          "*",
                          "*",
@@ -450,7 +452,7 @@ void SetDefaults(Program& p) {
   for (int i = 1; i <= kPathEntries; ++i) c.PathTable[i] = core::PadTo(paths[i - 1], kPathWidth);
   c.AltPathNames.fill("");
   c.AltPathPercent.fill(0);
-  c.SavedViews.fill(View{});
+  p.maps.SavedViews.fill(maps::SavedView{});
 
   c.FinePosFilter = 0;
   core.FadeMinutes = 120;
@@ -533,7 +535,7 @@ void SaveConfig(Program& p) {
   ShowOnly(p, "Saving Config to " + c.ConfigName + "...");
   core.LastError = 0;
   core::FileOk(p, p.platform.Disk().WriteLines(c.ConfigName, ConfigLines(p)), c.ConfigName);
-  c.SavedViews[0] = View{c.ViewLat, c.ViewLon, c.ViewRange};
+  p.maps.SavedViews[0] = maps::SavedView{p.maps.ViewLat, p.maps.ViewLon, p.maps.ViewRange};
   stations::ShowStatusLine(p, "", 0);
 }
 
@@ -546,9 +548,9 @@ void FirstRunSetup(Program& p) {
   Ask(p, "Radio CALLSIGN", answer);
   if (answer.size() < 3) answer = "NOCALL";
   c.OwnCall = core::PadTo(CleanText(answer), core::rec::kCallLen);
-  c.TncBaud = "4800";
+  p.config.TncBaud = "4800";
   c.Port1Device = "TNC";
-  c.Port2Baud = "4800";
+  p.config.Port2Baud = "4800";
   AskTnc(p);
   AskClock(p);
   AskSecondPort(p);
@@ -561,8 +563,8 @@ void FirstRunSetup(Program& p) {
                                   core.ZuluStamp + "NONE",
                               core::kRecordWidth);
   c.OwnLat = 0, c.OwnLon = 0;
-  c.ViewLat = 0, c.ViewLon = 0, c.ViewRange = 8192;
-  c.QthHintPending = true;
+  p.maps.ViewLat = 0, p.maps.ViewLon = 0, p.maps.ViewRange = 8192;
+  p.maps.QthHintPending = true;
   c.ConfigMissing = false;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Settings kept in the configuration file, and the configuration file's own state.
 //
-// The file stores settings of nearly every subsystem. Those whose owners had not yet given
-// them a home when the file was written live here, each group under the name of the
-// subsystem it belongs to, so that they can move to that subsystem's state without changing
-// what the file holds. Defaults are those of a new configuration (SetDefaults sets them).
+// The file stores settings of nearly every subsystem. They live here, grouped under the
+// subsystem that uses them, except the map's (view, saved views, map list, offsets, label
+// colour, metric units), which are the maps' own state, and a few shared switches of the
+// core's. Defaults are those of a new configuration (SetDefaults sets them).
 
 #include <array>
 #include <string>
@@ -13,15 +13,8 @@
 
 namespace config {
 
-struct View {
-  double lat = 0;  // north positive
-  double lon = 0;  // west positive
-  double range = 0;
-};
-
 constexpr int kPathEntries = 12;
 constexpr int kAltPaths = 4;
-constexpr int kSavedViews = 10;
 constexpr int kWxAlarmLimits = 5;
 
 struct State {
@@ -62,19 +55,7 @@ struct State {
   double OwnLon = 0;
 
   // --- maps ------------------------------------------------------------------------------
-  std::string MapListSuffix = "USA";
-  double ViewLat = 0;
-  double ViewLon = 0;
-  double ViewRange = 0;
-  std::array<View, kSavedViews> SavedViews{};
-  int MetricUnits = 0;
-  int MapOffsetUp = 0;    // yards
-  int MapOffsetLeft = 0;  // yards
-  int LabelColour = 1;
   int CapGridMode = 0;
-  bool QthHintPending = false;
-  double CursorLat = 0;
-  double CursorLon = 0;
 
   // --- radio: ports and TNC --------------------------------------------------------------
   std::string TncPort;  // "COM1:" .. "COM4:" or "NONE"
@@ -88,6 +69,7 @@ struct State {
   int HfMode = 0;  // switch: the HF band is selected
   std::string Port2Name;
   std::string Port2Baud;
+  int WxOnPort2 = 0;
   int GpsPortMode = 0;
   int HspGps = 0;
   int NetMode = 0;
@@ -106,7 +88,6 @@ struct State {
   std::array<double, kAltPaths> AltPathPercent{};
 
   // --- devices: GPS and weather ----------------------------------------------------------
-  int WxOnPort2 = 0;
   int RainUnits = 0;
   int WxLog = 0;
   int GpsSentence = 0;

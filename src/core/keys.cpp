@@ -63,17 +63,11 @@ void Zoom(Program& p, double factor) {
   RedrawMap(p);
 }
 
-// View 1 is the map list's home; the others are kept in the configuration file.
+// View 1 is the map list's home; 3, 5, 7 and 9 are kept in the configuration file.
 void RecallView(Program& p, int digit) {
   auto& m = p.maps;
-  double lat = 0, lon = 0, range = 0;
-  if (digit == 1) {
-    const auto& view = m.SavedViews[1];
-    lat = view.Lat, lon = view.Lon, range = view.Range;
-  } else {
-    const auto& view = p.config.SavedViews[static_cast<size_t>(digit)];
-    lat = view.lat, lon = view.lon, range = view.range;
-  }
+  const auto& view = m.SavedViews[static_cast<size_t>(digit)];
+  double lat = view.Lat, lon = view.Lon, range = view.Range;
   if (lat == 0) return;
   m.ViewLat = static_cast<float>(lat);
   m.ViewLon = static_cast<float>(lon);
@@ -89,10 +83,10 @@ void SaveView(Program& p) {
   std::string prompt = "(USA is in 1).  SAVE CURRENT MAP IN  3, 5, 7, or 9";
   stations::PromptInput(p, answer, number, prompt);
   if (answer != "3" && answer != "5" && answer != "7" && answer != "9") return;
-  auto& view = p.config.SavedViews[static_cast<size_t>(answer[0] - '0')];
-  view.lat = m.ViewLat;
-  view.lon = m.ViewLon;
-  view.range = m.ViewRange;
+  auto& view = m.SavedViews[static_cast<size_t>(answer[0] - '0')];
+  view.Lat = m.ViewLat;
+  view.Lon = m.ViewLon;
+  view.Range = m.ViewRange;
 }
 
 // "M": the MAPS menu, then whatever its redraw code asks for.
@@ -142,6 +136,19 @@ void GoToTracked(Program& p) {
   }
   RedrawMap(p);
   stations::ShowStation(p, slot);
+}
+
+// F1 on the "CD" page: the map-list entry of that name.
+void ShowCdMap(Program& p) {
+  auto& m = p.maps;
+  for (int i = 1; i <= m.MapListCount; ++i) {
+    if (UCase(Trim(m.MapList[static_cast<size_t>(i)].MapName)) != "CD.MAP") continue;
+    m.PrevMapEntry = m.CurMapEntry;
+    m.CurMapEntry = i;
+    maps::DrawMap(p);
+    return;
+  }
+  stations::ShowHelpLine(p, " CD.MAP is not in the map list.", 12);
 }
 
 // F9: the view that holds every station with a position.
@@ -213,7 +220,7 @@ void ClearHeardDirect(Program& p) {
   auto& s = p.core;
   for (int i = 0; i <= s.StationCount; ++i) {
     auto& path = s.StationPaths[static_cast<size_t>(i)];
-    if (!path.empty()) path[0] = ' ';
+    SetMid(path, 1, " ");  // column 1: heard direct
   }
   stations::ShowDigiPaths(p, "");
 }
@@ -269,10 +276,10 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'W': NotAvailableYet(p, "The WX menu (W)"); break;
     case 'X': NotAvailableYet(p, "The XMT menu (X)"); break;
     case 'Z': case '+': case '>': case '.':
-      display::StepToStation(p, s.StationCursor + 1, key);
+      s.StationCursor = display::StepToStation(p, s.StationCursor + 1, key);
       break;
     case '-': case '<': case ',':
-      display::StepToStation(p, s.StationCursor - 1, key);
+      s.StationCursor = display::StepToStation(p, s.StationCursor - 1, key);
       break;
     case ']': Zoom(p, 0.5); break;
     case '[': Zoom(p, 2); break;
@@ -325,11 +332,17 @@ void ExtendedKey(Program& p, int code) {
   } else if (code == LetterScanCode('S')) {
     NotAvailableYet(p, "The SETUP menu (Alt-S)");
   } else if (code == scan::kF1) {
-    NotAvailableYet(p, "HELP (F1)");
+    if (page == "CD") {
+      ShowCdMap(p);
+    } else {
+      NotAvailableYet(p, "HELP (F1)");
+    }
   } else if (code == scan::kF2) {
     NotAvailableYet(p, "Replying to a message (F2)");
   } else if (code == scan::kF6) {
-    NotAvailableYet(p, "The QRT switch (F6)");
+    s.QrtMode = Toggle(s.QrtMode);
+    // Until the control-flags row shows it, the help row says where the switch stands.
+    stations::ShowHelpLine(p, IsOn(s.QrtMode) ? " QRT is on" : " QRT is off", 14);
   } else if (code == scan::kF7) {
     ToggleTextRows(p);
   } else if (code == scan::kF8) {
@@ -388,6 +401,8 @@ void HandleKey(Program& p) {
   } else if (key[0] == '\0') {
     ExtendedKey(p, static_cast<unsigned char>(key[1]));
   }
+  // The VIEW page's data form ends with the page.
+  if (s.CurPage != "VIEW") p.stations.ViewMode = kOff;
   KeyHandlerTail(p);
 }
 

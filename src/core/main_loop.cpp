@@ -174,7 +174,7 @@ void StartUp(Program& p) {
     reload = false;
   }
   // Without a map centre the own position is not set yet, and a backup would not fit it.
-  if (p.config.ViewLat == 0 && p.config.ViewLon == 0) reload = false;
+  if (p.maps.ViewLat == 0 && p.maps.ViewLon == 0) reload = false;
   Step(p, "LoadMapList", [&] { maps::LoadMapList(p); });
   if (reload) Step(p, "LoadBackup", [&] { stations::LoadBackup(p, "BACKUP.BK"); });
   if (p.config.WxOnPort2 != 0)
@@ -225,7 +225,9 @@ void MainLoopPass(Program& p) {
   }
   // A key that cut a map drawing short comes first.
   if (s.Key.empty()) s.Key = std::exchange(p.maps.PendingKey, {});
-  if (s.Key.empty()) s.Key = platform.ReadKey();
+  // A queued key is handled before the keyboard is read again, so that keys typed meanwhile
+  // keep their order and reach the prompts of the queued key's command.
+  if (s.Key.empty() && s.QueuedKey.empty()) s.Key = platform.ReadKey();
   // Closing the window is leaving as "X" does: nothing the station holds is lost.
   if (platform.CloseRequested()) {
     s.Key = "X";

@@ -1,8 +1,10 @@
 #include "core/menu_lines.h"
 
+#include "core/program.h"
+#include "stations/prompts.h"
+
 namespace core {
 
-// Stand-in until the key dispatch lands: no menu lines yet.
-void ShowMenuLines(Program&) {}
+void ShowMenuLines(Program& p) { stations::ShowStatusLine(p, stations::kCommandLine, 12); }
 
 }  // namespace core

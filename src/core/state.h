@@ -110,6 +110,7 @@ struct State {
   // --- key handler (keys.cpp) -------------------------------------------------------------
   std::string QueuedKey;  // a key another part wants handled next, before the keyboard's
   int StationCursor = 0;  // the slot the next/previous-station keys step from
+  int QrtMode = kOff;     // switch (F6): the own course/speed text reads "QRT"
 
   // --- error recovery ---------------------------------------------------------------------
   // While the display is being probed, an illegal-function error is a refusal of the feature

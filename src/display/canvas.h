@@ -19,9 +19,9 @@ struct Canvas {
   core::Raster& screen;
   Pen& pen;
   const std::array<std::string, 37>& glyphs;  // the overlay characters
-  int x = 0, y = 0;    // the symbol's point
-  int x2 = 0, y2 = 0;  // second point of an area shape
-  int colour = 15;     // the symbol colour (for area shapes: colour x 10 + shape digit)
+  int x = 0, y = 0;                           // the symbol's point
+  int x2 = 0, y2 = 0;                         // second point of an area shape
+  int colour = 15;  // the symbol colour (for area shapes: colour x 10 + shape digit)
   bool greyed = false;
   std::string col, hc1, hc2, hc3, rot;  // [Col], [Hc1], [Hc2], [Hc3], [Rot]
 

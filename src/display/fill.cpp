@@ -18,11 +18,12 @@ int Ink(const core::Raster& screen, int colour) {
 
 }  // namespace
 
-void FillNear(core::Raster& screen, int x, int y, int fill, int border, int cx, int cy,
-              int reach) {
+void FillNear(core::Raster& screen, int x, int y, int fill, int border, int cx, int cy, int reach) {
   reach = std::clamp(reach, 0, kFillReach);
-  const int left_edge = std::max(0, cx - reach), right_edge = std::min(screen.Width() - 1, cx + reach);
-  const int top_edge = std::max(0, cy - reach), bottom_edge = std::min(screen.Height() - 1, cy + reach);
+  const int left_edge = std::max(0, cx - reach),
+            right_edge = std::min(screen.Width() - 1, cx + reach);
+  const int top_edge = std::max(0, cy - reach),
+            bottom_edge = std::min(screen.Height() - 1, cy + reach);
   if (x < left_edge || x > right_edge || y < top_edge || y > bottom_edge) return;
   const uint8_t* page = screen.PageData(screen.ActivePage());
   const int width = screen.Width();

@@ -56,30 +56,14 @@ bool DrawOverlayShape(Canvas& c, char sym, std::string& prefix) {
   prefix = "c0b";
   switch (sym) {
     case 'A':
-    case 'i':
-      c.S("d3l4u7r9d7l4");
-      return true;
-    case '>':
-      c.S(c.rot + "bd6l4u2lu2ru4lu2ruer6fdrd2ld4rd2ld2l4");
-      return true;
-    case 's':
-      c.S(c.rot + "bd7l3uhu2hu3eu2eue3f3dfd2fd3gd2gdl2");
-      return true;
-    case '^':
-      c.S(c.rot + "bd7l5e2uh2l4e6u2e3f3d2f6l4g2df2l6");
-      return true;
-    case '#':
-      c.S("d2rg4lu4h4r4e4rf4r4g4d4lh5");
-      return true;
-    case 'v':
-      c.S("d3l2g2lh2l1u7r12f4d3l1g2lh2l4");
-      return true;
-    case 'u':
-      c.S("d3rg2lh2lg2lh2lu7r16d5r2u4r2f3d3l1g2lh2l5");
-      return true;
-    case 'n':
-      c.S(c.rot + "bd3l9e9f9l9");
-      return true;
+    case 'i': c.S("d3l4u7r9d7l4"); return true;
+    case '>': c.S(c.rot + "bd6l4u2lu2ru4lu2ruer6fdrd2ld4rd2ld2l4"); return true;
+    case 's': c.S(c.rot + "bd7l3uhu2hu3eu2eue3f3dfd2fd3gd2gdl2"); return true;
+    case '^': c.S(c.rot + "bd7l5e2uh2l4e6u2e3f3d2f6l4g2df2l6"); return true;
+    case '#': c.S("d2rg4lu4h4r4e4rf4r4g4d4lh5"); return true;
+    case 'v': c.S("d3l2g2lh2l1u7r12f4d3l1g2lh2l4"); return true;
+    case 'u': c.S("d3rg2lh2lg2lh2lu7r16d5r2u4r2f3d3l1g2lh2l5"); return true;
+    case 'n': c.S(c.rot + "bd3l9e9f9l9"); return true;
     case 'W':
     case '_':
       c.Circle(6, c.colour);
@@ -99,14 +83,9 @@ bool DrawOverlayShape(Canvas& c, char sym, std::string& prefix) {
       c.S(c.col + "bd4l9e9f9l9");
       prefix = "c4b";
       return true;
-    case '0':
-      c.Circle(5, c.colour);
-      return true;
-    case '&':
-      c.S(c.col + "bl6E7F7G7H7br8");
-      return true;
-    default:
-      return false;
+    case '0': c.Circle(5, c.colour); return true;
+    case '&': c.S(c.col + "bl6E7F7G7H7br8"); return true;
+    default: return false;
   }
 }
 
@@ -133,8 +112,7 @@ void DrawPrimaryGlyph(Canvas& c, char table, char sym) {
       if (primary) {
         c.S("lu12rd12u6f6h6lg6");
       } else {
-        c.S(c.hc2 +
-            "bd4bl2u6l2d6u6ld3r4u3l3bu2r2lbd2d3br4bdrd2u2r2d2u2rm-2,-4m-2,4r2bu6lr2");
+        c.S(c.hc2 + "bd4bl2u6l2d6u6ld3r4u3l3bu2r2lbd2d3br4bdrd2u2r2d2u2rm-2,-4m-2,4r2bu6lr2");
       }
       return;
     case '$':
@@ -174,9 +152,7 @@ void DrawPrimaryGlyph(Canvas& c, char table, char sym) {
     case '*': c.S("bl2l8r4u3d6u3e2g4e2h2f4h2br4r8l4u3d6u3e2g4e2h2f4h2"); return;
     case 'C': c.S("c2ur7l14dr14dl14h2uerf2r10e2rfdg2"); return;
     case '_':
-    case 'W':
-      c.Disc(x, y, 5, c.colour);
-      return;
+    case 'W': c.Disc(x, y, 5, c.colour); return;
     case '#':
       c.S("c10dg3lu3h3r3e3rf3r3g3d3lh4");
       c.FillInside(c.colour, 10);
@@ -250,9 +226,7 @@ void DrawPrimaryGlyph(Canvas& c, char table, char sym) {
       return;
     case '/': c.Disc(x, y, 3, c.colour); return;
     case 'G':
-    case 'q':
-      c.screen.Box(x - 7, y - 5, x + 7, y + 5, c.Ink(c.colour));
-      return;
+    case 'q': c.screen.Box(x - 7, y - 5, x + 7, y + 5, c.Ink(c.colour)); return;
     case '\'':
     case '^':
       if (sym == '\'' && alternate) {
@@ -518,9 +492,7 @@ void DrawWeatherGlyph(Canvas& c, char sym) {
           if (shape == 5) c.FillArea(x, y, ink);
           break;
         case 1:
-        case 6:
-          c.screen.Line(x, y, c.x2, c.y2, ink);
-          break;
+        case 6: c.screen.Line(x, y, c.x2, c.y2, ink); break;
         case 3:
         case 8:
           c.screen.Line(x, y, x - dx, c.y2, ink);
@@ -528,12 +500,8 @@ void DrawWeatherGlyph(Canvas& c, char sym) {
           c.screen.Line(c.x2, c.y2, x, y, ink);
           if (shape == 8 && std::abs(dy) > 2) c.FillArea(x, y + dy / 2, ink);
           break;
-        case 4:
-          c.screen.Box(x, y, c.x2, c.y2, ink);
-          break;
-        case 9:
-          c.screen.FillBox(x, y, c.x2, c.y2, ink);
-          break;
+        case 4: c.screen.Box(x, y, c.x2, c.y2, ink); break;
+        case 9: c.screen.FillBox(x, y, c.x2, c.y2, ink); break;
         default:
           // Shapes we have no figure for show as a dashed box.
           c.screen.Line(x, y, c.x2, y, ink, 0x00FF);

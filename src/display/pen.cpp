@@ -129,14 +129,46 @@ void Draw(core::Raster& screen, Pen& pen, std::string_view commands) {
     switch (c) {
       case 'B': blind = true; break;
       case 'N': back = true; break;
-      case 'U': { long n = in.Number(1); move_by(0, -n); break; }
-      case 'D': { long n = in.Number(1); move_by(0, n); break; }
-      case 'L': { long n = in.Number(1); move_by(-n, 0); break; }
-      case 'R': { long n = in.Number(1); move_by(n, 0); break; }
-      case 'E': { long n = in.Number(1); move_by(n, -n); break; }
-      case 'F': { long n = in.Number(1); move_by(n, n); break; }
-      case 'G': { long n = in.Number(1); move_by(-n, n); break; }
-      case 'H': { long n = in.Number(1); move_by(-n, -n); break; }
+      case 'U': {
+        long n = in.Number(1);
+        move_by(0, -n);
+        break;
+      }
+      case 'D': {
+        long n = in.Number(1);
+        move_by(0, n);
+        break;
+      }
+      case 'L': {
+        long n = in.Number(1);
+        move_by(-n, 0);
+        break;
+      }
+      case 'R': {
+        long n = in.Number(1);
+        move_by(n, 0);
+        break;
+      }
+      case 'E': {
+        long n = in.Number(1);
+        move_by(n, -n);
+        break;
+      }
+      case 'F': {
+        long n = in.Number(1);
+        move_by(n, n);
+        break;
+      }
+      case 'G': {
+        long n = in.Number(1);
+        move_by(-n, n);
+        break;
+      }
+      case 'H': {
+        long n = in.Number(1);
+        move_by(-n, -n);
+        break;
+      }
       case 'M': {
         bool relative = false, has_x = false;
         long mx = in.Number(0, relative, has_x);

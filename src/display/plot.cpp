@@ -48,7 +48,10 @@ bool IsWeather(char code) { return code == '_' || code == 'W'; }
 int DaysInMonth(int month, int year) {
   switch (month) {
     case 2: return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28;
-    case 4: case 6: case 9: case 11: return 30;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
     default: return 31;
   }
 }
@@ -78,10 +81,11 @@ std::string WeatherLabel(Program& p, const std::string& record) {
   return core::Trim(value).empty() ? core::Left(record, rec::kCallLen) : value;
 }
 
-// The own station's own heading stands in for the course of its record.
+// A record to draw, and the slot whose rules apply to it: the scratch slot draws for
+// CurStation, so the own station's heading and the display filter still see the right slot.
 struct Plotted {
   std::string record;
-  int owner = -1;  // the slot whose rules apply (the scratch slot draws for CurStation)
+  int owner = -1;
 };
 
 bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
@@ -126,8 +130,7 @@ bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
       }
     }
     if (symbol == "\\#") colour = 10;
-    if (kind != '*' && kind != '+' && s.FadeMinutes != 0 && age_minutes > s.FadeMinutes)
-      colour = 8;
+    if (kind != '*' && kind != '+' && s.FadeMinutes != 0 && age_minutes > s.FadeMinutes) colour = 8;
   }
 
   // 6. Known positions that pass the display filter.
@@ -199,9 +202,11 @@ bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
 
   // 11. The symbol, or the circle of a coarse position.
   if (d.PhgMode != 2 && near) {
-    std::string drawn = On(d.PlotDotsOnly) ? "//" : symbol;
+    // The replay's dots mode draws every station as a dot too.
+    std::string drawn = On(d.PlotDotsOnly) || p.stations.ReplayDots ? "//" : symbol;
     if (ambiguity > 0) {
-      int radius = static_cast<int>(std::lround(ambiguity * m.PixelsPerDegree / kMilesPerDegreeUnit));
+      int radius =
+          static_cast<int>(std::lround(ambiguity * m.PixelsPerDegree / kMilesPerDegreeUnit));
       screen.Circle(d.SymbolX, d.SymbolY, radius, colour);
     } else if (area) {
       // An area's corner lies south and east of its point (west of it for shape 6) by the
@@ -212,7 +217,8 @@ bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
         return n > 0 ? (n * n - 1) / 1500 : 0;
       };
       std::string colour_text = Mid(record, 41, 2);
-      int own = static_cast<int>(core::Val(colour_text[0] == '/' ? Mid(colour_text, 2) : colour_text));
+      int own =
+          static_cast<int>(core::Val(colour_text[0] == '/' ? Mid(colour_text, 2) : colour_text));
       if (colour == 8 || colour_mode == kDimMark) own = colour;
       double corner_lon = shape == '6' ? lon + offset(43) : lon - offset(43);
       int x2 = maps::ProjectX(p, corner_lon), y2 = maps::ProjectY(p, lat - offset(39));
@@ -261,9 +267,12 @@ int StationColour(std::string_view record_in) {
   std::string record = Record(record_in);
   int colour = 12;
   switch (At(record, rec::kKind)) {
-    case '@': case '=': colour = 15; break;
+    case '@':
+    case '=': colour = 15; break;
     case '*': colour = 13; break;
-    case '[': case '/': case '!': colour = 7; break;
+    case '[':
+    case '/':
+    case '!': colour = 7; break;
     case '_': colour = 1; break;
     case '+': colour = 14; break;
     case '>': colour = 11; break;
@@ -290,7 +299,8 @@ double StampAgeMinutes(Program& p, std::string_view record) {
   };
   auto minutes = [&](std::string_view text, int column, bool with_day) {
     int day = with_day ? two(text, column) : 0;
-    int hour = two(text, column + (with_day ? 2 : 0)), minute = two(text, column + (with_day ? 4 : 2));
+    int hour = two(text, column + (with_day ? 2 : 0)),
+        minute = two(text, column + (with_day ? 4 : 2));
     if (day < 0 || hour < 0 || minute < 0) return -1.0;
     return day * 1440.0 + hour * 60.0 + minute;
   };
@@ -374,7 +384,8 @@ void StoreAndPlot(Program& p) {
   bool map_shown = core::Left(s.CurPage, 3) == " MP" || screen.ActivePage() != screen.VisualPage();
   if (map_shown) {
     if (screen.Colours() == 16) DrawRecord(p, {stored, slot}, kDimMark);
-    if (At(stored, rec::kFlag) == 'T' && slot != kScratchSlot) stations::KeepOnScreen(p, pos.lat, pos.lon);
+    if (At(stored, rec::kFlag) == 'T' && slot != kScratchSlot)
+      stations::KeepOnScreen(p, pos.lat, pos.lon);
     std::string scratch = record;
     core::SetMid(scratch, rec::kFlag, std::string(1, At(stored, rec::kFlag)));
     s.Stations[kScratchSlot] = scratch;
@@ -400,8 +411,8 @@ bool DrawStation(Program& p, int slot, int colour_mode) {
   return DrawRecord(p, {Record(p.core.Stations[static_cast<size_t>(slot)]), slot}, colour_mode);
 }
 
-void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age_hours,
-                   char flag, std::string_view label, int colour) {
+void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age_hours, char flag,
+                   std::string_view label, int colour) {
   auto& s = p.core;
   s.WhereAmI = "indocalls";
   const int h = s.RowHeight;

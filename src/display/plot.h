@@ -27,8 +27,8 @@ constexpr int kDimMark = 2;  // the previous position, in colour 1
 bool DrawStation(Program& p, int slot, int colour_mode);
 
 // The label beside a symbol at (x, y), in the station's colour.
-void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age_hours,
-                   char flag, std::string_view label, int colour);
+void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age_hours, char flag,
+                   std::string_view label, int colour);
 
 // Draws every station in the table on the map (after a map drawing).
 void RedrawStations(Program& p);

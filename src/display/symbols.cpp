@@ -62,8 +62,8 @@ bool LoadSymbolNames(Program& p) {
   return true;
 }
 
-void DrawSymbol(Program& p, std::string_view code, double course, int x, int y, int colour,
-                int x2, int y2) {
+void DrawSymbol(Program& p, std::string_view code, double course, int x, int y, int colour, int x2,
+                int y2) {
   auto& d = p.display;
   if (!d.OverlayGlyphsLoaded) LoadOverlayGlyphs(p);
   std::string symbol(code);
@@ -136,7 +136,8 @@ std::string PickSymbol(Program& p) {
   std::string key;
   for (;;) {
     if (key.empty()) {
-      stations::AskKey(p, key, "Enter first letter of Symbol name until found.  Then select choice");
+      stations::AskKey(p, key,
+                       "Enter first letter of Symbol name until found.  Then select choice");
       if (key.empty()) return {};
     }
     std::string wanted = core::UCase(prefix + key);
@@ -168,7 +169,8 @@ std::string PickSymbol(Program& p) {
     int number = static_cast<int>(core::Val(answer));
     if (std::isdigit(static_cast<unsigned char>(answer[0])) && number >= 1 &&
         number <= static_cast<int>(matches.size())) {
-      std::string entry = d.SymbolNames[static_cast<size_t>(matches[static_cast<size_t>(number - 1)])];
+      std::string entry =
+          d.SymbolNames[static_cast<size_t>(matches[static_cast<size_t>(number - 1)])];
       std::string code = core::PadTo(core::Left(entry, 2), 2);
       if (code[0] == '\\' && In(code[1], "#&0>A^acinsuv_W")) {
         std::string overlay;
@@ -205,14 +207,17 @@ std::string SymbolFromCall(Program& p, std::string_view call, std::string_view d
   if ((head == "GPS" || head == "SYM" || head == "SPC") && dest[3] != ' ') {
     constexpr std::string_view kTable = "B-33,P00,M-24,H08,L32,J74,O-33,A00,N-24,D08,S32,Q74,C00";
     char letter = dest[3];
-    int at = std::isupper(static_cast<unsigned char>(letter)) ? core::InStr(kTable, std::string(1, letter)) : 0;
+    int at = std::isupper(static_cast<unsigned char>(letter))
+                 ? core::InStr(kTable, std::string(1, letter))
+                 : 0;
     if (at == 53) {
       int code = static_cast<int>(core::Val(core::Mid(dest, 5, 2))) + 32;
       if (code >= 33 && code <= 126) symbol = "/" + std::string(1, static_cast<char>(code));
     } else if (at > 0) {
       char table = at <= 26 ? '/' : '\\';
       if (dest[5] != ' ') table = dest[5];
-      int code = static_cast<unsigned char>(dest[4]) + static_cast<int>(core::Val(core::Mid(kTable, at + 1, 3)));
+      int code = static_cast<unsigned char>(dest[4]) +
+                 static_cast<int>(core::Val(core::Mid(kTable, at + 1, 3)));
       if (code >= 33 && code <= 126) symbol = std::string(1, table) + static_cast<char>(code);
     }
   }

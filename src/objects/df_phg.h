@@ -24,8 +24,7 @@ struct Extension {
 Extension ReadExtension(std::string_view record, std::string_view symbol);
 
 // Steps of station drawing for one station already placed at (SymbolX, SymbolY).
-void DrawDfLine(Program& p, std::string_view record, const Extension& ext, double lat,
-                double lon);
+void DrawDfLine(Program& p, std::string_view record, const Extension& ext, double lat, double lon);
 void DrawPhgCircle(Program& p, std::string_view record, const Extension& ext, double lat,
                    double lon, int colour);
 

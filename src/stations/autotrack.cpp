@@ -3,36 +3,30 @@
 #include <cmath>
 
 #include "core/program.h"
-#include "maps/draw.h"
+#include "maps/maplist.h"
 #include "stations/prompts.h"
 
 namespace stations {
 
-namespace {
-// Pixel shape of the 350-line screen (640/350 x 3/4) and degrees to radians, as the map's
-// projection has them.
-constexpr double kPixelShape = 1.3714;
-constexpr double kDegreesPerRadian = 57.296;
-}  // namespace
-
 bool KeepOnScreen(Program& p, double lat, double lon) {
-  auto& c = p.maps;  // the view the map is drawn with
-  if (std::fabs(lon - c.ViewLon) >= 1) return false;
-  double lon_factor = kPixelShape * std::cos(c.ViewLat / kDegreesPerRadian);
-  if (lon_factor <= 0) return false;
-  double half_width = c.ViewRange / (50 * lon_factor);
-  double half_height = 0.7 * c.ViewRange / 50;
+  auto& m = p.maps;
+  // A wild position does not drag the map.
+  if (std::fabs(lon - m.ViewLon) >= 1) return false;
+  // The longitude scale of the last drawing, which is that of the view's latitude.
+  double lon_factor = m.LonFactor > 0 ? m.LonFactor : 1.3714;
+  double half_width = m.ViewRange / (50 * lon_factor);
+  double half_height = 0.7 * m.ViewRange / 50;
   bool moved = false;
-  if (std::fabs(c.ViewLon - lon) > half_width) {
-    c.ViewLon = lon - 0.8 * half_width * (c.ViewLon > lon ? 1 : -1);
+  if (std::fabs(m.ViewLon - lon) > half_width) {
+    m.ViewLon = static_cast<float>(lon - 0.8 * half_width * (m.ViewLon > lon ? 1 : -1));
     moved = true;
   }
-  if (std::fabs(c.ViewLat - lat) > half_height) {
-    c.ViewLat = lat - 0.8 * half_height * (c.ViewLat > lat ? 1 : -1);
+  if (std::fabs(m.ViewLat - lat) > half_height) {
+    m.ViewLat = static_cast<float>(lat - 0.8 * half_height * (m.ViewLat > lat ? 1 : -1));
     moved = true;
   }
   if (moved) {
-    maps::DrawMap(p);
+    maps::ChooseMap(p);
     ShowTopLine(p, "   AUTO-TRACK MODE IS ON", 14);
   }
   return moved;

@@ -11,7 +11,7 @@
 #include "core/sound.h"
 #include "core/text.h"
 #include "core/text_reader.h"
-#include "maps/draw.h"
+#include "maps/maplist.h"
 #include "stations/file_list.h"
 #include "stations/prompts.h"
 
@@ -110,9 +110,9 @@ bool ReadBackupLine(Program& p, LoadState& st, const std::string& raw) {
     if (fields.size() < 3 || !core::FieldNumber(fields[0], lat) ||
         !core::FieldNumber(fields[1], lon) || !core::FieldNumber(fields[2], range))
       return false;
-    c.ViewLat = static_cast<float>(lat);
-    c.ViewLon = static_cast<float>(lon);
-    c.ViewRange = static_cast<float>(range);
+    p.maps.ViewLat = static_cast<float>(lat);
+    p.maps.ViewLon = static_cast<float>(lon);
+    p.maps.ViewRange = static_cast<float>(range);
   } else if (tag == "l") {
     if (s.HeardCount < kMaxHeard - 1) ++s.HeardCount;
     if (s.HeardCount == 1 && core::Left(rest, 9) == core::Left(s.Heard[0], 9)) {
@@ -127,7 +127,9 @@ bool ReadBackupLine(Program& p, LoadState& st, const std::string& raw) {
   } else if (tag == "p") {
     if (s.StationCount < kLastSlot) {
       ++s.StationCount;
-      if (!st.load) s.StationHourly[s.StationCount] = std::string(core::kHourlyWidth, ' ');
+      // Counts of the slot's former station must not stay with the new one (the "n" lines
+      // that follow in a Load bring the saved counts).
+      s.StationHourly[s.StationCount] = std::string(core::kHourlyWidth, ' ');
     }
     std::string record = NormalRecord(rest);
     std::string kind = core::Mid(record, core::rec::kKind, 1);
@@ -175,8 +177,8 @@ std::vector<std::string> BackupLines(Program& p) {
   auto add = [&](const char* tag, std::string_view text) {
     lines.push_back(std::string(tag) + "," + OneLine(text));
   };
-  add("c", core::PrintedNumber(c.ViewLat) + "," + core::PrintedNumber(c.ViewLon) + "," +
-               core::PrintedNumber(c.ViewRange));
+  add("c", core::PrintedNumber(p.maps.ViewLat) + "," + core::PrintedNumber(p.maps.ViewLon) + "," +
+               core::PrintedNumber(p.maps.ViewRange));
   for (int i = 0; i <= s.HeardCount; ++i) add("l", core::RTrim(s.Heard[i]));
   for (int i = 1; i <= s.StationCount; ++i) add("d", core::RTrim(s.StationPaths[i]));
   for (int i = 1; i <= c.OutCount; ++i) add("s", c.OutLines[i]);
@@ -320,7 +322,8 @@ void LoadBackup(Program& p) {
   }
   if (st.load) p.stations.TrafficIndex = st.traffic;
   s.MapNeedsRedraw = true;
-  if (c.InCount + c.OutCount > 0) p.stations.ShowMessagesNext = true;
+  // Messages came back: their page is the next display.
+  if (c.InCount + c.OutCount > 0) s.QueuedKey = "R";
 }
 
 void SaveHistory(Program& p) {
@@ -404,7 +407,7 @@ void NetExchange(Program& p) {
   } else {
     p.stations.LastKey = "L";
     LoadBackup(p);
-    maps::DrawMap(p);
+    maps::ChooseMap(p);
   }
 }
 

@@ -90,7 +90,13 @@ bool StationPassesFilter(const Program& p, int index, std::string_view symbol2,
 }
 
 void ShowFilterTitle(Program& p, const std::string& filter) {
-  ShowTopLine(p, "Displaying ONLY " + FilterName(filter), 14);
+  std::string title = "Displaying ONLY " + FilterName(filter);
+  ShowTopLine(p, title, 14);
+  // One symbol: the title ends with the symbol itself.
+  if (title.find("   ") != std::string::npos && filter.size() == 2 && !p.core.ScreenDozing) {
+    int x = (12 + static_cast<int>(title.size())) * 8 + 8;
+    display::DrawSymbol(p, filter, 0, x, p.core.RowHeight / 2, 15);
+  }
 }
 
 void SetDisplayFilter(Program& p, const std::string& code) {
@@ -140,7 +146,6 @@ bool JustCommand(Program& p, std::string& filter) {
     case 'W': chosen = "DoW"; break;
     case 'N': chosen = "DoN"; break;
     case 'O':
-      // One symbol is picked by name from the symbol table.
       chosen = display::PickSymbol(p);
       if (chosen.empty()) return false;
       break;

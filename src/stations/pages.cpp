@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "display/plot.h"
 #include "maps/draw.h"
 #include "stations/just.h"
 #include "stations/page_settings.h"
@@ -95,33 +96,8 @@ void DrawViewLines(Program& p) {
 
 }  // namespace
 
-int RowColour(std::string_view line) {
-  std::string flag = Mid(line, core::rec::kFlag, 1);
-  if (flag == "A") return 12;
-  int colour = 12;
-  std::string kind = Mid(line, core::rec::kKind, 1);
-  if (kind == "@" || kind == "=") {
-    colour = 15;
-  } else if (kind == "*") {
-    colour = 13;
-  } else if (kind == "[" || kind == "/" || kind == "!") {
-    colour = 7;
-  } else if (kind == "_") {
-    colour = 1;
-  } else if (kind == "+") {
-    colour = 14;
-  } else if (kind == ">") {
-    colour = 11;
-  } else if (kind == "-") {
-    colour = 8;
-  }
-  std::string code = Mid(line, 51, 4);
-  if (code == "/M7/") return 12;
-  if (code == "/M6/") return 4;
-  if (code == "/M5/") return 14;
-  if (code == "/M4/") return 6;
-  return colour;
-}
+// The rows show the colours the stations have on the map.
+int RowColour(std::string_view line) { return display::StationColour(line); }
 
 void PrintListRow(Program& p, std::string_view line, int colour) {
   std::string flag = Mid(line, core::rec::kFlag, 1);

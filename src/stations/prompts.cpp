@@ -133,8 +133,7 @@ void ListFooter(Program& p, int colour) {
     PrintAt(p, row, 1, " Move cursor down and hit ENTER for more options. ");
     p.platform.Screen().Box(0, Top(p, row), 639, Bottom(p, row), colour);
   }
-  ShowStatusLine(p, " DISPLAYS: A,B,D,H,L,P,V,@T,F1-H  | MENUS: Cntrls File Input Map Ops WX @Setup  ",
-                 12);
+  ShowStatusLine(p, kCommandLine, 12);
 }
 
 }  // namespace stations

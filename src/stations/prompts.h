@@ -9,6 +9,10 @@ struct Program;
 
 namespace stations {
 
+// The command line under the map and the list pages.
+inline constexpr const char* kCommandLine =
+    " DISPLAYS: A,B,D,H,L,P,V,@T,F1-H  | MENUS: Cntrls File Input Map Ops WX @Setup  ";
+
 // Shows " prompt" in the yellow frame and reads a line. prompt receives the line as typed;
 // a non-empty line goes upper-cased into answer and its value into number. An empty line
 // leaves answer empty and number as it was (the caller's default). answer "X" on entry only

@@ -1,5 +1,7 @@
 #include "stations/replay.h"
 
+#include <utility>
+
 #include "core/console.h"
 #include "core/files.h"
 #include "core/main_loop.h"
@@ -8,7 +10,8 @@
 #include "core/text.h"
 #include "core/text_reader.h"
 #include "display/plot.h"
-#include "maps/draw.h"
+#include "maps/controls.h"
+#include "maps/maplist.h"
 #include "stations/autotrack.h"
 #include "stations/backup.h"
 #include "stations/file_list.h"
@@ -26,6 +29,13 @@ constexpr double kSlow_s = 1.6;
 constexpr int kHistoryMode = 0;
 constexpr int kBackupMode = -1;
 constexpr int kNmeaMode = 13;
+
+// The next key: one that came while the map was drawn goes first.
+std::string NextReplayKey(Program& p) {
+  std::string key = std::exchange(p.maps.PendingKey, {});
+  if (key.empty()) key = p.platform.ReadKey();
+  return key.size() == 1 ? core::UCase(key) : key;
+}
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && core::Right(text, static_cast<int>(tail.size())) == tail;
@@ -89,26 +99,44 @@ bool NextRecord(Program& p, Source& src, std::string& record) {
   return false;
 }
 
-// The replayed station is drawn from the scratch slot, so the table itself is untouched.
+// The map of the view could not be loaded: no slot holds it.
+bool MapMissing(const Program& p) {
+  const auto& m = p.maps;
+  if (m.CurSlot < 0 || m.CurSlot >= static_cast<int>(m.Slots.size())) return true;
+  if (m.CurMapEntry < 0 || m.CurMapEntry > m.MapListCount) return true;
+  return m.Slots[m.CurSlot].SlotFile != m.MapList[m.CurMapEntry].MapName;
+}
+
+// The replayed station is drawn from the last slot of the table, so the table itself is
+// untouched; with dots on it leaves a trail of dots.
 void DrawReplayed(Program& p, const std::string& record) {
   auto& s = p.core;
   s.Stations[core::kMaxStations] = record;
-  s.CurStation = core::kMaxStations;
-  s.CurRecord = record;
-  display::StoreAndPlot(p);
+  int dots = p.display.PlotDotsOnly;
+  if (p.stations.ReplayDots) p.display.PlotDotsOnly = core::kOn;
+  display::DrawStation(p, core::kMaxStations, display::kNormalColour);
+  p.display.PlotDotsOnly = dots;
 }
 
 // A replay key; false when it ends the replay.
 bool ReplayKey(Program& p, const std::string& key) {
   auto& st = p.stations;
   auto& c = p.config;
+  if (key.size() == 2 && key[0] == '\0') {
+    // PgUp, PgDn, HOME and the other zoom keys, about the replayed position.
+    if (maps::ZoomKey(p, key[1]) == maps::Zoom::Zoomed) {
+      p.maps.ViewLat = p.maps.CursorLat;
+      p.maps.ViewLon = p.maps.CursorLon;
+      maps::ChooseMap(p);
+    }
+  }
   if (key == "Q") return false;
   if (key == "C") c.CallLabels = core::Toggle(c.CallLabels);
   if (key == "F") st.ReplayDelay = kFast_s;
   if (key == "M") st.ReplayDelay = kMedium_s;
   if (key == "S") st.ReplayDelay = kSlow_s;
   if (key == "P") st.ReplayPaused = !st.ReplayPaused;
-  if (key == " ") maps::DrawMap(p);
+  if (key == " ") maps::ChooseMap(p);
   if (key == "D") st.ReplayDots = !st.ReplayDots;
   ShowBanners(p);
   return true;
@@ -201,13 +229,13 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
   auto& s = p.core;
   auto& st = p.stations;
   auto& c = p.config;
-  int dead_reckoning = c.DeadReckoning;
+  int dead_reckoning = p.config.DeadReckoning;
   std::string answer;
   double number = 0;
   std::string prompt = "Enter one callsign to AUTOTRACK, or hit ENTER to see all";
   PromptInput(p, answer, number, prompt);
   st.AutotrackCall = answer;
-  maps::DrawMap(p);
+  maps::ChooseMap(p);
   s.CurPage = " MP";
   st.ReplayDelay = kStartDelay_s;
   st.ReplayPaused = false;
@@ -216,11 +244,15 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
   Source src;
   src.lines = lines;
   for (;;) {
+    if (MapMissing(p)) {
+      core::Locate(p, s.ScreenRows - 10, 40);
+      core::Print(p, "MAP not FOUND!");
+    }
     if (st.ReplayPaused) {
       core::Locate(p, 1, 51);
       core::Print(p, " PAUSE!  Hit (P) to continue ");
       // The pause is left by a key, so keys are read while it lasts.
-      std::string key = core::UCase(p.platform.ReadKey());
+      std::string key = NextReplayKey(p);
       if (!key.empty() && !ReplayKey(p, key)) break;
       p.platform.Pause(st.ReplayDelay);
       continue;
@@ -233,21 +265,21 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
     core::Print(p, core::Left(record, 79));
     auto pos = core::RecordLatLon(record);
     if (call.size() >= 2) KeepOnScreen(p, pos.lat, pos.lon);
-    c.DeadReckoning = core::kOff;
+    p.config.DeadReckoning = core::kOff;
     DrawReplayed(p, record);
-    std::string key = core::UCase(p.platform.ReadKey());
+    std::string key = NextReplayKey(p);
     if (!key.empty()) {
-      c.CursorLat = pos.lat;
-      c.CursorLon = pos.lon;
+      p.maps.CursorLat = pos.lat;
+      p.maps.CursorLon = pos.lon;
       if (!ReplayKey(p, key)) break;
     }
     p.platform.Pause(st.ReplayDelay);
   }
 
   ShowHelpLine(p, "", c.BackgroundColour);
-  c.CursorLat = c.ViewLat;
-  c.CursorLon = c.ViewLon;
-  c.DeadReckoning = dead_reckoning;
+  p.maps.CursorLat = p.maps.ViewLat;
+  p.maps.CursorLon = p.maps.ViewLon;
+  p.config.DeadReckoning = dead_reckoning;
   st.ReplayDots = false;
   core::Housekeeping(p);
 }

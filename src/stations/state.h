@@ -24,7 +24,6 @@ struct State {
   std::string LogMark;   // the second-to-last status line when the last log file was written
   int DailySave = 0;     // switch: a dated backup at midnight
   double LastBackupTick = -1;  // clock at the previous backup timer run (midnight check)
-  bool ShowMessagesNext = false;  // a loaded backup brought messages: show their page next
   // Replay of history files, backups and NMEA captures.
   std::string ReplaySource;  // "F" a file, "M" the track memory
   int ReplayMode = 0;        // 0 history file, -1 backup, 13 raw NMEA text

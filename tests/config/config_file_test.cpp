@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/files.h"
-#include "core/font.h"
 #include "core/text.h"
+#include "stations/framed_row.h"
 #include "support/test_program.h"
 
 namespace {
 
+using vorntest::FramedRowText;
 using vorntest::TestProgram;
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -68,30 +69,6 @@ std::vector<std::string> EveryLineForm() {
   };
 }
 
-// The text of a framed row (a prompt in its yellow box): the frame covers the top and bottom
-// pixel rows of each cell, so only the rows between are compared with the font.
-std::string FramedRowText(TestProgram& t, int row) {
-  auto& screen = t.screen();
-  std::string text;
-  for (int col = 0; col < 80; ++col) {
-    char found = '?';
-    for (int ch = 32; ch < 256 && found == '?'; ++ch) {
-      int fg = -1, bg = -1;
-      bool match = true;
-      for (int r = 1; r < 13 && match; ++r)
-        for (int x = 0; x < 8 && match; ++x) {
-          int px = screen.PixelAt(col * 8 + x, (row - 1) * 14 + r);
-          int& want = (core::kFont8x14[ch * 14 + r] & (0x80 >> x)) ? fg : bg;
-          if (want < 0) want = px;
-          match = want == px;
-        }
-      if (match && (ch == ' ' || (fg >= 0 && bg >= 0 && fg != bg))) found = static_cast<char>(ch);
-    }
-    text += found;
-  }
-  return text;
-}
-
 class ConfigFile : public ::testing::Test {
  protected:
   TestProgram t;
@@ -127,18 +104,18 @@ TEST_F(ConfigFile, EveryLineFormIsReadAsItIsWritten) {
   ASSERT_TRUE(config::LoadConfig(p));
   EXPECT_EQ(p.core.LastError, 0);
   const auto& c = p.config;
-  EXPECT_EQ(c.MapListSuffix, "EAS");
-  EXPECT_EQ(c.TncPort, "COM2:");
-  EXPECT_EQ(c.TncType, 3);
-  EXPECT_EQ(c.TncBaud, "9600");
-  EXPECT_FLOAT_EQ(c.ViewLat, 39.25f);
-  EXPECT_FLOAT_EQ(c.ViewLon, -76.5f);
+  EXPECT_EQ(p.maps.MapListSuffix, "EAS");
+  EXPECT_EQ(p.config.TncPort, "COM2:");
+  EXPECT_EQ(p.config.TncType, 3);
+  EXPECT_EQ(p.config.TncBaud, "9600");
+  EXPECT_FLOAT_EQ(p.maps.ViewLat, 39.25f);
+  EXPECT_FLOAT_EQ(p.maps.ViewLon, -76.5f);
   EXPECT_EQ(c.MaxInterval, 600);
-  EXPECT_EQ(c.DigiPath, " VIA WIDE2-2");
+  EXPECT_EQ(p.config.DigiPath, " VIA WIDE2-2");
   EXPECT_EQ(c.HfMode, -1);
   EXPECT_EQ(p.radio.GpsOnPort2, -1);
-  EXPECT_EQ(c.Port2Name, "COM1:");
-  EXPECT_EQ(c.HspGps, -2);
+  EXPECT_EQ(p.config.Port2Name, "COM1:");
+  EXPECT_EQ(p.config.HspGps, -2);
   EXPECT_EQ(c.RainUnits, 127);
   EXPECT_EQ(c.DfMode, -1);
   EXPECT_EQ(c.StreetsMode, -1);
@@ -151,30 +128,30 @@ TEST_F(ConfigFile, EveryLineFormIsReadAsItIsWritten) {
   EXPECT_EQ(c.LogToDisk, -1);
   EXPECT_FLOAT_EQ(c.MagVariation, 10.5f);
   EXPECT_EQ(c.WxAlarmLimits[3], 50);
-  EXPECT_EQ(c.MetricUnits, -1);
+  EXPECT_EQ(p.maps.MetricUnits, -1);
   EXPECT_EQ(c.WxAlarmLimits[4], 1000);
-  EXPECT_EQ(c.VhfAlias, "WIDE");
+  EXPECT_EQ(p.config.VhfAlias, "WIDE");
   EXPECT_EQ(c.PreferredRows, 43);
-  EXPECT_EQ(c.LabelMode, 3);
+  EXPECT_EQ(p.config.LabelMode, 3);
   EXPECT_EQ(c.NetPath, "D:\\");
   EXPECT_EQ(c.NetUpdatePeriod, 120);
-  EXPECT_EQ(c.MapOffsetUp, 0) << "an offset beyond 2000 yards is dropped";
-  EXPECT_EQ(c.MapOffsetLeft, -1500);
+  EXPECT_EQ(p.maps.MapOffsetUp, 0) << "an offset beyond 2000 yards is dropped";
+  EXPECT_EQ(p.maps.MapOffsetLeft, -1500);
   EXPECT_EQ(c.NetRole, "M");
-  EXPECT_EQ(c.DeadReckoning, 0);
+  EXPECT_EQ(p.config.DeadReckoning, 0);
   EXPECT_EQ(p.core.GateFilter, -1);
   EXPECT_EQ(c.PrintOptions, 64);
   EXPECT_EQ(c.BulletinGroups, "BLNA,BLNB");
   EXPECT_EQ(c.MsgGroups, "ALL, CQ, QST, ARES");
-  EXPECT_EQ(c.SpecialMode, -1);
+  EXPECT_EQ(p.config.SpecialMode, -1);
   EXPECT_EQ(p.core.DigiLimit, 27) << "the stored limit is not read back";
-  EXPECT_EQ(c.LabelColour, 7);
+  EXPECT_EQ(p.maps.LabelColour, 7);
   EXPECT_EQ(c.BackgroundColour, 1);
   EXPECT_EQ(c.PathTable[1], core::PadTo("AB VIA ONE,TWO", 64));
   EXPECT_EQ(c.AltPathNames[0], "W2, the long way");
   EXPECT_EQ(c.AltPathPercent[3], 10);
-  EXPECT_FLOAT_EQ(c.SavedViews[3].range, 64);
-  EXPECT_FLOAT_EQ(c.SavedViews[7].lon, -3.25f);
+  EXPECT_FLOAT_EQ(p.maps.SavedViews[3].Range, 64);
+  EXPECT_FLOAT_EQ(p.maps.SavedViews[7].Lon, -3.25f);
   // The own record: its stamp becomes the time of loading, its call and position are taken.
   EXPECT_EQ(core::Mid(p.core.Stations[0], 11, 8), "@" + p.core.ZuluStamp);
   EXPECT_EQ(core::Left(p.core.Stations[0], 9), "W3XYZ-9  ");
@@ -208,20 +185,20 @@ TEST_F(ConfigFile, CommandLineChoosesTheFileAndTheBackupReload) {
 TEST_F(ConfigFile, SavingAsHfWritesThePaddedNameAndItReadsBack) {
   config::SetDefaults(p);
   p.core.Stations[0] = core::PadTo("N0CALL    @010000z3858.80N/07629.40W-", 80);
-  p.config.ViewLat = 38.98, p.config.ViewLon = 76.49, p.config.ViewRange = 32;
+  p.maps.ViewLat = 38.98, p.maps.ViewLon = 76.49, p.maps.ViewRange = 32;
   t.Type("/hf\r");
   config::SaveConfig(p);
   EXPECT_EQ(p.config.ConfigName, "\\CFIGQEL.HF ");
   EXPECT_EQ(p.core.LastError, 0);
   EXPECT_TRUE(p.platform.Disk().Exists("CFIGQEL.HF"));
-  EXPECT_FLOAT_EQ(p.config.SavedViews[0].range, 32);
+  EXPECT_FLOAT_EQ(p.maps.SavedViews[0].Range, 32);
 
   TestProgram next;
   next.platform().SetCommandLine("/HF");
   config::SetDefaults(next.program());
   next.WriteFile("CFIGQEL.HF", t.ReadFile("CFIGQEL.HF"));
   ASSERT_TRUE(config::LoadConfig(next.program()));
-  EXPECT_FLOAT_EQ(next->config.ViewLat, 38.98f);
+  EXPECT_FLOAT_EQ(next->maps.ViewLat, 38.98f);
   EXPECT_EQ(next->config.OwnCall, "N0CALL   ");
 
   t.Type("\r");
@@ -265,9 +242,9 @@ TEST_F(ConfigFile, DamagedFilesKeepWhatWasReadAndReportIt) {
     EXPECT_TRUE(config::LoadConfig(run.program())) << c.what;
     EXPECT_EQ(run->core.LastError, 62) << c.what;
     if (c.map_list != "*") {
-      EXPECT_EQ(run->config.MapListSuffix, c.map_list) << c.what;
+      EXPECT_EQ(run->maps.MapListSuffix, c.map_list) << c.what;
     }
-    EXPECT_LE(run->config.MapListSuffix.size(), 255u) << c.what;
+    EXPECT_LE(run->maps.MapListSuffix.size(), 255u) << c.what;
     EXPECT_EQ(run->config.TncType, c.tnc_type) << c.what;
     EXPECT_EQ(run->config.MaxInterval, c.max_interval) << c.what;
     EXPECT_EQ(run->core.Stations[0].size(), 80u) << c.what;
@@ -302,18 +279,18 @@ TEST_F(FirstRun, EveryQuestionOfAStationWithAKantronicsAndAWeatherStation) {
       "45\r");        // object uplink rate
   const auto& c = p.config;
   EXPECT_EQ(c.OwnCall, "W3ABC-7  ");
-  EXPECT_EQ(c.TncEnabled, -1);
-  EXPECT_EQ(c.TncPort, "COM2:");
-  EXPECT_EQ(c.TncBaud, "9600");
+  EXPECT_EQ(p.config.TncEnabled, -1);
+  EXPECT_EQ(p.config.TncPort, "COM2:");
+  EXPECT_EQ(p.config.TncBaud, "9600");
   EXPECT_EQ(c.HfMode, -1);
-  EXPECT_EQ(c.DigiPath, "");
-  EXPECT_EQ(c.TncType, 3);
-  EXPECT_EQ(c.DualPort, 1);
+  EXPECT_EQ(p.config.DigiPath, "");
+  EXPECT_EQ(p.config.TncType, 3);
+  EXPECT_EQ(p.config.DualPort, 1);
   EXPECT_EQ(c.ClockIsZulu, -1);
   EXPECT_EQ(c.TimeZone, -8);
-  EXPECT_EQ(c.Port2Name, "COM1:");
-  EXPECT_EQ(c.WxOnPort2, -4);
-  EXPECT_EQ(c.Port2Baud, "2400");
+  EXPECT_EQ(p.config.Port2Name, "COM1:");
+  EXPECT_EQ(p.config.WxOnPort2, -4);
+  EXPECT_EQ(p.config.Port2Baud, "2400");
   EXPECT_EQ(c.RainUnits, 127);
   EXPECT_EQ(c.GpsPeriod, 45);
   EXPECT_EQ(c.Port1Device, "TNC");
@@ -322,9 +299,9 @@ TEST_F(FirstRun, EveryQuestionOfAStationWithAKantronicsAndAWeatherStation) {
             "W3ABC-7   @" + p.core.ZuluStamp + "0000.00N/00000.00W/NewUser");
   EXPECT_EQ(core::RTrim(p.core.Heard[0]),
             "W3ABC-7   " + p.core.LocalStamp + " >" + p.core.ZuluStamp + "NONE");
-  EXPECT_EQ(c.ViewLat, 0);
-  EXPECT_EQ(c.ViewRange, 8192);
-  EXPECT_TRUE(c.QthHintPending);
+  EXPECT_EQ(p.maps.ViewLat, 0);
+  EXPECT_EQ(p.maps.ViewRange, 8192);
+  EXPECT_TRUE(p.maps.QthHintPending);
   EXPECT_FALSE(c.ConfigMissing);
   EXPECT_EQ(core::Left(c.OperatorInfo, 10), "xx\\Name:  ");
   EXPECT_TRUE(p.platform.ToneLog().empty()) << "no conflict, no COM3/4";
@@ -334,26 +311,26 @@ TEST_F(FirstRun, DefaultsAnAmbiguousCallAndAnEmptyTimeZone) {
   Run("ab\r\r\r\r\r\r\r\r\r");
   const auto& c = p.config;
   EXPECT_EQ(c.OwnCall, "NOCALL   ");
-  EXPECT_EQ(c.TncPort, "COM1:");
-  EXPECT_EQ(c.TncBaud, "4800");
-  EXPECT_EQ(c.TncType, 0);
-  EXPECT_EQ(c.DualPort, 0);
-  EXPECT_EQ(c.DigiPath, " VIA WIDE");
+  EXPECT_EQ(p.config.TncPort, "COM1:");
+  EXPECT_EQ(p.config.TncBaud, "4800");
+  EXPECT_EQ(p.config.TncType, 0);
+  EXPECT_EQ(p.config.DualPort, 0);
+  EXPECT_EQ(p.config.DigiPath, " VIA WIDE");
   EXPECT_EQ(c.ClockIsZulu, 0);
   EXPECT_EQ(c.TimeZone, 0) << "an empty time-zone answer counts as 0";
-  EXPECT_EQ(c.Port2Name, "NONE");
+  EXPECT_EQ(p.config.Port2Name, "NONE");
 }
 
 TEST_F(FirstRun, NoTncSwitchesTransmissionOffAndAGpsAsksItsBaudRate) {
   Run("N0CALL\rN\rL\r-5\r3\rG\r\r\r");
   const auto& c = p.config;
-  EXPECT_EQ(c.TncEnabled, 0);
-  EXPECT_EQ(c.TncPort, "NONE");
+  EXPECT_EQ(p.config.TncEnabled, 0);
+  EXPECT_EQ(p.config.TncPort, "NONE");
   EXPECT_EQ(p.core.XmtEnabled, 0);
   EXPECT_EQ(c.TimeZone, -5);
   EXPECT_EQ(p.radio.GpsOnPort2, -1);
   EXPECT_EQ(c.GpsRate, 180);
-  EXPECT_EQ(c.Port2Baud, "4800");
+  EXPECT_EQ(p.config.Port2Baud, "4800");
   EXPECT_EQ(c.GpsPeriod, 60) << "the uplink rate kept its default";
   // COM3 is above 2: the warning and its sound.
   EXPECT_EQ(core::RTrim(t.RowText(p.core.ScreenRows - 3)),

@@ -38,9 +38,9 @@ inline ::testing::AssertionResult MatchesGolden(TestProgram& t, const std::strin
   if (differing == 0) return ::testing::AssertionSuccess();
   std::string actual = (std::filesystem::temp_directory_path() / (name + "-actual.png")).string();
   t.Screenshot(actual);
-  return ::testing::AssertionFailure() << differing << " pixels differ from " << name
-                                       << ", first at (" << first_x << ", " << first_y
-                                       << "); this run's image is " << actual;
+  return ::testing::AssertionFailure()
+         << differing << " pixels differ from " << name << ", first at (" << first_x << ", "
+         << first_y << "); this run's image is " << actual;
 }
 
 }  // namespace vorntest

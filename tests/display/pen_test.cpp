@@ -1,12 +1,12 @@
 #include "display/pen.h"
 
-#include "display/fill.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <set>
 #include <utility>
+
+#include "display/fill.h"
 
 namespace display {
 namespace {
@@ -37,18 +37,18 @@ TEST(DrawingString, EachCommandMovesAndDrawsFromThePen) {
       {"f", 11, 11, {{10, 10}, {11, 11}}},
       {"g", 9, 11, {{10, 10}, {9, 11}}},
       {"h", 9, 9, {{10, 10}, {9, 9}}},
-      {"br3", 13, 10, {}},                                    // blind
-      {"nr2", 10, 10, {{10, 10}, {11, 10}, {12, 10}}},        // back to the start
-      {"bnr2r1", 11, 10, {{10, 10}, {11, 10}}},               // both prefixes, then a stroke
-      {"m+2,-1", 12, 9, {{10, 10}, {11, 9}, {12, 9}}},        // a sign on x: relative
+      {"br3", 13, 10, {}},                              // blind
+      {"nr2", 10, 10, {{10, 10}, {11, 10}, {12, 10}}},  // back to the start
+      {"bnr2r1", 11, 10, {{10, 10}, {11, 10}}},         // both prefixes, then a stroke
+      {"m+2,-1", 12, 9, {{10, 10}, {11, 9}, {12, 9}}},  // a sign on x: relative
       {"bm-2,+3", 8, 13, {}},
-      {"bm3,4", 3, 4, {}},                                    // no sign: absolute
-      {"TA90br3", 10, 7, {}},                                 // counter-clockwise
-      {"TA-90bR3", 10, 13, {}},                               // a quarter turn clockwise
-      {"ta90bm+3,+0", 10, 7, {}},                             // relative M turns too
-      {"ta90bm20,30", 20, 30, {}},                            // absolute M does not
+      {"bm3,4", 3, 4, {}},          // no sign: absolute
+      {"TA90br3", 10, 7, {}},       // counter-clockwise
+      {"TA-90bR3", 10, 13, {}},     // a quarter turn clockwise
+      {"ta90bm+3,+0", 10, 7, {}},   // relative M turns too
+      {"ta90bm20,30", 20, 30, {}},  // absolute M does not
       {"ta90ta0br3", 13, 10, {}},
-      {"x5br2", 12, 10, {}},                                  // unknown letters are skipped
+      {"x5br2", 12, 10, {}},  // unknown letters are skipped
       {"bq,r2", 12, 10, {}},
   };
   for (const auto& c : cases) {
@@ -94,7 +94,6 @@ TEST(DrawingString, DamagedTextNeverFails) {
   SUCCEED();
 }
 
-
 TEST(DrawingString, StrokesAreTheRastersLines) {
   std::mt19937 rng(11);
   core::Raster ours, theirs;
@@ -104,8 +103,9 @@ TEST(DrawingString, StrokesAreTheRastersLines) {
     ours.Clear(), theirs.Clear();
     Pen pen;
     pen.x = x0, pen.y = y0;
-    Draw(ours, pen, "m" + std::string(dx < 0 ? "-" : "+") + std::to_string(std::abs(dx)) + "," +
-                        std::to_string(dy));
+    Draw(ours, pen,
+         "m" + std::string(dx < 0 ? "-" : "+") + std::to_string(std::abs(dx)) + "," +
+             std::to_string(dy));
     theirs.Line(x0, y0, x0 + dx, y0 + dy, 15);
     for (int y = y0 - 31; y <= y0 + 31; ++y)
       for (int x = x0 - 31; x <= x0 + 31; ++x)

@@ -99,17 +99,19 @@ TEST(StationColour, ByKindFlagAndMessageCode) {
 
 TEST_F(PlotTest, StoreKeepsTheMarkAndOverwritesAsFarAsTheNewTextReaches) {
   auto& s = t->core;
-  int slot = Add(Rec("K1ABC", "@", "221100z", kLat, kLon, "/>", "090/030/a long comment here", 'T'));
+  int slot =
+      Add(Rec("K1ABC", "@", "221100z", kLat, kLon, "/>", "090/030/a long comment here", 'T'));
   s.CurStation = slot;
   s.CurRecord = Rec("K1ABC", "@", "221200z", kLat + 0.01, kLon, "/>", "090/030/short");
   StoreAndPlot(t.program());
-  EXPECT_EQ(s.Stations[slot],
-            Rec("K1ABC", "@", "221200z", kLat + 0.01, kLon, "/>", "090/030/shortg comment here", 'T'));
+  EXPECT_EQ(s.Stations[slot], Rec("K1ABC", "@", "221200z", kLat + 0.01, kLon, "/>",
+                                  "090/030/shortg comment here", 'T'));
 
   // An edited record ("%" in column 10) replaces columns 11-80 whole.
   s.CurRecord = Rec("K1ABC", "@", "221201z", kLat + 0.01, kLon, "/>", "090/030/edit", '%');
   StoreAndPlot(t.program());
-  EXPECT_EQ(s.Stations[slot], Rec("K1ABC", "@", "221201z", kLat + 0.01, kLon, "/>", "090/030/edit", 'T'));
+  EXPECT_EQ(s.Stations[slot],
+            Rec("K1ABC", "@", "221201z", kLat + 0.01, kLon, "/>", "090/030/edit", 'T'));
 
   // "%" or "&" in columns 11-36, or no slot: nothing happens.
   std::string before = s.Stations[slot];
@@ -132,7 +134,8 @@ TEST_F(PlotTest, StoreAndPlotLeavesADimMarkAndDrawsTheNewPlace) {
   int x = maps::ProjectX(t.program(), kLon);
   EXPECT_EQ(ColoursNear(x, maps::ProjectY(t.program(), kLat), 6), std::set<int>{1});
   EXPECT_TRUE(ColoursNear(x, maps::ProjectY(t.program(), kLat + 0.05), 6).count(15));
-  int label_row = static_cast<int>(std::lround((maps::ProjectY(t.program(), kLat + 0.05) + 1) / 14.0));
+  int label_row =
+      static_cast<int>(std::lround((maps::ProjectY(t.program(), kLat + 0.05) + 1) / 14.0));
   EXPECT_NE(t.RowText(label_row).find("K1ABC"), std::string::npos);
 
   // Off the map page nothing is drawn, but the record is stored.
@@ -158,12 +161,12 @@ TEST_F(PlotTest, MovedEnoughWithAndWithoutTheFineFilter) {
     const char* comment;
     bool coarse, fine;
   } cases[] = {
-      {0.0005, "/>", "", false, true},       // 0.0005 degree: only the fine filter sees it
+      {0.0005, "/>", "", false, true},  // 0.0005 degree: only the fine filter sees it
       {0.001, "/>", "", true, true},
       {0.00005, "/>", "", false, false},
-      {0, "/>", "new comment", true, true},  // a changed comment counts
-      {0, "/_", "new comment", false, true}, // but not for weather, without the fine filter
-      {0, "/_", "", false, true},            // fine: weather and DF always count
+      {0, "/>", "new comment", true, true},   // a changed comment counts
+      {0, "/_", "new comment", false, true},  // but not for weather, without the fine filter
+      {0, "/_", "", false, true},             // fine: weather and DF always count
       {0, "/\\", "", false, true},
   };
   for (int fine : {0, -1}) {
@@ -193,8 +196,8 @@ TEST_F(PlotTest, TrackPointsFollowMovement) {
   s.CurRecord = Rec("K1ABC", "@", "221201z", kLat + 0.01, kLon, "/>");
   StoreAndPlot(t.program());  // the same place: no new point
   EXPECT_EQ(TrackPoints(t.program()), 1);
-  EXPECT_EQ(t->stations.TrackHistory[1], s.Stations[slot].substr(0, 11) + "221200z" +
-                                             s.Stations[slot].substr(18));
+  EXPECT_EQ(t->stations.TrackHistory[1],
+            s.Stations[slot].substr(0, 11) + "221200z" + s.Stations[slot].substr(18));
 }
 
 TEST_F(PlotTest, FadedStationsAreGreyWithoutALabelButObjectsKeepTheirColour) {
@@ -247,11 +250,11 @@ TEST_F(PlotTest, CoarsePositionsAreCirclesByRange) {
     double range;
     double miles;  // 0: the symbol
   } cases[] = {
-      {"3858.8 ", "07629.40", 1, 0.1}, {"3858.8 ", "07629.40", 2, 0},
-      {"3858.  ", "07629.  ", 4, 1},   {"3858.  ", "07629.  ", 8, 0},
-      {"385 .  ", "0762 .  ", 32, 10}, {"385 .  ", "0762 .  ", 64, 0},
+      {"3858.8 ", "07629.40", 1, 0.1},  {"3858.8 ", "07629.40", 2, 0},
+      {"3858.  ", "07629.  ", 4, 1},    {"3858.  ", "07629.  ", 8, 0},
+      {"385 .  ", "0762 .  ", 32, 10},  {"385 .  ", "0762 .  ", 64, 0},
       {"38  .  ", "076  .  ", 256, 60}, {"38  .  ", "076  .  ", 512, 0},
-      {"3858.00", "07629.00", 4, 1},   {"3858.00", "07629.00", 8, 0},
+      {"3858.00", "07629.00", 4, 1},    {"3858.00", "07629.00", 8, 0},
   };
   t->maps.FeatureCalls = 0;  // a label would cover the circle
   for (const auto& c : cases) {
@@ -350,7 +353,8 @@ TEST_F(PlotTest, StepToStationWithNothingOnScreen) {
   // The bottom row as the note draws it.
   TestProgram note;
   stations::ShowStatusLine(
-      note.program(), " NOTE:  STATION IS OFF SCREEN.   HIT HOME KEY TO RE-CENTER and RE-DRAW MAP     ", 14);
+      note.program(),
+      " NOTE:  STATION IS OFF SCREEN.   HIT HOME KEY TO RE-CENTER and RE-DRAW MAP     ", 14);
   for (int y = 24 * 14; y < 350; ++y)
     for (int x = 0; x < 640; ++x)
       ASSERT_EQ(t.screen().PixelAt(x, y), note.screen().PixelAt(x, y)) << x << "," << y;
@@ -372,9 +376,9 @@ TEST_F(PlotTest, LabelsBesideTheSymbol) {
     double age;
     char flag;
     const char* key;
-  } hidden[] = {{616, 175, "/>", 0, ' ', ""},  {8, 175, "/>", 0, ' ', ""},
-                {320, 10, "/>", 0, ' ', ""},   {320, 340, "/>", 0, ' ', ""},
-                {320, 175, "/ ", 0, ' ', ""},  {320, 175, "/>", 3, ' ', "J"},
+  } hidden[] = {{616, 175, "/>", 0, ' ', ""}, {8, 175, "/>", 0, ' ', ""},
+                {320, 10, "/>", 0, ' ', ""},  {320, 340, "/>", 0, ' ', ""},
+                {320, 175, "/ ", 0, ' ', ""}, {320, 175, "/>", 3, ' ', "J"},
                 {320, 175, "/>", 0, ' ', "*"}};
   for (const auto& c : hidden) {
     t.screen().Clear();
@@ -421,6 +425,21 @@ TEST_F(PlotTest, WeatherAndStormColours) {
   };
   EXPECT_EQ(t.screen().PixelAt(x + ring(10), y), 12);
   EXPECT_EQ(t.screen().PixelAt(x + ring(20), y), 14);
+}
+
+TEST_F(PlotTest, DotsOnlyDrawsEveryStationAsADot) {
+  t->maps.FeatureCalls = 0;
+  int car = Add(Rec("K1ABC", "@", "221200z", kLat, kLon, "/-"));
+  for (bool replay : {false, true}) {
+    t.screen().Clear();
+    t->display.PlotDotsOnly = replay ? 0 : -1;
+    t->stations.ReplayDots = replay;
+    ASSERT_TRUE(DrawStation(t.program(), car, kNormalColour));
+    int x = t->display.SymbolX, y = t->display.SymbolY;
+    EXPECT_EQ(t.screen().PixelAt(x, y - 3), 0) << "no house";
+    EXPECT_EQ(t.screen().PixelAt(x, y), 15) << "a dot";
+    EXPECT_EQ(t.screen().PixelAt(x + 3, y), 15);
+  }
 }
 
 TEST_F(PlotTest, RedrawStationsDrawsEveryStationOnScreen) {

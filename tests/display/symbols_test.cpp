@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/program.h"
@@ -70,6 +70,23 @@ TEST(DrawSymbol, EverySymbolStaysNearItsPoint) {
               ++far;
         EXPECT_EQ(far, 0) << code << " colour " << colour << " course " << course;
       }
+  }
+  // The 200-line screens, in 16 colours and in two.
+  for (int mode : {8, 2}) {
+    ASSERT_TRUE(t.platform().SetMode(mode));
+    auto& screen = t.screen();
+    for (const auto& code : AllCodes()) {
+      if (code == "\\l") continue;
+      int reach = code == "\\m" ? 27 : 24;
+      screen.Clear();
+      DrawSymbol(t.program(), code, 0, kX, 100, 12);
+      int far = 0;
+      for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x)
+          if (screen.PixelAt(x, y) != 0 && (std::abs(x - kX) > reach || std::abs(y - 100) > reach))
+            ++far;
+      EXPECT_EQ(far, 0) << code << " in mode " << mode;
+    }
   }
 }
 

@@ -95,12 +95,103 @@ TEST_F(KeysTest, DWithAndWithoutAHookedStation) {
   EXPECT_EQ(s.CurPage, " MP");
 }
 
-TEST_F(KeysTest, DigitsWithoutASavedViewFallThrough) {
+TEST_F(KeysTest, DigitsWithAndWithoutASavedView) {
   auto& s = tp->core;
+  auto& m = tp->maps;
   s.CurPage = "POS";
   Press("5");
   EXPECT_EQ(s.CurPage, "POS");
   EXPECT_EQ(tp->stations.LastKey, "5");
+
+  tp->maps.SavedViews[5] = {39.5f, 77.25f, 0.5f};
+  Press("5");
+  EXPECT_EQ(s.CurPage, " MP");
+  EXPECT_FLOAT_EQ(m.ViewLat, 39.5f);
+  EXPECT_FLOAT_EQ(m.ViewLon, 77.25f);
+  EXPECT_FLOAT_EQ(m.ViewRange, 1);  // a range below 1 becomes 1
+
+  // 2, 4, 6 and 8 move the cursor as well, after the saved view (if any) is drawn.
+  tp->maps.SavedViews[8] = {38.0f, 76.0f, 64};
+  Press("8");
+  EXPECT_FLOAT_EQ(m.ViewRange, 64);
+  const double step = 20 / (10000.0 / 64);
+  EXPECT_NEAR(m.CursorLat, 38.0 + step, 1e-4);
+  EXPECT_NEAR(m.CursorLon, 76.0, 1e-4);
+  Press("6");
+  EXPECT_NEAR(m.CursorLon, 76.0 - step, 1e-4);  // east: west-positive longitude falls
+  Press("2");
+  Press("4");
+  EXPECT_NEAR(m.CursorLat, 38.0, 1e-4);
+  EXPECT_NEAR(m.CursorLon, 76.0, 1e-4);
+  EXPECT_FLOAT_EQ(m.ViewLat, 38.0f);
+  Press("ESC");
+  EXPECT_FLOAT_EQ(m.CursorLat, m.ViewLat);
+}
+
+TEST_F(KeysTest, ZoomKeysAndTheMapsMenu) {
+  auto& m = tp->maps;
+  maps::ChooseMap(tp.program());
+  m.DetailRange = 16;
+  Press("]");
+  EXPECT_FLOAT_EQ(m.ViewRange, 8);
+  EXPECT_FLOAT_EQ(m.DetailRange, 8);
+  Press("[");
+  Press("[");
+  EXPECT_FLOAT_EQ(m.ViewRange, 32);
+  // PgUp doubles around the cursor.
+  Press("8");
+  float cursor_lat = m.CursorLat;
+  Press("PGUP");
+  EXPECT_FLOAT_EQ(m.ViewRange, 64);
+  EXPECT_FLOAT_EQ(m.ViewLat, cursor_lat);
+  EXPECT_EQ(tp->core.CurPage, " MP");
+  // MAPS Dn is the zoom key PgDn.
+  Press("M", {"D"});
+  EXPECT_FLOAT_EQ(m.ViewRange, 32);
+  // MAPS Config Save keeps the view in saved view 7.
+  Press("M", {"C", "S", "ENTER"});
+  EXPECT_FLOAT_EQ(tp->maps.SavedViews[7].Range, 0);
+  Press("M", {"C", "S", "7", "ENTER"});
+  EXPECT_FLOAT_EQ(tp->maps.SavedViews[7].Range, 32);
+  EXPECT_FLOAT_EQ(tp->maps.SavedViews[7].Lat, m.ViewLat);
+}
+
+TEST_F(KeysTest, GoToTheTrackedStationAndFitAllStations) {
+  auto& s = tp->core;
+  auto& m = tp->maps;
+  Add(PadTo("K1ABC    T!221200z3930.00N/07700.00W>", 80));
+  Add(PadTo("W3XYZ     !221200z3830.00N/07630.00W>", 80));
+  s.CurPage = "POS";
+  m.ViewRange = 8;
+  Press("G");
+  EXPECT_EQ(s.CurStation, 1);
+  EXPECT_FLOAT_EQ(m.ViewLat, 39.5f);
+  EXPECT_FLOAT_EQ(m.ViewLon, 77.0f);
+  EXPECT_FLOAT_EQ(m.ViewRange, 32);
+  EXPECT_EQ(s.CurPage, " MP");
+
+  // Two degrees of latitude by one of longitude: range 64 around the middle.
+  s.Stations[0] = PadTo("N0CALL    @221200z3730.00N/07600.00W-", 80);
+  Press("F9");
+  EXPECT_FLOAT_EQ(m.ViewRange, 64);
+  EXPECT_FLOAT_EQ(m.ViewLat, 38.5f);
+  EXPECT_FLOAT_EQ(m.ViewLon, 76.5f);
+}
+
+TEST_F(KeysTest, InputMyGroupsAndRadar) {
+  auto& c = tp->config;
+  Press("I", {"M", "B", "w", "x", ",", "s", "k", "y", "ENTER"});
+  EXPECT_EQ(c.BulletinGroups, "WX,SKY");
+  Press("I", {"M", "M", "ENTER"});
+  EXPECT_EQ(c.MsgGroups, "ALL, CQ, QST, DOS");  // an empty answer keeps the list
+  // The station display keeps the range; the menu hands the entry to it.
+  Press("I", {"M", "R", "1", "0", "ENTER", "r"});
+  float ten = tp->maps.RadarRange;
+  EXPECT_GT(ten, 0);
+  EXPECT_EQ(tp->maps.RadarWatch, "S");
+  Press("I", {"M", "R", "2", "0", "ENTER", "ENTER"});
+  EXPECT_FLOAT_EQ(tp->maps.RadarRange, 2 * ten);
+  EXPECT_EQ(tp->maps.RadarWatch, "N");
 }
 
 TEST_F(KeysTest, F7TogglesTheRowsWhereFortyThreeExist) {
@@ -238,8 +329,15 @@ TEST_F(KeysTest, ListPagesTurnWithTheArrowAndPageKeys) {
   EXPECT_EQ(tp->core.CurStation, 33);
 }
 
+TEST_F(KeysTest, F6TogglesQrt) {
+  Press("F6");
+  EXPECT_EQ(tp->core.QrtMode, kOn);
+  Press("F6");
+  EXPECT_EQ(tp->core.QrtMode, kOff);
+}
+
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
-  for (const char* key : {"B", "E", "?", "W", "X", "S", "R", "T", "U", "F6", "ALT-T", "ALT-S"}) {
+  for (const char* key : {"B", "E", "?", "W", "X", "S", "R", "T", "U", "ALT-T", "ALT-S"}) {
     Press(key);
     EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
   }

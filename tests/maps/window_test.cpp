@@ -44,7 +44,9 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
   fs::path log = dir / "vorn.log";
   {
     std::ofstream run(dir / "run.sh");
-    run << "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " << Quote(VORN_BINARY) << " --data " << Quote(data)
+    // A simulated TNC with no traffic file: both runs show the same stations and notices.
+    run << "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " << Quote(VORN_BINARY)
+        << " --com1 'sim:SYSTEM\\NOTRAFFIC.SIM' --data " << Quote(data)
         << " --script " << Quote(dir / "script.txt") << " 2>" << Quote(log) << " &\n"
         << "pid=$!\n"
         << "wid=$(timeout 10 xdotool search --sync --name '^vorn$' 2>/dev/null | head -n 1)\n"
@@ -64,8 +66,9 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
   // The same start-up without a window gives the screen the window must show: the country
   // map of the golden image, with the stations plotted on it.
   fs::path headless = dir / "headless.png";
-  std::string again = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(VORN_BINARY) + " --headless --data " +
-                      Quote(data) + " --script " + Quote(dir / "script.txt") + " --screenshot " +
+  std::string again = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(VORN_BINARY) +
+                      " --com1 'sim:SYSTEM\\NOTRAFFIC.SIM' --headless --data " + Quote(data) +
+                      " --script " + Quote(dir / "script.txt") + " --screenshot " +
                       Quote(headless) + " >/dev/null 2>&1";
   std::system(again.c_str());
   int gw = 0, gh = 0, aw = 0, ah = 0;

@@ -10,6 +10,8 @@
 #include "core/main_loop.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "decode/packet.h"
+#include "maps/maplist.h"
 #include "support/test_program.h"
 
 namespace {
@@ -53,7 +55,7 @@ void Fill(Program& p, int count) {
   for (int i = 1; i <= stations::kTrafficCapacity; ++i)
     st.TrafficLines[i] = PadTo("K" + std::to_string(i) + ">W1AW   :traffic " + std::to_string(i), 80);
   st.TrafficIndex = 5;  // entry 5 is the newest, 6 the oldest
-  c.ViewLat = 38.98, c.ViewLon = 76.49, c.ViewRange = 32;
+  p.maps.ViewLat = 38.98, p.maps.ViewLon = 76.49, p.maps.ViewRange = 32;
 }
 
 std::vector<std::string> BackupFile(TestProgram& t, const std::string& name) {
@@ -133,16 +135,68 @@ TEST(Backup, SavedAndLoadedIntoAFreshProgramGivesTheSameTables) {
   EXPECT_EQ(q.config.InCount, 2);
   EXPECT_EQ(q.config.InMessages[2], p.config.InMessages[2]);
   EXPECT_EQ(q.config.OutLines[1], p.config.OutLines[1]);
-  EXPECT_FLOAT_EQ(q.config.ViewLat, 38.98f);
-  EXPECT_FLOAT_EQ(q.config.ViewRange, 32);
+  EXPECT_FLOAT_EQ(q.maps.ViewLat, 38.98f);
+  EXPECT_FLOAT_EQ(q.maps.ViewRange, 32);
   // The traffic log comes back oldest first, the newest at TrafficIndex.
   EXPECT_EQ(q.stations.TrafficIndex, 40);
   EXPECT_EQ(q.stations.TrafficLines[40], p.stations.TrafficLines[5]);
   EXPECT_EQ(q.stations.TrafficLines[1], p.stations.TrafficLines[6]);
-  EXPECT_TRUE(q.stations.ShowMessagesNext);
+  EXPECT_EQ(q.core.QueuedKey, "R") << "the messages page comes next";
   // Saved again, it is the same file.
   stations::SaveBackupAtQuit(q, false);
   EXPECT_EQ(u.ReadFile("BAKS\\BACKUP.BK"), t.ReadFile("BAKS\\BACKUP.BK"));
+}
+
+// The simulator's traffic, decoded as the receive loop does it, fills a table of the
+// demonstration station that is saved and loaded into a fresh program.
+TEST(Backup, ADecodedTableComesBackWhole) {
+  TestProgram t;
+  Program& p = t.program();
+  OwnStation(p);
+  core::ClockStamps(p);
+  std::vector<std::string> traffic;
+  ASSERT_EQ(p.platform.Disk().ReadLines("SYSTEM\\TRAFFIC.SIM", traffic), core::FileStatus::Ok);
+  int fed = 0;
+  for (const auto& line : traffic) {
+    int blank = core::InStr(line, " ");
+    if (line.empty() || line[0] == '#' || core::Left(line, 4) == "loop" || blank == 0) continue;
+    p.platform.Pause(1);
+    p.core.LastRxTime = p.platform.Seconds();
+    decode::DecodePacket(p, core::Mid(line, blank + 1));
+    decode::RunPlotRequests(p);
+    ++fed;
+  }
+  ASSERT_GT(fed, 30);
+  ASSERT_GT(p.core.StationCount, 10);
+  ASSERT_GT(p.core.HeardCount, 5);
+  ASSERT_GT(p.core.StatusCount, 3);
+  stations::SaveBackupAtQuit(p, false);
+
+  TestProgram u;
+  Program& q = u.program();
+  OwnStation(q);
+  u.WriteFile("BAKS\\BACKUP.BK", t.ReadFile("BAKS\\BACKUP.BK"));
+  stations::LoadBackup(q, "BACKUP.BK");
+  EXPECT_EQ(q.core.LastError, 0);
+  ASSERT_EQ(q.core.StationCount, p.core.StationCount);
+  ASSERT_EQ(q.core.HeardCount, p.core.HeardCount);
+  ASSERT_EQ(q.core.StatusCount, p.core.StatusCount);
+  for (int i = 1; i <= p.core.StationCount; ++i) {
+    std::string saved = p.core.Stations[i];
+    // Own objects come back as ordinary ones.
+    if (saved[10] == '+' || saved[10] == '>') saved[10] = '*';
+    EXPECT_EQ(q.core.Stations[i], saved) << i;
+    EXPECT_EQ(q.core.StationPaths[i], p.core.StationPaths[i]) << i;
+  }
+  for (int i = 0; i <= p.core.StationCount; ++i)
+    EXPECT_EQ(q.core.StationHourly[i], p.core.StationHourly[i]) << i;
+  for (int i = 1; i <= p.core.HeardCount; ++i) EXPECT_EQ(q.core.Heard[i], p.core.Heard[i]) << i;
+  for (int i = 1; i <= p.core.StatusCount; ++i)
+    EXPECT_EQ(q.core.StatusLines[i], p.core.StatusLines[i]) << i;
+  for (int k = 0; k < stations::kTrafficCapacity; ++k) {
+    int from = (p.stations.TrafficIndex + k) % stations::kTrafficCapacity + 1;
+    EXPECT_EQ(core::RTrim(q.stations.TrafficLines[k + 1]), core::RTrim(p.stations.TrafficLines[from]));
+  }
 }
 
 TEST(Backup, TheOwnBackupRestoresMessagesWithFreshRetryTimes) {
@@ -184,7 +238,7 @@ TEST(Backup, AnotherStationsBackupBringsNoMessagesAndKeepsItsFirstHeardLine) {
   EXPECT_EQ(core::RTrim(q.core.Heard[1]), kOwnStatus);
   EXPECT_EQ(q.config.InCount + q.config.OutCount, 0);
   EXPECT_EQ(q.stations.TrafficIndex, 40) << "its traffic comes along";
-  EXPECT_FALSE(q.stations.ShowMessagesNext);
+  EXPECT_EQ(q.core.QueuedKey, "");
   EXPECT_EQ(q.core.FadeMinutes, 0) << "an old backup is not faded";
   EXPECT_EQ(q.core.FadeSetTime, now);
 }
@@ -391,7 +445,7 @@ TEST(Backup, DamagedFilesKeepWhatWasReadAndNeverExceedCapacities) {
   EXPECT_EQ(core::RTrim(q.core.StationPaths[95]), "*P299");
   EXPECT_EQ(core::RTrim(q.core.StatusLines[95]), "A299");
   EXPECT_EQ(core::RTrim(q.core.Heard[1]), "W9ZZZ     221200 >221700zsomeone else");
-  EXPECT_FLOAT_EQ(q.config.ViewRange, 64);
+  EXPECT_FLOAT_EQ(q.maps.ViewRange, 64);
 }
 
 TEST(Backup, TheDailySaveRunsOnceJustAfterMidnight) {
@@ -425,6 +479,7 @@ TEST(NetExchange, TheSlaveLoadsWhatTheMasterSavedInTheSharedDirectory) {
 
   TestProgram slave;
   OwnStation(slave.program());
+  maps::LoadMapList(slave.program());
   slave->core.Heard[0] = PadTo("W9ZZZ     221200 >221700zSlave", 80);
   slave->platform.Disk().MapDrive('D', shared);
   slave->config.NetRole = "S";

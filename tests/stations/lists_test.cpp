@@ -178,7 +178,7 @@ TEST_F(ListsTest, JustOnThePositionsPageListsTheClass) {
   EXPECT_EQ(tp->stations.LastKey, "*");
   // Onesym without a symbol chosen leaves the filter as it was.
   filter = "DoW";
-  tp.Keys({"O"});
+  tp.Keys({"O", "ENTER"});
   EXPECT_FALSE(JustCommand(tp.program(), filter));
   EXPECT_EQ(filter, "DoW");
 }

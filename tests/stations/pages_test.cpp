@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/console.h"
+#include "core/main_loop.h"
+#include "core/station_table.h"
+#include "decode/packet.h"
 #include "core/text.h"
 #include "keys/screen_text.h"
+#include "maps/golden.h"
 #include "stations/just.h"
 #include "stations/prompts.h"
 #include "support/test_program.h"
@@ -293,6 +297,145 @@ TEST_F(PagesTest, ShowStationShowsTheHookedStation) {
   ShowStation(tp.program(), 1);
   EXPECT_EQ(tp.RowText(22).substr(0, 14), " Cursr@ K1ABC ");
   EXPECT_EQ(tp.RowText(25), std::string(80, ' '));
+}
+
+// The pages on a table filled the way the station fills it: monitor lines through decoding.
+class DecodedPagesTest : public ::testing::Test {
+ protected:
+  DecodedPagesTest() : tp(true, At1812()) {}
+  static platform::DateTime At1812() {
+    platform::DateTime start;
+    start.hour = 18, start.minute = 12;
+    return start;
+  }
+  void SetUp() override {
+    core::ClockStamps(tp.program());
+    tp->core.Stations[0] = Rec("N0CALL", " @", "221812z", "3858.80N/07629.40W-", "Home");
+    const char* lines[] = {
+        "Q3KENT>APVORN,WIDE2-1:!3858.44N/07618.90W#PHG5360/Kent Island digipeater",
+        "Q3ANN>APVORN,Q3KENT*,WIDE2-1:=3858.70N/07629.53W-Annapolis, Bay net control",
+        "Q3ANN>APVORN,Q3KENT*,WIDE2-1:>Bay net tonight 2000 on 146.52 simplex",
+        "Q3MOB-9>APVORN,WIDE1-1,WIDE2-1:!3859.43N/07632.88W>270/045/A=000082 US-50 westbound",
+        "Q3EOC>APVORN,Q3BALT*,WIDE2-1:;SHELTER1 *221200z3859.70N/07633.36WhShelter open",
+        "Q3VAN-9>S8UY1P,Q3KENT*,WIDE2-1:`h7(p0{>/Headed for the bridge",
+        "Q3DXC>APVORN,WIDE2-1:DX de Q3DXC:  14025.0  QX9ZZ        CW up 1, big signal",
+        "Q3NEW>APVORN,WIDE2-2:?VORN?",
+    };
+    for (const char* line : lines) {
+      decode::DecodePacket(tp.program(), line);
+      decode::RunPlotRequests(tp.program());
+    }
+  }
+  int Slot(const std::string& call) {
+    core::FindStation(tp.program(), call);
+    return tp->core.CurStation;
+  }
+  int InkOfRow(int row) {
+    for (int x = 0; x < 640; ++x)
+      for (int y = (row - 1) * 14; y < row * 14; ++y)
+        if (int c = tp.screen().PixelAt(x, y); c > 0) return c;
+    return 0;
+  }
+  vorntest::TestProgram tp;
+};
+
+TEST_F(DecodedPagesTest, PositionsPage) {
+  auto& s = tp->core;
+  ShowPositions(tp.program());
+  EXPECT_EQ(core::RTrim(tp.RowText(4)), "CALL/NAME @221812z  LAT      LONG    CSE SPD Comments");
+  int ann = Slot("Q3ANN"), kent = Slot("Q3KENT"), shelter = Slot("SHELTER1");
+  ASSERT_GT(ann, 0);
+  EXPECT_EQ(tp.RowText(6 + ann),
+            PadTo("Q3ANN     =221812z3858.70N/07629.53W-Annapolis, Bay net control", 80));
+  EXPECT_EQ(tp.RowText(6 + kent),
+            PadTo("Q3KENT    !221812z3858.44N/07618.90W#PHG5360/Kent Island digipeater", 80));
+  EXPECT_EQ(tp.RowText(6 + shelter).substr(0, 50),
+            "SHELTER1  *221200z3859.70N/07633.36WhShelter open ");
+  for (int i = 0; i <= s.StationCount; ++i) EXPECT_EQ(tp.RowText(6 + i), s.Stations[i]) << i;
+  EXPECT_EQ(tp.RowText(7 + s.StationCount), std::string(80, ' '));
+  EXPECT_EQ(InkOfRow(6 + ann), 15);
+  EXPECT_EQ(InkOfRow(6 + kent), 7);
+  EXPECT_EQ(InkOfRow(6 + shelter), 13);
+}
+
+TEST_F(DecodedPagesTest, HeardStatusLogDigiAndDxPages) {
+  auto& s = tp->core;
+  ShowHeard(tp.program());
+  EXPECT_EQ(tp.RowText(6).substr(0, 16), "QUERIES    1  . ");
+  int ann = Slot("Q3ANN");
+  EXPECT_EQ(tp.RowText(6 + ann).substr(0, 16), "Q3ANN      2  . ");
+
+  ShowStatus(tp.program());
+  EXPECT_EQ(core::RTrim(tp.RowText(7)), "Q3ANN     221812 >Bay net tonight 2000 on 146.52 simplex");
+  EXPECT_EQ(tp.RowText(6 + s.HeardCount + 1), std::string(80, ' '));
+
+  ShowLog(tp.program());
+  EXPECT_EQ(core::RTrim(tp.RowText(7)), "Q3ANN     221812 >Bay net tonight 2000 on 146.52 simplex");
+
+  // The limit marker sits at the right, out of the way of the paths.
+  s.DigiLimit = 60;
+  ShowDigiPaths(tp.program(), "");
+  EXPECT_EQ(tp.RowText(6 + Slot("Q3KENT")).substr(0, 40), PadTo("*Q3KENT   >APVORN,WIDE2-1:", 40));
+  EXPECT_EQ(tp.RowText(6 + ann).substr(0, 40), PadTo(" Q3ANN    >APVORN,Q3KENT*,WIDE2-1:", 40));
+  ShowDigiPaths(tp.program(), "Q3KENT*");
+  EXPECT_EQ(tp.RowText(6).substr(0, 40), PadTo(" Q3ANN    >APVORN,Q3KENT*,WIDE2-1:", 40));
+  EXPECT_EQ(tp.RowText(7).substr(0, 40), PadTo(" Q3VAN-9  >S8UY1P,Q3KENT*,WIDE2-1:", 40));
+  EXPECT_EQ(tp.RowText(8).substr(0, 40), std::string(40, ' '));
+
+  ShowDxSpots(tp.program());
+  EXPECT_EQ(s.CurPage, "DXlst");
+  EXPECT_EQ(vorntest::FramedRowText(tp, 2, 9).substr(2, 29), " VORN Resources  or  DX spots");
+  // Slot 0 is still empty; the first spot went into slot 1.
+  EXPECT_EQ(core::RTrim(tp.RowText(4)), "");
+  EXPECT_EQ(core::RTrim(tp.RowText(5)), "   Q3DXC:  14025.0  QX9ZZ        CW up 1, big signal");
+}
+
+// A station table of every kind and mark, for the page images.
+void FillMixedTable(Program& p) {
+  auto& s = p.core;
+  s.ZuluStamp = "221815z";
+  s.IdsThisHour = 2;
+  const char* records[] = {
+      "Q3ANN     =221812z3858.70N/07629.53W-Annapolis, Bay net control",
+      "Q3KENT    !221803z3858.44N/07618.90W#PHG5360/Kent Island digipeater",
+      "Q3WXB     !221810z3856.57N/07643.81W_225/005g012t045r000p003P001h67b10154",
+      "Q3VAN-9  T`221814z3859.12N/07627.70W>082/035/M6/ Headed for the bridge",
+      "RACE-1    *221805z3857.00N/07628.90W;Regatta start line",
+      "N0CALL-1  +221800z3858.10N/07630.20W/Own object",
+      "GONE      _221700z3855.00N/07625.00W;killed object",
+      "Q3BOAT   A[221811z3853.30N/07624.10Ws120/006Emergency",
+      "Q3SPC    S!221809z3902.10N/07631.00W-Special destination",
+      "Q3RDR    R/221808z3900.50N/07633.40W>Radar watch",
+      "TRACK-1   >221807z3901.00N/07628.00W/On the river track",
+      "Q3OLD     -221600z3850.00N/07620.00W-Old station",
+  };
+  for (const char* r : records) {
+    s.StationCount += 1;
+    s.Stations[static_cast<size_t>(s.StationCount)] = PadTo(r, 80);
+  }
+  // Hour labels for the last 23 hours from 18 local back, and some counts.
+  std::string labels;
+  for (int i = 0; i < 23; ++i) labels += static_cast<char>(32 + (18 - i + 24) % 24);
+  s.StationHourly[0] = labels;
+  s.StationHourly[core::kQuerySlot] = PadTo(std::string("\x22\x20\x21"), 23);
+  for (int i = 1; i <= s.StationCount; ++i) {
+    std::string cells;
+    for (int h = 0; h < 23; ++h) cells += static_cast<char>(32 + (i * 7 + h * 3) % (h % 4 == 0 ? 1 : 13));
+    s.StationHourly[static_cast<size_t>(i)] = cells;
+  }
+  s.StationHourly[4][0] = static_cast<char>(127);  // a full hour: 95
+}
+
+TEST_F(PagesTest, PositionsPageImage) {
+  FillMixedTable(tp.program());
+  ShowPositions(tp.program());
+  maps::testing::ExpectGolden(tp, "page-positions");
+}
+
+TEST_F(PagesTest, HeardPageImage) {
+  FillMixedTable(tp.program());
+  ShowHeard(tp.program());
+  maps::testing::ExpectGolden(tp, "page-heard");
 }
 
 }  // namespace
