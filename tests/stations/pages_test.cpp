@@ -5,9 +5,8 @@
 #include "core/console.h"
 #include "core/main_loop.h"
 #include "core/station_table.h"
-#include "decode/packet.h"
 #include "core/text.h"
-#include "keys/screen_text.h"
+#include "decode/packet.h"
 #include "maps/golden.h"
 #include "stations/just.h"
 #include "stations/prompts.h"
@@ -106,12 +105,12 @@ TEST_F(PagesTest, PositionsPageWithOnlyTheOwnStation) {
   EXPECT_EQ(tp.RowText(6), tp->core.Stations[0]);
   EXPECT_EQ(InkOfRow(6), 15);
   EXPECT_EQ(tp.RowText(7), std::string(80, ' '));
-  EXPECT_EQ(vorntest::FramedRowText(tp, 23, 11).substr(0, 79),
+  EXPECT_EQ(tp.RowText(23, {.frame_colour = 11}).substr(0, 79),
             " =@ VORN,  /! TNC's,  *+ OBJ's,  -_ Killd,  R Radar, S Spcl, A Alarm,  T Track ");
-  EXPECT_EQ(vorntest::FramedRowText(tp, 24, 11).substr(64, 14), " Track Mem 0% ");
-  EXPECT_EQ(vorntest::FramedRowText(tp, 24, 3).substr(0, 50),
+  EXPECT_EQ(tp.RowText(24, {.frame_colour = 11}).substr(64, 14), " Track Mem 0% ");
+  EXPECT_EQ(tp.RowText(24, {.frame_colour = 3}).substr(0, 50),
             " Move cursor down and hit ENTER for more options. ");
-  EXPECT_EQ(vorntest::FramedRowText(tp, 25, 12),
+  EXPECT_EQ(tp.RowText(25, {.frame_colour = 12}),
             " DISPLAYS: A,B,D,H,L,P,V,@T,F1-H  | MENUS: Cntrls File Input Map Ops WX @Setup  ");
 }
 
@@ -231,7 +230,7 @@ TEST_F(PagesTest, DigiPathPageListsSearchesAndMarksTheLimit) {
   EXPECT_EQ(tp.RowText(7).substr(0, 30), "*K1ABC    >APRS,WIDE2-2:      ");
   EXPECT_EQ(tp.RowText(8).substr(0, 30), " W3XYZ    >APRS,K3DIG*,WIDE1: ");
   // No path: an empty row, crossed by the limit line at column 48.
-  EXPECT_EQ(vorntest::FramedRowText(tp, 9, 10), std::string(80, ' '));
+  EXPECT_EQ(tp.RowText(9, {.frame_colour = 10}), std::string(80, ' '));
 
   ShowDigiPaths(tp.program(), "K3DIG");
   EXPECT_EQ(tp.RowText(6).substr(0, 29), " W3XYZ    >APRS,K3DIG*,WIDE1:");
@@ -282,7 +281,7 @@ TEST_F(PagesTest, RefreshListRowReprintsTheRowOrShowsTheHelpRow) {
 
   s.CurPage = " MP";
   RefreshListRow(tp.program(), changed, " Pos", 0);
-  EXPECT_EQ(vorntest::FramedRowText(tp, 24, 11), PadTo(" Pos:" + changed.substr(0, 74), 80));
+  EXPECT_EQ(tp.RowText(24, {.frame_colour = 11}), PadTo(" Pos:" + changed.substr(0, 74), 80));
 }
 
 TEST_F(PagesTest, ShowStationShowsTheHookedStation) {
@@ -292,7 +291,7 @@ TEST_F(PagesTest, ShowStationShowsTheHookedStation) {
   ShowStation(tp.program(), 1);
   EXPECT_EQ(tp.RowText(22).substr(0, 14), " Hooked K1ABC ");
   EXPECT_EQ(tp.RowText(23).substr(0, 30), " Pos: !221200z3900.00N/07630.0");
-  EXPECT_EQ(vorntest::FramedRowText(tp, 25, 14).substr(0, 18), " HOOKED:  All-bcns");
+  EXPECT_EQ(tp.RowText(25, {.frame_colour = 14}).substr(0, 18), " HOOKED:  All-bcns");
   s.HookedStation = -1;
   ShowStation(tp.program(), 1);
   EXPECT_EQ(tp.RowText(22).substr(0, 14), " Cursr@ K1ABC ");
@@ -384,7 +383,7 @@ TEST_F(DecodedPagesTest, HeardStatusLogDigiAndDxPages) {
 
   ShowDxSpots(tp.program());
   EXPECT_EQ(s.CurPage, "DXlst");
-  EXPECT_EQ(vorntest::FramedRowText(tp, 2, 9).substr(2, 29), " VORN Resources  or  DX spots");
+  EXPECT_EQ(tp.RowText(2, {.frame_colour = 9}).substr(2, 29), " VORN Resources  or  DX spots");
   // Slot 0 is still empty; the first spot went into slot 1.
   EXPECT_EQ(core::RTrim(tp.RowText(4)), "");
   EXPECT_EQ(core::RTrim(tp.RowText(5)), "   Q3DXC:  14025.0  QX9ZZ        CW up 1, big signal");
