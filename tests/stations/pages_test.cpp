@@ -10,6 +10,7 @@
 #include "maps/golden.h"
 #include "stations/just.h"
 #include "stations/prompts.h"
+#include "stations/station_fixture.h"
 #include "support/test_program.h"
 
 namespace stations {
@@ -17,24 +18,9 @@ namespace {
 
 using core::PadTo;
 
-// A station record: call, flag and kind, stamp, the 19 position characters, the comment.
-std::string Rec(const std::string& call, const std::string& flag_kind, const std::string& stamp,
-                const std::string& position, const std::string& comment = "") {
-  return PadTo(PadTo(call, 9) + flag_kind + stamp + position + comment, 80);
-}
-
-class PagesTest : public ::testing::Test {
+class PagesTest : public StationFixture {
  protected:
-  void SetUp() override {
-    auto& s = tp->core;
-    s.ZuluStamp = "221200z";
-    s.Stations[0] = Rec("N0CALL", " @", "221200z", "3858.80N/07629.40W-", "Home station");
-  }
-  void Add(const std::string& record) {
-    auto& s = tp->core;
-    s.StationCount += 1;
-    s.Stations[static_cast<size_t>(s.StationCount)] = record;
-  }
+  PagesTest() : StationFixture("Home station") {}
   // The foreground colour of the first inked cell of a row.
   int InkOfRow(int row) {
     auto& screen = tp.screen();
@@ -44,7 +30,6 @@ class PagesTest : public ::testing::Test {
         if (int c = screen.PixelAt(x, y); c > 0) return c;
     return 0;
   }
-  vorntest::TestProgram tp;
 };
 
 TEST_F(PagesTest, RowColourByKindFlagAndMicECode) {
