@@ -215,26 +215,30 @@ void Raster::EllipsePixels(int cx, int cy, int radius, double aspect, Plot plot)
   if (aspect <= 0) aspect = DefaultAspect();
   int a = 0, b = 0;
   EllipseRadii(radius, aspect, a, b);
-  // A. Zingl's integer ellipse walk over one quadrant, mirrored into the other three; the
-  // points are collected first so that each pixel is drawn once.
-  std::vector<std::pair<int, int>> points;
-  auto quad = [&](int x, int y) {
-    points.emplace_back(cx - x, cy + y), points.emplace_back(cx + x, cy + y);
-    points.emplace_back(cx + x, cy - y), points.emplace_back(cx - x, cy - y);
+  // A. Zingl's integer ellipse walk over one quadrant, mirrored into the other three. The walk
+  // never goes back, so a point can only repeat the one before it; mirror images coincide
+  // only on the axes. Skipping both plots each pixel once without collecting the points.
+  int64_t last_x = 1, last_y = -1;
+  auto quad = [&](int64_t x, int64_t y) {
+    if (x == last_x && y == last_y) return;
+    last_x = x, last_y = y;
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    plot(cx - px, cy + py);
+    if (px != 0) plot(cx + px, cy + py);
+    if (py == 0) return;
+    if (px != 0) plot(cx + px, cy - py);
+    plot(cx - px, cy - py);
   };
   int64_t x = -a, y = 0;
   const int64_t aa = int64_t{a} * a, bb = int64_t{b} * b;
   int64_t err = x * (2 * bb + x) + bb;
   do {
-    quad(static_cast<int>(x), static_cast<int>(y));
+    quad(x, y);
     int64_t e2 = 2 * err;
     if (e2 >= (x * 2 + 1) * bb) err += (++x * 2 + 1) * bb;
     if (e2 <= (y * 2 + 1) * aa) err += (++y * 2 + 1) * aa;
   } while (x <= 0);
-  while (y++ < b) quad(0, static_cast<int>(y));  // the tips of a narrow ellipse
-  std::sort(points.begin(), points.end());
-  points.erase(std::unique(points.begin(), points.end()), points.end());
-  for (auto [px, py] : points) plot(px, py);
+  while (y++ < b) quad(0, y);  // the tips of a narrow ellipse
 }
 
 void Raster::Circle(int cx, int cy, int radius, int colour, double aspect) {
@@ -273,12 +277,24 @@ void Raster::Paint(int x, int y, int fill, int border) {
   const uint8_t ink = Ink(fill), edge = Ink(border);
   if (Row(y)[x] == edge) return;
   // Scan-line fill; the done marks, not the fill colour, keep it from going round again, so
-  // pixels already of the fill colour do not stop it.
-  std::vector<uint8_t> done(static_cast<size_t>(kWidth * height_), 0);
+  // pixels already of the fill colour do not stop it. Marks carry the pass number, so they
+  // need clearing only when the number wraps.
+  auto& marks = paint_.marks;
+  if (marks.size() != static_cast<size_t>(kWidth * height_)) {
+    marks.assign(static_cast<size_t>(kWidth * height_), 0);
+    paint_.pass = 0;
+  }
+  if (++paint_.pass == 0) {
+    std::fill(marks.begin(), marks.end(), uint8_t{0});
+    paint_.pass = 1;
+  }
+  const uint8_t pass = paint_.pass;
   auto open = [&](int px, int py) {
-    return !done[static_cast<size_t>(py * kWidth + px)] && Row(py)[px] != edge;
+    return marks[static_cast<size_t>(py * kWidth + px)] != pass && Row(py)[px] != edge;
   };
-  std::vector<std::pair<int, int>> todo{{x, y}};
+  auto& todo = paint_.todo;
+  todo.clear();
+  todo.emplace_back(x, y);
   while (!todo.empty()) {
     auto [sx, sy] = todo.back();
     todo.pop_back();
@@ -287,7 +303,7 @@ void Raster::Paint(int x, int y, int fill, int border) {
     while (left > 0 && open(left - 1, sy)) --left;
     while (right < kWidth - 1 && open(right + 1, sy)) ++right;
     std::fill(Row(sy) + left, Row(sy) + right + 1, ink);
-    std::fill_n(done.begin() + sy * kWidth + left, right - left + 1, uint8_t{1});
+    std::fill_n(marks.begin() + sy * kWidth + left, right - left + 1, pass);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= height_) continue;
       bool in_run = false;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -93,12 +94,24 @@ class Raster {
   template <typename Plot>
   void EllipsePixels(int cx, int cy, int radius, double aspect, Plot plot) const;
 
+  // Paint's working space, kept between calls so that a fill costs only the area it covers.
+  // A copy of the raster starts with none of its own.
+  struct PaintScratch {
+    PaintScratch() = default;
+    PaintScratch(const PaintScratch&) {}
+    PaintScratch& operator=(const PaintScratch&) { return *this; }
+    std::vector<uint8_t> marks;  // a pixel is done when its mark equals the pass number
+    uint8_t pass = 0;
+    std::vector<std::pair<int, int>> todo;
+  };
+
   int height_ = 350;
   int colours_ = 16;
   int active_ = 0;
   int visual_ = 0;
   std::array<uint8_t, kColours> palette_{};  // colour value of each entry
   std::array<std::vector<uint8_t>, kPages> pages_;
+  PaintScratch paint_;
 };
 
 }  // namespace core

@@ -4,12 +4,10 @@
 
 #include "core/files.h"
 #include "core/text.h"
-#include "stations/framed_row.h"
 #include "support/test_program.h"
 
 namespace {
 
-using vorntest::FramedRowText;
 using vorntest::TestProgram;
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -358,7 +356,7 @@ TEST_F(FirstRun, PortsSharingAnInterruptAreAConflict) {
     run.Type(answers);
     config::FirstRunSetup(q);
     EXPECT_EQ(q.platform.ReadKey(), "") << c.tnc << c.other;
-    std::string prompt = FramedRowText(run, q.core.ScreenRows - 2);
+    std::string prompt = run.RowText(q.core.ScreenRows - 2, vorntest::kFramed);
     EXPECT_EQ(prompt.find("*** COMM PORT CONFLICT.  GPS/LORAN/WX/DF IGNORED!") != std::string::npos,
               c.conflict)
         << c.tnc << c.other;

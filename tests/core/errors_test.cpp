@@ -8,14 +8,14 @@
 
 #include "core/main_loop.h"
 #include "core/text.h"
-#include "core/white_text.h"
 #include "support/test_program.h"
 
 namespace core {
 namespace {
 
+using vorntest::kWhiteInk;
+using vorntest::RowText;
 using vorntest::TestProgram;
-using vorntest::WhiteRow;
 
 int MorseTones(TestProgram& t) {
   int n = 0;
@@ -38,8 +38,9 @@ TEST(ErrorHandler, SkippedErrorsLeaveTheirNoticeAtRowOneColumnFiftySix) {
     EXPECT_EQ(ReportError(t.program(), c.number), Recovery::Skip) << c.number;
     EXPECT_EQ(t->core.LastError, c.number);
     std::string notice = c.notice;
-    EXPECT_EQ(WhiteRow(t.screen(), 1).substr(55, notice.size() + 1), notice + " ") << c.number;
-    EXPECT_EQ(WhiteRow(t.screen(), 1).substr(0, 55), std::string(55, ' '));
+    EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(55, notice.size() + 1), notice + " ")
+        << c.number;
+    EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(0, 55), std::string(55, ' '));
     // "EH": one dot, then four.
     EXPECT_EQ(MorseTones(t), 5) << c.number;
   }
@@ -48,15 +49,15 @@ TEST(ErrorHandler, SkippedErrorsLeaveTheirNoticeAtRowOneColumnFiftySix) {
 TEST(ErrorHandler, AMissingDirectoryIsNotedAcrossTheRowEnd) {
   TestProgram t;
   EXPECT_EQ(ReportError(t.program(), error::kPathNotFound), Recovery::Skip);
-  EXPECT_EQ(WhiteRow(t.screen(), 1).substr(55), "ERROR! Check your VORN SU");
-  EXPECT_EQ(WhiteRow(t.screen(), 2).substr(0, 13), "BDIRECTORIES ");
+  EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(55), "ERROR! Check your VORN SU");
+  EXPECT_EQ(RowText(t.screen(), 2, kWhiteInk).substr(0, 13), "BDIRECTORIES ");
 }
 
 TEST(ErrorHandler, OverflowIsNotedUnlessAGpsSitsOnTheSecondPort) {
   TestProgram t;
   t->core.WhereAmI = "TNCcomms";
   EXPECT_EQ(ReportError(t.program(), error::kCommOverflow), Recovery::Skip);
-  EXPECT_EQ(WhiteRow(t.screen(), 1).substr(55, 21), "Comm-buffer-overflow ");
+  EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(55, 21), "Comm-buffer-overflow ");
   EXPECT_EQ(t->core.WhereAmI, "");
   EXPECT_EQ(MorseTones(t), 0);
 
@@ -64,7 +65,7 @@ TEST(ErrorHandler, OverflowIsNotedUnlessAGpsSitsOnTheSecondPort) {
   gps->radio.GpsOnPort2 = kOn;
   gps->core.WhereAmI = "In DoRcvPkt";
   EXPECT_EQ(ReportError(gps.program(), error::kCommOverflow), Recovery::Skip);
-  EXPECT_EQ(RTrim(WhiteRow(gps.screen(), 1)), "");
+  EXPECT_EQ(RTrim(RowText(gps.screen(), 1, kWhiteInk)), "");
   EXPECT_EQ(gps->core.WhereAmI, "In DoRcvPkt");
   EXPECT_EQ(gps->core.LastError, error::kCommOverflow);
 }
@@ -81,7 +82,7 @@ TEST(ErrorHandler, FatalNumbersThrow) {
     EXPECT_EQ(t->core.LastError, number);
     EXPECT_EQ(MorseTones(t), 5);
     if (number == 2) {
-      EXPECT_EQ(WhiteRow(t.screen(), 1).substr(55, 13), "SYNTAX-error ");
+      EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(55, 13), "SYNTAX-error ");
     }
   }
 }
@@ -95,7 +96,7 @@ TEST(ErrorHandler, DeviceErrorsAreRetriedUpToABoundThenFatal) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(t->core.IoRetries, 0);
-  EXPECT_EQ(WhiteRow(t.screen(), 1).substr(55, 12), "I/O-glitch- ");
+  EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(55, 12), "I/O-glitch- ");
   EXPECT_EQ(MorseTones(t), 0);
 
   calls = 0;
@@ -131,7 +132,7 @@ TEST(ErrorHandler, FileOkReportsWithTheFileName) {
   EXPECT_FALSE(FileOk(t.program(), t->platform.Disk().ReadBytes("\\CFIGQEL.XYZ", bytes),
                       "\\CFIGQEL.VOR"));
   EXPECT_EQ(t->core.LastError, error::kFileNotFound);
-  EXPECT_EQ(WhiteRow(t.screen(), 1).substr(55, 21), "\\CFIGQEL.VOR-NotFound");
+  EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(55, 21), "\\CFIGQEL.VOR-NotFound");
 }
 
 TEST(ErrorBox, ShowsTheKeysAndTheStepAndResumesOnEnter) {
@@ -147,11 +148,11 @@ TEST(ErrorBox, ShowsTheKeysAndTheStepAndResumesOnEnter) {
     ADD_FAILURE() << "the step goes on after a fatal error";
   });
   EXPECT_FALSE(done);
-  EXPECT_EQ(RTrim(WhiteRow(t.screen(), 2)), "***");
-  EXPECT_EQ(RTrim(WhiteRow(t.screen(), 13)), "A$:K");
-  EXPECT_EQ(RTrim(WhiteRow(t.screen(), 14)), "C$:M");
-  EXPECT_EQ(RTrim(WhiteRow(t.screen(), 15)), "ES$In DoRcvPkt");
-  EXPECT_EQ(WhiteRow(t.screen(), 16).substr(0, 60),
+  EXPECT_EQ(RTrim(RowText(t.screen(), 2, kWhiteInk)), "***");
+  EXPECT_EQ(RTrim(RowText(t.screen(), 13, kWhiteInk)), "A$:K");
+  EXPECT_EQ(RTrim(RowText(t.screen(), 14, kWhiteInk)), "C$:M");
+  EXPECT_EQ(RTrim(RowText(t.screen(), 15, kWhiteInk)), "ES$In DoRcvPkt");
+  EXPECT_EQ(RowText(t.screen(), 16, kWhiteInk).substr(0, 60),
             "ERROR 11  See TROUBLE.TXT.  Hit ENTER to resume or Q to Quit");
   EXPECT_EQ(t.screen().PixelAt(320, 11 * 14), 12);
   EXPECT_EQ(t.screen().PixelAt(320, 17 * 14), 12);
@@ -171,10 +172,11 @@ TEST(ErrorBox, ExceptionsThatEscapeAStepGetTheBoxToo) {
   TestProgram t;
   t.Keys({"ENTER", "ENTER"});
   EXPECT_FALSE(Guarded(t.program(), [] { throw std::bad_alloc(); }));
-  EXPECT_EQ(RTrim(WhiteRow(t.screen(), 13)), "OUT OF MEMORY!  TRY ELIMINATING SOME TSR's...");
-  EXPECT_EQ(WhiteRow(t.screen(), 14).substr(0, 8), "ERROR 7 ");
+  EXPECT_EQ(RTrim(RowText(t.screen(), 13, kWhiteInk)),
+            "OUT OF MEMORY!  TRY ELIMINATING SOME TSR's...");
+  EXPECT_EQ(RowText(t.screen(), 14, kWhiteInk).substr(0, 8), "ERROR 7 ");
   EXPECT_FALSE(Guarded(t.program(), [] { throw std::out_of_range("slot"); }));
-  EXPECT_EQ(WhiteRow(t.screen(), 16).substr(0, 9), "ERROR 51 ");
+  EXPECT_EQ(RowText(t.screen(), 16, kWhiteInk).substr(0, 9), "ERROR 51 ");
   EXPECT_EQ(MorseTones(t), 10);
   EXPECT_TRUE(Guarded(t.program(), [] {}));
 }
@@ -196,7 +198,7 @@ TEST(ErrorBox, TheLoopStartsAgainAtTheTopOfAPassAfterEnter) {
                ProgramExit);
   EXPECT_EQ(passes, 2);
   EXPECT_EQ(where, (std::vector<std::string>{"/0", "pass 1/0"}));
-  EXPECT_EQ(RTrim(WhiteRow(t.screen(), 15)), "ES$pass 2");
+  EXPECT_EQ(RTrim(RowText(t.screen(), 15, kWhiteInk)), "ES$pass 2");
 }
 
 }  // namespace

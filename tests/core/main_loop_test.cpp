@@ -9,14 +9,14 @@
 #include "core/errors.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "core/white_text.h"
 #include "support/test_program.h"
 
 namespace core {
 namespace {
 
+using vorntest::kWhiteInk;
+using vorntest::RowText;
 using vorntest::TestProgram;
-using vorntest::WhiteRow;
 
 // A question that waits for a key the test did not give ends the program after a while (of
 // the manual clock), so that it cannot hang the test; a map drawing that looks for a key in
@@ -103,7 +103,7 @@ TEST(StartUp, AMissingProgramDirectoryIsNotedAndNeverCrashes) {
   } catch (const ProgramExit&) {
     // The first-run questions, or the maps' own message, may end it; it never crashes.
   }
-  EXPECT_NE(RTrim(WhiteRow(t.screen(), 1)), "");
+  EXPECT_NE(RTrim(RowText(t.screen(), 1, kWhiteInk)), "");
   // The handler's notice came first, with its "EH".
   int morse = 0;
   for (const auto& tone : t.platform().ToneLog()) morse += tone.hz == 800;
@@ -193,7 +193,8 @@ TEST(Housekeeping, AnAlarmStationSoundsAndIsShownOnce) {
   Housekeeping(t.program());
   EXPECT_EQ(alarm_tones(), 8);
   EXPECT_EQ(s.CurStation, 3);
-  EXPECT_EQ(RTrim(WhiteRow(t.screen(), 14)), "HOOK or hit OPS-ALARMclear to silence Alarm");
+  EXPECT_EQ(RTrim(RowText(t.screen(), 14, kWhiteInk)),
+            "HOOK or hit OPS-ALARMclear to silence Alarm");
   s.CurStation = 1;
   Advance(t, 5);
   Housekeeping(t.program());
@@ -301,8 +302,8 @@ TEST(KeyTail, RemindsOfBulletinsAndTheMinimizedNet) {
   KeyHandlerTail(t.program());
   EXPECT_TRUE(s.MapNeedsRedraw);
   EXPECT_DOUBLE_EQ(s.LastKeyTime, now);
-  EXPECT_EQ(RTrim(WhiteRow(t.screen(), 13)), "NEW BULLETIN! CK B-PAGE");
-  EXPECT_EQ(RTrim(WhiteRow(t.screen(), 14)), "");
+  EXPECT_EQ(RTrim(RowText(t.screen(), 13, kWhiteInk)), "NEW BULLETIN! CK B-PAGE");
+  EXPECT_EQ(RTrim(RowText(t.screen(), 14, kWhiteInk)), "");
   int morse = 0;
   for (const auto& tone : t.platform().ToneLog()) morse += tone.hz == 800;
   EXPECT_EQ(morse, 4);  // "B"
@@ -314,7 +315,7 @@ TEST(KeyTail, RemindsOfBulletinsAndTheMinimizedNet) {
   s.NetMinimizedTime = t->platform.Seconds();
   Advance(t, 11);
   KeyHandlerTail(t.program());
-  EXPECT_EQ(RTrim(WhiteRow(t.screen(), 14)), "NET MINIMIZED!  Overide with C-X)");
+  EXPECT_EQ(RTrim(RowText(t.screen(), 14, kWhiteInk)), "NET MINIMIZED!  Overide with C-X)");
 }
 
 TEST(KeyTail, ADozingScreenSaysHowToWakeIt) {
@@ -326,7 +327,7 @@ TEST(KeyTail, ADozingScreenSaysHowToWakeIt) {
   KeyHandlerTail(t.program());
   EXPECT_EQ(s.CurPage, "DOZ");
   EXPECT_TRUE(s.MapNeedsRedraw);
-  EXPECT_EQ(RTrim(WhiteRow(t.screen(), 2)),
+  EXPECT_EQ(RTrim(RowText(t.screen(), 2, kWhiteInk)),
             " SCREEN is DOZing... Hit SPACE-BAR for map or 'L,P,H,D,R,T' to restore");
 }
 
@@ -364,7 +365,7 @@ TEST(Quit, XSavesTheStandardBackupAndQAsksForAName) {
     }
     EXPECT_TRUE(BackupWritten(t, c.backup)) << c.backup;
     EXPECT_EQ(t->core.Key, UCase(c.keys[0]));
-    EXPECT_EQ(RTrim(WhiteRow(t.screen(), 1)),
+    EXPECT_EQ(RTrim(RowText(t.screen(), 1, kWhiteInk)),
               " All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD");
   }
 }
@@ -376,7 +377,7 @@ TEST(Quit, AMissingRestoreFileIsSaidAndQuittingGoesOn) {
   t->config.TncEnabled = kOn;
   t.Keys({"X"});
   EXPECT_THROW(Quit(t.program()), ProgramExit);
-  EXPECT_EQ(RTrim(WhiteRow(t.screen(), 21)), "File SYSTEM\\RESTORE.TNC not found!...");
+  EXPECT_EQ(RTrim(RowText(t.screen(), 21, kWhiteInk)), "File SYSTEM\\RESTORE.TNC not found!...");
   EXPECT_TRUE(BackupWritten(t, "BACKUP.BK"));
 }
 

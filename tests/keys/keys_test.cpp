@@ -4,7 +4,6 @@
 
 #include "core/platform.h"
 #include "core/text.h"
-#include "keys/screen_text.h"
 #include "maps/maplist.h"
 #include "platform/script.h"
 #include "stations/pages.h"
@@ -40,7 +39,7 @@ class KeysTest : public ::testing::Test {
     tp->core.Key = *platform::KeyFromName(name);
     HandleKey(tp.program());
   }
-  std::string HelpRow() { return RTrim(vorntest::FramedRowText(tp, tp->core.ScreenRows - 1, 12)); }
+  std::string HelpRow() { return RTrim(tp.RowText(tp->core.ScreenRows - 1, {.frame_colour = 12})); }
   vorntest::TestProgram tp;
 };
 
@@ -203,7 +202,8 @@ TEST_F(KeysTest, F7TogglesTheRowsWhereFortyThreeExist) {
   EXPECT_EQ(s.RowHeight, 8);
   EXPECT_EQ(stations::PageSize(tp.program()), 34);
   // The page is laid out again: the footer is on the new bottom row.
-  EXPECT_EQ(vorntest::FramedRowText(tp, 43, 12).substr(0, 34), " DISPLAYS: A,B,D,H,L,P,V,@T,F1-H  ");
+  EXPECT_EQ(tp.RowText(43, {.frame_colour = 12}).substr(0, 34),
+            " DISPLAYS: A,B,D,H,L,P,V,@T,F1-H  ");
   Press("F7");
   EXPECT_EQ(s.ScreenRows, 25);
   EXPECT_EQ(s.RowHeight, 14);
@@ -272,7 +272,7 @@ TEST_F(KeysTest, OperationsMenu) {
   Press("O", {"U"});
   EXPECT_EQ(HelpRow(), e);
   Press("O", {"P"});
-  EXPECT_EQ(RTrim(vorntest::FramedRowText(tp, 24, 14)), "Ping and Query moved to XMT Key menu");
+  EXPECT_EQ(RTrim(tp.RowText(24, {.frame_colour = 14})), "Ping and Query moved to XMT Key menu");
   s.CurPage = "POS";
   Press("O", {"ENTER"});
   EXPECT_EQ(s.CurPage, "POS");

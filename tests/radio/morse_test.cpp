@@ -7,11 +7,13 @@
 
 #include "core/sound.h"
 #include "core/text.h"
-#include "core/white_text.h"
 #include "support/test_program.h"
 
 namespace radio {
 namespace {
+
+using vorntest::kWhiteInk;
+using vorntest::RowText;
 
 // The tone log as text: "-" and "." for 800 Hz tones of 3d and d, "_" for a silence of d,
 // "=" for a silence of 3d; anything else shows as "?".
@@ -45,7 +47,7 @@ TEST(Morse, OkAtTheDefaultSpeed) {
   // The sender holds the program until the text has sounded: 21 ticks.
   EXPECT_NEAR(t->platform.Elapsed() - before, 21 / 18.2, 1e-9);
   // Three characters or fewer show no notice.
-  EXPECT_EQ(core::RTrim(vorntest::WhiteRow(t.screen(), 1)), "");
+  EXPECT_EQ(core::RTrim(RowText(t.screen(), 1, kWhiteInk)), "");
 }
 
 TEST(Morse, CharactersWithoutACodeAreSkippedAndBlanksAreWordSpaces) {
@@ -68,9 +70,9 @@ TEST(Morse, ASlowSpeedIsRaisedToFiveAndKept) {
 TEST(Morse, LongTextsShowTheNoticeFirst) {
   vorntest::TestProgram t;
   SendMorse(t.program(), "QRV");
-  EXPECT_EQ(core::RTrim(vorntest::WhiteRow(t.screen(), 1)), "");
+  EXPECT_EQ(core::RTrim(RowText(t.screen(), 1, kWhiteInk)), "");
   SendMorse(t.program(), "CQ CQ");
-  EXPECT_EQ(vorntest::WhiteRow(t.screen(), 1).substr(60), "Paused - Sending CW ");
+  EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(60), "Paused - Sending CW ");
 }
 
 TEST(Morse, QuietOrDozingSendsNothing) {
@@ -81,7 +83,7 @@ TEST(Morse, QuietOrDozingSendsNothing) {
   t->core.ScreenDozing = true;
   SendMorse(t.program(), "N");
   EXPECT_TRUE(t.platform().ToneLog().empty());
-  EXPECT_EQ(core::RTrim(vorntest::WhiteRow(t.screen(), 1)), "");
+  EXPECT_EQ(core::RTrim(RowText(t.screen(), 1, kWhiteInk)), "");
 }
 
 TEST(AlertSound, LevelsAndQuietBeeps) {

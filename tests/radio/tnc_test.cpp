@@ -1,6 +1,8 @@
 // The TNC link on a fake port: set-up sequences, the command pause, line reading, the
 // receive loop, re-programming, restoring at quit, and devices that fail.
 
+#include "radio/tnc.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,6 @@
 #include "core/files.h"
 #include "core/main_loop.h"
 #include "core/text.h"
-#include "radio/tnc.h"
-#include "core/font.h"
 #include "support/test_program.h"
 
 namespace {
@@ -18,33 +18,6 @@ using vorntest::FakePort;
 using vorntest::TestProgram;
 
 constexpr char kOwnRecord[] = "N0CALL   *@221200z3858.80N/07629.40W-Annapolis";
-
-// The text of a row, read like TestProgram::RowText but blind to the outer pixel rows and
-// the last pixel column of each cell, where the frames of the message rows are drawn.
-std::string FramedRowText(TestProgram& t, int row) {
-  auto& screen = t.screen();
-  const int cell = 14;
-  std::string text;
-  for (int col = 0; col < 80; ++col) {
-    int x0 = col * 8, y0 = (row - 1) * cell;
-    char found = '?';
-    for (int ch = 32; ch < 256 && found == '?'; ++ch) {
-      int fg = -1, bg = -1;
-      bool match = true;
-      for (int r = 1; r < cell - 1 && match; ++r)
-        for (int c = 0; c < 7 && match; ++c) {
-          int px = screen.PixelAt(x0 + c, y0 + r);
-          bool ink = core::kFont8x14[ch * cell + r] & (0x80 >> c);
-          int& want = ink ? fg : bg;
-          if (want < 0) want = px;
-          match = want == px && (fg < 0 || bg < 0 || fg != bg);
-        }
-      if (match && (ch == ' ' || (fg >= 0 && bg >= 0))) found = static_cast<char>(ch);
-    }
-    text += found;
-  }
-  return text;
-}
 
 class TncTest : public ::testing::Test {
  protected:
@@ -208,7 +181,7 @@ TEST_F(TncTest, MissingInitFileIsReportedAndTheRestStillSent) {
   EXPECT_EQ(p().core.LastError, 53);
   // The handler's "-NotFound" notice is mostly covered by the notice field cleared at the end.
   EXPECT_EQ(p().core.FileName, "SYSTEM\\INITTHD7.TNC");
-  EXPECT_EQ(FramedRowText(t, 1).substr(55, 5), "SYSTE");
+  EXPECT_EQ(t.RowText(1, vorntest::kFramed).substr(55, 5), "SYSTE");
   EXPECT_EQ(Written(), "\x03\x03\x03UN VORR30\rMYCALL N0CALL\rMYA RELAY\rconv\r");
 }
 
@@ -334,12 +307,12 @@ TEST_F(TncTest, RefreshTncWithAnsweringAndSilentTnc) {
             "\x03\rMYCALL N0CALL\rD\rBT !3858.80N/07629.40W-VORN QRT @221200z\r"
             "UN VORR30 VIA WIDE\rconv\r");
   EXPECT_EQ(r().TncPath, " VIA WIDE");
-  EXPECT_EQ(core::RTrim(FramedRowText(t, 1).substr(60)), "");
+  EXPECT_EQ(core::RTrim(t.RowText(1, vorntest::kFramed).substr(60)), "");
 
   com1->written.clear();
   p().config.DigiPath = " VIA WIDE2-2";
   radio::RefreshTnc(p());
-  EXPECT_EQ(FramedRowText(t, 1).substr(60), "TNC not responding  ");
+  EXPECT_EQ(t.RowText(1, vorntest::kFramed).substr(60), "TNC not responding  ");
   // The sequence goes on regardless.
   EXPECT_NE(Written().find("UN VORR30 VIA WIDE2-2\rconv\r"), std::string::npos);
   EXPECT_EQ(r().TncPath, " VIA WIDE2-2");
@@ -423,7 +396,7 @@ TEST_F(TncTest, TerminalPassesKeysAndResetsTheTncAtEscape) {
             "\x03" "FLOW on\rBK off\rEcho ON\r"
             "mheard\r"
             "\x03" "Echo OFF\rFLOW off\rMCON off\rD\rCONV\r");
-  EXPECT_NE(FramedRowText(t, 25).find("VORN is suspended"), std::string::npos);
+  EXPECT_NE(t.RowText(25, vorntest::kFramed).find("VORN is suspended"), std::string::npos);
 }
 
 TEST_F(TncTest, TerminalAltXLeavesTheTncAsItIs) {

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "stations/just.h"
 #include "stations/pages.h"
+#include "stations/station_fixture.h"
 #include "support/test_program.h"
 
 namespace stations {
@@ -13,28 +14,12 @@ namespace {
 
 using core::PadTo;
 
-std::string Rec(const std::string& call, const std::string& flag_kind, const std::string& stamp,
-                const std::string& position, const std::string& comment = "") {
-  return PadTo(PadTo(call, 9) + flag_kind + stamp + position + comment, 80);
-}
-
-class ListsTest : public ::testing::Test {
+class ListsTest : public StationFixture {
  protected:
-  void SetUp() override {
-    tp->core.ZuluStamp = "221200z";
-    tp->core.Stations[0] = Rec("N0CALL", " @", "221200z", "3858.80N/07629.40W-");
-  }
-  int Add(const std::string& record) {
-    auto& s = tp->core;
-    s.StationCount += 1;
-    s.Stations[static_cast<size_t>(s.StationCount)] = record;
-    return s.StationCount;
-  }
   int AddWithSymbol(const std::string& call, const std::string& flag_kind, char table, char code) {
     return Add(Rec(call, flag_kind, "221200z",
                    std::string("3900.00N") + table + "07630.00W" + code));
   }
-  vorntest::TestProgram tp;
 };
 
 TEST_F(ListsTest, OrderListsSortsByTimeKeepingEqualTimesAndSlotZero) {

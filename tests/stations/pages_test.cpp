@@ -5,12 +5,12 @@
 #include "core/console.h"
 #include "core/main_loop.h"
 #include "core/station_table.h"
-#include "decode/packet.h"
 #include "core/text.h"
-#include "keys/screen_text.h"
+#include "decode/packet.h"
 #include "maps/golden.h"
 #include "stations/just.h"
 #include "stations/prompts.h"
+#include "stations/station_fixture.h"
 #include "support/test_program.h"
 
 namespace stations {
@@ -18,24 +18,9 @@ namespace {
 
 using core::PadTo;
 
-// A station record: call, flag and kind, stamp, the 19 position characters, the comment.
-std::string Rec(const std::string& call, const std::string& flag_kind, const std::string& stamp,
-                const std::string& position, const std::string& comment = "") {
-  return PadTo(PadTo(call, 9) + flag_kind + stamp + position + comment, 80);
-}
-
-class PagesTest : public ::testing::Test {
+class PagesTest : public StationFixture {
  protected:
-  void SetUp() override {
-    auto& s = tp->core;
-    s.ZuluStamp = "221200z";
-    s.Stations[0] = Rec("N0CALL", " @", "221200z", "3858.80N/07629.40W-", "Home station");
-  }
-  void Add(const std::string& record) {
-    auto& s = tp->core;
-    s.StationCount += 1;
-    s.Stations[static_cast<size_t>(s.StationCount)] = record;
-  }
+  PagesTest() : StationFixture("Home station") {}
   // The foreground colour of the first inked cell of a row.
   int InkOfRow(int row) {
     auto& screen = tp.screen();
@@ -45,7 +30,6 @@ class PagesTest : public ::testing::Test {
         if (int c = screen.PixelAt(x, y); c > 0) return c;
     return 0;
   }
-  vorntest::TestProgram tp;
 };
 
 TEST_F(PagesTest, RowColourByKindFlagAndMicECode) {
@@ -106,12 +90,12 @@ TEST_F(PagesTest, PositionsPageWithOnlyTheOwnStation) {
   EXPECT_EQ(tp.RowText(6), tp->core.Stations[0]);
   EXPECT_EQ(InkOfRow(6), 15);
   EXPECT_EQ(tp.RowText(7), std::string(80, ' '));
-  EXPECT_EQ(vorntest::FramedRowText(tp, 23, 11).substr(0, 79),
+  EXPECT_EQ(tp.RowText(23, {.frame_colour = 11}).substr(0, 79),
             " =@ VORN,  /! TNC's,  *+ OBJ's,  -_ Killd,  R Radar, S Spcl, A Alarm,  T Track ");
-  EXPECT_EQ(vorntest::FramedRowText(tp, 24, 11).substr(64, 14), " Track Mem 0% ");
-  EXPECT_EQ(vorntest::FramedRowText(tp, 24, 3).substr(0, 50),
+  EXPECT_EQ(tp.RowText(24, {.frame_colour = 11}).substr(64, 14), " Track Mem 0% ");
+  EXPECT_EQ(tp.RowText(24, {.frame_colour = 3}).substr(0, 50),
             " Move cursor down and hit ENTER for more options. ");
-  EXPECT_EQ(vorntest::FramedRowText(tp, 25, 12),
+  EXPECT_EQ(tp.RowText(25, {.frame_colour = 12}),
             " DISPLAYS: A,B,D,H,L,P,V,@T,F1-H  | MENUS: Cntrls File Input Map Ops WX @Setup  ");
 }
 
@@ -231,7 +215,7 @@ TEST_F(PagesTest, DigiPathPageListsSearchesAndMarksTheLimit) {
   EXPECT_EQ(tp.RowText(7).substr(0, 30), "*K1ABC    >APRS,WIDE2-2:      ");
   EXPECT_EQ(tp.RowText(8).substr(0, 30), " W3XYZ    >APRS,K3DIG*,WIDE1: ");
   // No path: an empty row, crossed by the limit line at column 48.
-  EXPECT_EQ(vorntest::FramedRowText(tp, 9, 10), std::string(80, ' '));
+  EXPECT_EQ(tp.RowText(9, {.frame_colour = 10}), std::string(80, ' '));
 
   ShowDigiPaths(tp.program(), "K3DIG");
   EXPECT_EQ(tp.RowText(6).substr(0, 29), " W3XYZ    >APRS,K3DIG*,WIDE1:");
@@ -282,7 +266,7 @@ TEST_F(PagesTest, RefreshListRowReprintsTheRowOrShowsTheHelpRow) {
 
   s.CurPage = " MP";
   RefreshListRow(tp.program(), changed, " Pos", 0);
-  EXPECT_EQ(vorntest::FramedRowText(tp, 24, 11), PadTo(" Pos:" + changed.substr(0, 74), 80));
+  EXPECT_EQ(tp.RowText(24, {.frame_colour = 11}), PadTo(" Pos:" + changed.substr(0, 74), 80));
 }
 
 TEST_F(PagesTest, ShowStationShowsTheHookedStation) {
@@ -292,7 +276,7 @@ TEST_F(PagesTest, ShowStationShowsTheHookedStation) {
   ShowStation(tp.program(), 1);
   EXPECT_EQ(tp.RowText(22).substr(0, 14), " Hooked K1ABC ");
   EXPECT_EQ(tp.RowText(23).substr(0, 30), " Pos: !221200z3900.00N/07630.0");
-  EXPECT_EQ(vorntest::FramedRowText(tp, 25, 14).substr(0, 18), " HOOKED:  All-bcns");
+  EXPECT_EQ(tp.RowText(25, {.frame_colour = 14}).substr(0, 18), " HOOKED:  All-bcns");
   s.HookedStation = -1;
   ShowStation(tp.program(), 1);
   EXPECT_EQ(tp.RowText(22).substr(0, 14), " Cursr@ K1ABC ");
@@ -384,7 +368,7 @@ TEST_F(DecodedPagesTest, HeardStatusLogDigiAndDxPages) {
 
   ShowDxSpots(tp.program());
   EXPECT_EQ(s.CurPage, "DXlst");
-  EXPECT_EQ(vorntest::FramedRowText(tp, 2, 9).substr(2, 29), " VORN Resources  or  DX spots");
+  EXPECT_EQ(tp.RowText(2, {.frame_colour = 9}).substr(2, 29), " VORN Resources  or  DX spots");
   // Slot 0 is still empty; the first spot went into slot 1.
   EXPECT_EQ(core::RTrim(tp.RowText(4)), "");
   EXPECT_EQ(core::RTrim(tp.RowText(5)), "   Q3DXC:  14025.0  QX9ZZ        CW up 1, big signal");

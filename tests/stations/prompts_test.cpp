@@ -10,14 +10,14 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "platform/headless/headless.h"
-#include "core/white_text.h"
 #include "support/test_program.h"
 
 namespace stations {
 namespace {
 
 using core::PadTo;
-using vorntest::WhiteRow;
+using vorntest::kWhiteInk;
+using vorntest::RowText;
 
 // A headless platform that keeps a copy of the screen each time it hands out a key, so that a
 // test sees what a prompt showed while it waited.
@@ -60,9 +60,9 @@ TEST(Prompts, AnEmptyLineKeepsTheCallersDefault) {
   EXPECT_EQ(number, 3);
   EXPECT_EQ(prompt, "");
   ASSERT_EQ(t.platform.seen.size(), 1u);
-  EXPECT_EQ(WhiteRow(t.platform.seen[0], 23), PadTo(" XMIT power in watts [10]? _", 80));
+  EXPECT_EQ(RowText(t.platform.seen[0], 23, kWhiteInk), PadTo(" XMIT power in watts [10]? _", 80));
   // Afterwards the prompt row is blank again and its frame is in the background colour.
-  EXPECT_EQ(WhiteRow(t.platform.Screen(), 23), std::string(80, ' '));
+  EXPECT_EQ(RowText(t.platform.Screen(), 23, kWhiteInk), std::string(80, ' '));
   EXPECT_EQ(t.platform.Screen().PixelAt(0, 22 * 14), 0);
 }
 
@@ -80,7 +80,7 @@ TEST(Prompts, ALineGoesUpperCasedIntoTheAnswerWithItsValue) {
   EXPECT_EQ(during.PixelAt(0, 22 * 14 + 6), 14);
   EXPECT_EQ(during.PixelAt(639, 22 * 14), 14);
   EXPECT_EQ(during.PixelAt(8 * 4 + 184, 22 * 14 + 6), 8);
-  EXPECT_EQ(WhiteRow(during, 23).substr(0, 14), " Gain? 2.5 db_");
+  EXPECT_EQ(RowText(during, 23, kWhiteInk).substr(0, 14), " Gain? 2.5 db_");
 
   t.Type("north\r");
   PromptInput(t.program, answer, number, prompt);
@@ -96,7 +96,8 @@ TEST(Prompts, AnXAnswerOnlyShowsThePrompt) {
   PromptInput(t.program, answer, number, prompt);
   EXPECT_EQ(answer, "X");
   EXPECT_EQ(t.platform.keys.size(), 1u);  // nothing was read
-  EXPECT_EQ(WhiteRow(t.platform.Screen(), 23), PadTo(" Saving Config to \\CFIGQEL.VOR...", 80));
+  EXPECT_EQ(RowText(t.platform.Screen(), 23, kWhiteInk),
+            PadTo(" Saving Config to \\CFIGQEL.VOR...", 80));
   EXPECT_EQ(t.platform.Screen().PixelAt(0, 22 * 14 + 6), 14);
 }
 
@@ -108,9 +109,10 @@ TEST(Prompts, AskKeyWithHAsksForAnyKey) {
   EXPECT_EQ(key, "A");
   EXPECT_EQ(t.program.core.MenuAnswer, "A");
   EXPECT_EQ(t.program.stations.LastKey, "A");
-  EXPECT_EQ(WhiteRow(t.platform.seen[0], 25), PadTo(" Hit any key to continue... ? _", 80));
+  EXPECT_EQ(RowText(t.platform.seen[0], 25, kWhiteInk),
+            PadTo(" Hit any key to continue... ? _", 80));
   EXPECT_EQ(t.platform.seen[0].PixelAt(320, 24 * 14), 14);
-  EXPECT_EQ(WhiteRow(t.platform.Screen(), 25), std::string(80, ' '));
+  EXPECT_EQ(RowText(t.platform.Screen(), 25, kWhiteInk), std::string(80, ' '));
   EXPECT_EQ(t.platform.Screen().PixelAt(320, 24 * 14), 0);
 }
 
@@ -150,22 +152,22 @@ TEST(Prompts, MessageRowsPadOrCutTheirText) {
   std::string sixty;
   for (int i = 0; i < 60; ++i) sixty += static_cast<char>('A' + i % 26);
   ShowTopLine(t.program(), sixty, 10);
-  EXPECT_EQ(WhiteRow(screen, 1).substr(11, 44), sixty.substr(0, 43) + " ");
+  EXPECT_EQ(RowText(screen, 1, kWhiteInk).substr(11, 44), sixty.substr(0, 43) + " ");
   EXPECT_EQ(screen.PixelAt(85, 0), 10);
   EXPECT_EQ(screen.PixelAt(434, 5), 10);
 
   ShowNotice(t.program(), "Paused - Sending CW and more", 14);
-  EXPECT_EQ(WhiteRow(screen, 1).substr(60), "Paused - Sending CW ");
+  EXPECT_EQ(RowText(screen, 1, kWhiteInk).substr(60), "Paused - Sending CW ");
   EXPECT_EQ(screen.PixelAt(436, 5), 14);
   EXPECT_EQ(screen.PixelAt(639, 14), 14);
 
   // (The texts start with a blank: the frame's edge crosses the first cell.)
   ShowHelpLine(t.program(), " help", 12);
-  EXPECT_EQ(WhiteRow(screen, 24), PadTo(" help", 80));
+  EXPECT_EQ(RowText(screen, 24, kWhiteInk), PadTo(" help", 80));
   EXPECT_EQ(screen.PixelAt(100, 23 * 14), 12);
   std::string wide = " " + std::string(78, 'x') + " " + std::string(10, 'z');
   ShowStatusLine(t.program(), wide, 9);
-  EXPECT_EQ(WhiteRow(screen, 25), wide.substr(0, 80));
+  EXPECT_EQ(RowText(screen, 25, kWhiteInk), wide.substr(0, 80));
   EXPECT_EQ(screen.PixelAt(100, 24 * 14), 9);
 
   // A dozing screen takes only the status row.
@@ -174,9 +176,9 @@ TEST(Prompts, MessageRowsPadOrCutTheirText) {
   ShowNotice(t.program(), "note", 10);
   ShowHelpLine(t.program(), "other help", 12);
   ShowStatusLine(t.program(), " status", 9);
-  EXPECT_EQ(WhiteRow(screen, 1).substr(60), "Paused - Sending CW ");
-  EXPECT_EQ(WhiteRow(screen, 24), PadTo(" help", 80));
-  EXPECT_EQ(WhiteRow(screen, 25), PadTo(" status", 80));
+  EXPECT_EQ(RowText(screen, 1, kWhiteInk).substr(60), "Paused - Sending CW ");
+  EXPECT_EQ(RowText(screen, 24, kWhiteInk), PadTo(" help", 80));
+  EXPECT_EQ(RowText(screen, 25, kWhiteInk), PadTo(" status", 80));
 }
 
 TEST(Prompts, PageRangeChoosesThePageAndShowsItsCounter) {
@@ -195,7 +197,7 @@ TEST(Prompts, PageRangeChoosesThePageAndShowsItsCounter) {
     PageRange(t.program(), first, c.count, last);
     EXPECT_EQ(first, c.want_first) << c.first << " of " << c.count;
     EXPECT_EQ(last, c.want_last) << c.first << " of " << c.count;
-    EXPECT_EQ(core::RTrim(WhiteRow(t.screen(), 5).substr(69)), c.counter);
+    EXPECT_EQ(core::RTrim(RowText(t.screen(), 5, kWhiteInk).substr(69)), c.counter);
     EXPECT_EQ(t->core.CursorRow, 6);
     EXPECT_EQ(t->core.CursorCol, 1);
   }
@@ -224,12 +226,13 @@ TEST(Prompts, ThePageFrameAndTheListFooter) {
   EXPECT_EQ(t->core.CursorCol, 3);
 
   ListFooter(t.program(), 0);
-  EXPECT_EQ(WhiteRow(screen, 24), std::string(80, ' '));
-  EXPECT_EQ(WhiteRow(screen, 25),
+  EXPECT_EQ(RowText(screen, 24, kWhiteInk), std::string(80, ' '));
+  EXPECT_EQ(RowText(screen, 25, kWhiteInk),
             " DISPLAYS: A,B,D,H,L,P,V,@T,F1-H  | MENUS: Cntrls File Input Map Ops WX @Setup  ");
   EXPECT_EQ(screen.PixelAt(200, 24 * 14), 12);
   ListFooter(t.program(), 11);
-  EXPECT_EQ(WhiteRow(screen, 24), PadTo(" Move cursor down and hit ENTER for more options. ", 80));
+  EXPECT_EQ(RowText(screen, 24, kWhiteInk),
+            PadTo(" Move cursor down and hit ENTER for more options. ", 80));
   EXPECT_EQ(screen.PixelAt(200, 23 * 14), 11);
 }
 

@@ -6,7 +6,6 @@
 #include "core/text.h"
 #include "maps/maplist.h"
 #include "maps/projection.h"
-#include "stations/framed_row.h"
 #include "support/test_program.h"
 
 namespace {
@@ -149,14 +148,14 @@ TEST_F(Replay, NmeaCapturesBecomeRecords) {
 TEST_F(Replay, MissingFilesAndAnOpenCaptureStopBeforeTheReplay) {
   t.Type("absent\r");
   stations::ReplayFile(p);
-  EXPECT_NE(vorntest::FramedRowText(t, p.core.ScreenRows - 2).find("FILE ERROR!"),
+  EXPECT_NE(t.RowText(p.core.ScreenRows - 2, vorntest::kFramed).find("FILE ERROR!"),
             std::string::npos);
   t.WriteFile("HSTS\\ABSENT.HST", Join({Record("K1ABC", "3858.80", "x")}));
   p.config.NmeaCapture = true;
   t.Type("\r");  // the last file again
   stations::ReplayFile(p);
   EXPECT_EQ(p.core.FileName, "HSTS\\ABSENT.HST");
-  EXPECT_NE(vorntest::FramedRowText(t, p.core.ScreenRows - 2).find("Close NMEA LOG first."),
+  EXPECT_NE(t.RowText(p.core.ScreenRows - 2, vorntest::kFramed).find("Close NMEA LOG first."),
             std::string::npos);
   EXPECT_EQ(p.core.StationCount, 0);
   EXPECT_EQ(core::RTrim(p.core.Stations[core::kMaxStations]), "") << "nothing was replayed";

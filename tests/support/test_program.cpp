@@ -97,32 +97,45 @@ std::shared_ptr<FakePort::Shared> TestProgram::FakeCom(const std::string& com) {
   return shared;
 }
 
-std::string TestProgram::RowText(int row) {
-  // Each cell is matched against the font, in any foreground colour on any background.
-  auto& screen = platform_->Screen();
-  int cell = screen.Height() >= 350 && program_->core.ScreenRows <= 25 ? 14 : 8;
+std::string RowText(const core::Raster& screen, int row, const RowReading& how) {
+  const int cell = how.cell ? how.cell : screen.Height() >= 350 ? 14 : 8;
   const uint8_t* font = cell == 14 ? core::kFont8x14 : core::kFont8x8;
+  const int first_row = how.frame_edges ? 1 : 0, end_row = how.frame_edges ? cell - 1 : cell;
+  const int end_col = how.frame_edges ? 7 : 8;
+  const int end_char = how.white_ink ? 127 : 256;
   std::string text;
   for (int col = 0; col < 80; ++col) {
     int x0 = col * 8, y0 = (row - 1) * cell;
     char found = '?';
-    for (int ch = 32; ch < 256 && found == '?'; ++ch) {
+    for (int ch = 32; ch < end_char && found == '?'; ++ch) {
       int fg = -1, bg = -1;
       bool match = true;
-      for (int r = 0; r < cell && match; ++r)
-        for (int c = 0; c < 8 && match; ++c) {
+      for (int r = first_row; r < end_row && match; ++r)
+        for (int c = 0; c < end_col && match; ++c) {
           int px = screen.PixelAt(x0 + c, y0 + r);
+          if (how.frame_colour >= 0 && px == how.frame_colour) continue;
           bool ink = font[ch * cell + r] & (0x80 >> c);
+          if (how.white_ink) {
+            match = ink == (px == 15);
+            continue;
+          }
           int& want = ink ? fg : bg;
           if (want < 0) want = px;
           match = want == px && (fg < 0 || bg < 0 || fg != bg);
         }
-      // A blank cell matches space; skip glyphs that are all ink or all paper otherwise.
-      if (match && (ch == ' ' || (fg >= 0 && bg >= 0))) found = static_cast<char>(ch);
+      // A blank cell matches space; glyphs that came out all ink or all paper do not count.
+      if (match && (how.white_ink || ch == ' ' || (fg >= 0 && bg >= 0)))
+        found = static_cast<char>(ch);
     }
     text += found;
   }
   return text;
+}
+
+std::string TestProgram::RowText(int row, RowReading how) {
+  if (how.cell == 0)
+    how.cell = screen().Height() >= 350 && program_->core.ScreenRows <= 25 ? 14 : 8;
+  return vorntest::RowText(screen(), row, how);
 }
 
 void TestProgram::WriteFile(const std::string& dos_path, const std::string& text) {

@@ -43,6 +43,21 @@ class FakePort : public core::SerialPort {
   std::shared_ptr<Shared> shared_;
 };
 
+// How a row of the text grid is read back from the raster. Each cell is matched against the
+// font; by default the text may be of any colour on any background.
+struct RowReading {
+  int cell = 0;              // pixel rows of a cell; 0: 14 on a 350-line screen, else 8
+  bool white_ink = false;    // only white pixels are ink, all others paper; plain ASCII only
+  int frame_colour = -1;     // pixels of this colour are left out (a frame through the cells)
+  bool frame_edges = false;  // leave out each cell's outer pixel rows and last pixel column,
+                             // where the frames of boxed rows run
+};
+inline constexpr RowReading kWhiteInk{.white_ink = true};
+inline constexpr RowReading kFramed{.frame_edges = true};
+
+// The 80 characters of a text row (1-based); "?" for a cell that matches no character.
+std::string RowText(const core::Raster& screen, int row, const RowReading& how = {});
+
 class TestProgram {
  public:
   // seed_data: copy the shipped data/ into the program directory first.
@@ -63,8 +78,9 @@ class TestProgram {
   // Ports opened by the program get fake devices; the shared state of COMn is returned.
   std::shared_ptr<FakePort::Shared> FakeCom(const std::string& com);
 
-  // Text of one row of the text grid as last drawn there (decoded from the raster).
-  std::string RowText(int row);
+  // Text of one row of the text grid as last drawn there (decoded from the raster); the cell
+  // height follows the screen mode unless `how` names one.
+  std::string RowText(int row, RowReading how = {});
   // Writes a host file in the program directory (DOS-style name resolved as the program does).
   void WriteFile(const std::string& dos_path, const std::string& text);
   std::string ReadFile(const std::string& dos_path);
