@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
+#include "core/clock_stamps.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/packet.h"
@@ -23,8 +24,8 @@ std::vector<std::string> MixedFeed(size_t count, int stations) {
   int n = 0;
   auto call = [&] {
     n = static_cast<int>(random() % static_cast<unsigned>(stations));
-    return "K" + std::to_string(n % 10) + "X" + std::string(1, static_cast<char>('A' + n / 10 % 26)) +
-           std::to_string(n / 260);
+    return "K" + std::to_string(n % 10) + "X" +
+           std::string(1, static_cast<char>('A' + n / 10 % 26)) + std::to_string(n / 260);
   };
   auto digits = [&](int n) {
     std::string s;
@@ -39,31 +40,28 @@ std::vector<std::string> MixedFeed(size_t count, int stations) {
   while (feed.size() < count) {
     std::string head = call() + ">" + paths[random() % paths.size()] + ":";
     switch (random() % 14) {
-      case 0: case 1: case 2:
-        feed.push_back(head + "!" + lat() + "/" + lon() + ">Mobile " + digits(3)); break;
+      case 0:
+      case 1:
+      case 2: feed.push_back(head + "!" + lat() + "/" + lon() + ">Mobile " + digits(3)); break;
       case 3:
-        feed.push_back(head + "@" + digits(6) + "z" + lat() + "/" + lon() + "_090/005g010t045r000"); break;
-      case 4:
-        feed.push_back(head + "=/5L!!<*e7>7P[Compressed"); break;
-      case 5:
-        feed.push_back(call() + ">S3PU5Z,WIDE1-1:`r(:nPb>/`0A1FMic-E " + digits(2)); break;
-      case 6: case 7:
-        feed.push_back(head + ">Status text number " + digits(2)); break;
+        feed.push_back(head + "@" + digits(6) + "z" + lat() + "/" + lon() + "_090/005g010t045r000");
+        break;
+      case 4: feed.push_back(head + "=/5L!!<*e7>7P[Compressed"); break;
+      case 5: feed.push_back(call() + ">S3PU5Z,WIDE1-1:`r(:nPb>/`0A1FMic-E " + digits(2)); break;
+      case 6:
+      case 7: feed.push_back(head + ">Status text number " + digits(2)); break;
       case 8:
         // Each station has one object of its own.
-        feed.push_back(head + ";OB" + core::PadTo(std::to_string(n), 7) + "*" + digits(6) + "z" + lat() + "/" +
-                       lon() + "#Object");
+        feed.push_back(head + ";OB" + core::PadTo(std::to_string(n), 7) + "*" + digits(6) + "z" +
+                       lat() + "/" + lon() + "#Object");
         break;
       case 9:
-        feed.push_back(head + ":" + core::PadTo(call(), 9) + ":Message text{" + digits(2)); break;
-      case 10:
-        feed.push_back(head + "DX de K1TTT:  14025.0  JA1ABC  cw " + digits(4) + "z"); break;
-      case 11:
-        feed.push_back(head + "[FM18LV]Grid"); break;
-      case 12:
-        feed.push_back(head + "?VORN? 38.98,-76.49 , " + digits(2)); break;
-      default:
-        feed.push_back("\x01noise" + digits(20)); break;
+        feed.push_back(head + ":" + core::PadTo(call(), 9) + ":Message text{" + digits(2));
+        break;
+      case 10: feed.push_back(head + "DX de K1TTT:  14025.0  JA1ABC  cw " + digits(4) + "z"); break;
+      case 11: feed.push_back(head + "[FM18LV]Grid"); break;
+      case 12: feed.push_back(head + "?VORN? 38.98,-76.49 , " + digits(2)); break;
+      default: feed.push_back("\x01noise" + digits(20)); break;
     }
   }
   return feed;

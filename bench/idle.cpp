@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/program.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
@@ -37,12 +37,12 @@ void BM_IdleMainLoop(benchmark::State& state) {
   for (auto _ : state) {
     platform::HeadlessPlatform platform(dir, std::make_unique<platform::RealClock>());
     auto program = std::make_unique<Program>(platform);
-    core::StartUp(*program);
+    app::StartUp(*program);
     double cpu_start = CpuSeconds();
     double start = platform.Elapsed();
     long passes = 0;
     while (platform.Elapsed() - start < kRun_s) {
-      core::MainLoopPass(*program);
+      app::MainLoopPass(*program);
       ++passes;
     }
     double wall = platform.Elapsed() - start;

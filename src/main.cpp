@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/program.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl.h"
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     }
   }
   auto program = std::make_unique<Program>(*platform);
-  int code = core::Run(*program);
+  int code = app::Run(*program);
   if (!options.screenshot.empty() && !platform->Screenshot(options.screenshot)) {
     std::fprintf(stderr, "vorn: cannot write %s\n", options.screenshot.c_str());
     if (code == 0) code = 1;

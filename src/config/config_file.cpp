@@ -5,17 +5,17 @@
 #include <functional>
 #include <initializer_list>
 
+#include "core/clock_stamps.h"
 #include "core/console.h"
 #include "core/errors.h"
 #include "core/files.h"
-#include "core/main_loop.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/sound.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "core/text_reader.h"
 #include "objects/uplink.h"
-#include "stations/prompts.h"
 
 namespace config {
 
@@ -198,8 +198,8 @@ void Layout(Transfer& t, Program& p) {
   t.List({ReservedNumber(), ReservedNumber()});
   t.List({Number(c.GpsPeriod), Number(c.GpsRate)});
   t.List({ReservedNumber(), ReservedNumber()});
-  t.List({ReservedNumber(), ReservedNumber(), ReservedNumber(), ReservedNumber(),
-          ReservedNumber()});
+  t.List(
+      {ReservedNumber(), ReservedNumber(), ReservedNumber(), ReservedNumber(), ReservedNumber()});
   t.List({Number(c.TimeZone), Number(c.ClockIsZulu), Number(core.OtherFilter)});
   t.List({Number(c.QuietBeeps), ReservedNumber()});
   t.List({Number(c.DecodeOption), Number(c.CwSpeed), Number(c.LogToDisk)});
@@ -213,8 +213,8 @@ void Layout(Transfer& t, Program& p) {
           Number(c.JustWxAlways)});
   t.List({Number(p.config.NetMode), Number(c.NetUpdatePeriod), Text(c.NetPath)});
   t.List({Number(p.maps.MapOffsetUp), Number(p.maps.MapOffsetLeft)});
-  t.List({Text(c.NetRole), ReservedNumber(), Number(p.config.DeadReckoning), Number(core.JunkFilter),
-          Number(c.TwoPortMode), Number(core.GateFilter)});
+  t.List({Text(c.NetRole), ReservedNumber(), Number(p.config.DeadReckoning),
+          Number(core.JunkFilter), Number(c.TwoPortMode), Number(core.GateFilter)});
   t.List({Number(c.GpsSentence), Number(c.PrintOptions)});
   t.TextLine(c.OperatorInfo);
   t.TextLine(c.BulletinGroups);
@@ -229,7 +229,8 @@ void Layout(Transfer& t, Program& p) {
       c.PathTable[i] = core::PadTo(CleanText(line), kPathWidth);
       return true;
     });
-  for (int i = 0; i < kAltPaths; ++i) t.List({Text(c.AltPathNames[i]), Number(c.AltPathPercent[i])});
+  for (int i = 0; i < kAltPaths; ++i)
+    t.List({Text(c.AltPathNames[i]), Number(c.AltPathPercent[i])});
   for (int entry : {3, 5, 7, 9}) {
     auto& view = p.maps.SavedViews[entry];
     t.List({Number(view.Lat), Number(view.Lon), Number(view.Range)});
@@ -262,7 +263,7 @@ std::string Switch(const std::string& command_line) {
 
 void Ask(Program& p, const std::string& question, std::string& answer, double& number) {
   std::string prompt = question;
-  stations::PromptInput(p, answer, number, prompt);
+  core::PromptInput(p, answer, number, prompt);
 }
 
 void Ask(Program& p, const std::string& question, std::string& answer) {
@@ -464,8 +465,7 @@ void SetDefaults(Program& p) {
 
   core::Locate(p, core.ScreenRows, 1);
   core::Colour(p, 12);
-  core::Print(p,
-              " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**");
+  core::Print(p, " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**");
   core::Colour(p, c.DefaultTextColour);
 }
 
@@ -517,10 +517,14 @@ void SaveConfig(Program& p) {
     screen.Box(0, (row - 1) * core.RowHeight, 639, row * core.RowHeight - 1, 14);
   };
   core::Locate(p, rows - 1, 1);
-  core::Print(p, core::PadTo(" You may specify a 3 char extension to your CFIG filename so that when you", 80));
+  core::Print(
+      p, core::PadTo(" You may specify a 3 char extension to your CFIG filename so that when you",
+                     80));
   frame(rows - 1);
   core::Locate(p, rows, 1);
-  core::Print(p, core::PadTo(" invoke VORN from DOS, you can use a /XXX switch to choose your CFIG file.", 80));
+  core::Print(
+      p, core::PadTo(" invoke VORN from DOS, you can use a /XXX switch to choose your CFIG file.",
+                     80));
   frame(rows);
 
   std::string answer;
@@ -536,14 +540,15 @@ void SaveConfig(Program& p) {
   core.LastError = 0;
   core::FileOk(p, p.platform.Disk().WriteLines(c.ConfigName, ConfigLines(p)), c.ConfigName);
   p.maps.SavedViews[0] = maps::SavedView{p.maps.ViewLat, p.maps.ViewLon, p.maps.ViewRange};
-  stations::ShowStatusLine(p, "", 0);
+  core::ShowStatusLine(p, "", 0);
 }
 
 void FirstRunSetup(Program& p) {
   auto& c = p.config;
   auto& core = p.core;
-  c.OperatorInfo = "xx\\Name:  Your name\\Addr:  Your addr\\City:  Your city state zip\\Phone: "
-                   "Your phone\\";
+  c.OperatorInfo =
+      "xx\\Name:  Your name\\Addr:  Your addr\\City:  Your city state zip\\Phone: "
+      "Your phone\\";
   std::string answer;
   Ask(p, "Radio CALLSIGN", answer);
   if (answer.size() < 3) answer = "NOCALL";
@@ -559,9 +564,9 @@ void FirstRunSetup(Program& p) {
   core.CurPage = " MP";
   core.Stations[0] = core::PadTo(c.OwnCall + " @" + core.ZuluStamp + "0000.00N/00000.00W/NewUser",
                                  core::kRecordWidth);
-  core.Heard[0] = core::PadTo(core::Left(core.Stations[0], 10) + core.LocalStamp + " >" +
-                                  core.ZuluStamp + "NONE",
-                              core::kRecordWidth);
+  core.Heard[0] = core::PadTo(
+      core::Left(core.Stations[0], 10) + core.LocalStamp + " >" + core.ZuluStamp + "NONE",
+      core::kRecordWidth);
   c.OwnLat = 0, c.OwnLon = 0;
   p.maps.ViewLat = 0, p.maps.ViewLon = 0, p.maps.ViewRange = 8192;
   p.maps.QthHintPending = true;

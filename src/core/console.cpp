@@ -102,4 +102,24 @@ std::string LineInput(Program& p) {
   return line;
 }
 
+void StartDozing(Program& p) {
+  auto& s = p.core;
+  p.platform.SetMode(0);
+  p.platform.Screen().Clear(0);
+  s.ScreenDozing = true;
+}
+
+void StopDozing(Program& p) {
+  auto& s = p.core;
+  if (!s.ScreenDozing) return;
+  s.ScreenDozing = false;
+  p.platform.SetMode(s.ScreenMode);
+  if (s.ScreenMode == 9) p.platform.Screen().SetPalette(6, 6);
+  if (s.TwoPages == 1) {
+    p.platform.Screen().SetActivePage(0);
+    p.platform.Screen().SetVisualPage(0);
+  }
+  s.CurPage = " MP";
+}
+
 }  // namespace core

@@ -28,4 +28,8 @@ std::string LineInput(Program& p);
 // (negative: no limit) or the window was closed.
 std::string NextKey(Program& p, double max_seconds);
 
+// F10: blanks the screen; the wake keys restore it.
+void StartDozing(Program& p);
+void StopDozing(Program& p);
+
 }  // namespace core

@@ -4,9 +4,9 @@
 #include <new>
 
 #include "core/console.h"
+#include "core/morse.h"
 #include "core/program.h"
 #include "core/text.h"
-#include "radio/morse.h"
 
 namespace core {
 
@@ -30,7 +30,7 @@ void RecordFallback(State& s) {
 void NoteAndSound(Program& p, int number) {
   p.core.LastError = number;
   Locate(p, kNoticeRow, kNoticeColumn);
-  radio::SendMorse(p, "EH");
+  core::SendMorse(p, "EH");
 }
 
 }  // namespace
@@ -53,33 +53,21 @@ Recovery ReportError(Program& p, int number) {
     if (s.WhereAmI == "TNCcomms") s.WhereAmI.clear();
     return Recovery::Skip;
   }
-  radio::SendMorse(p, "EH");
+  core::SendMorse(p, "EH");
   switch (number) {
     case error::kDeviceTimeout:
     case 26:
     case error::kDeviceFault:
-    case error::kOutOfPaper:
-      PrintLine(p, "*DEVICE FAULT* ");
-      return Recovery::Skip;
-    case error::kFileNotFound:
-      PrintLine(p, s.FileName + "-NotFound");
-      return Recovery::Skip;
-    case error::kBadFileNumber:
-      PrintLine(p, s.FileName + "-Bad#");
-      return Recovery::Skip;
-    case error::kBadFileName:
-      PrintLine(p, s.FileName + "-BadName");
-      return Recovery::Skip;
-    case error::kPastEnd:
-      return Recovery::Skip;
+    case error::kOutOfPaper: PrintLine(p, "*DEVICE FAULT* "); return Recovery::Skip;
+    case error::kFileNotFound: PrintLine(p, s.FileName + "-NotFound"); return Recovery::Skip;
+    case error::kBadFileNumber: PrintLine(p, s.FileName + "-Bad#"); return Recovery::Skip;
+    case error::kBadFileName: PrintLine(p, s.FileName + "-BadName"); return Recovery::Skip;
+    case error::kPastEnd: return Recovery::Skip;
     case error::kPathNotFound:
       PrintLine(p, "ERROR! Check your VORN SUBDIRECTORIES");
       return Recovery::Skip;
-    case error::kSyntax:
-      PrintLine(p, "SYNTAX-error");
-      break;
-    default:
-      break;
+    case error::kSyntax: PrintLine(p, "SYNTAX-error"); break;
+    default: break;
   }
   // A device that failed past the bound is given up like any other fatal failure.
   s.IoRetries = 0;
@@ -93,8 +81,7 @@ bool FileOk(Program& p, FileStatus status, const std::string& file_name) {
   return false;
 }
 
-bool FileStep(Program& p, const std::string& file_name,
-              const std::function<FileStatus()>& step) {
+bool FileStep(Program& p, const std::string& file_name, const std::function<FileStatus()>& step) {
   for (;;) {
     FileStatus status = step();
     if (status == FileStatus::Ok) {

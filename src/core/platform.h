@@ -144,8 +144,7 @@ class Platform {
   std::string DeviceFor(const std::string& com) const;
   void SetDevice(const std::string& com, const std::string& device);
   // Tests replace device opening with their own ports.
-  using PortOpener =
-      std::function<std::unique_ptr<SerialPort>(const std::string& com, int baud)>;
+  using PortOpener = std::function<std::unique_ptr<SerialPort>(const std::string& com, int baud)>;
   void SetPortOpener(PortOpener opener) { port_opener_ = std::move(opener); }
 
   // --- printer, shell, files, command line ------------------------------------------------

@@ -13,11 +13,21 @@ namespace core {
 namespace {
 
 // The standard 16-colour PC palette.
-constexpr std::array<Rgb, 16> kStandard = {{{0, 0, 0},       {0, 0, 170},     {0, 170, 0},
-                                            {0, 170, 170},   {170, 0, 0},     {170, 0, 170},
-                                            {170, 85, 0},    {170, 170, 170}, {85, 85, 85},
-                                            {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-                                            {255, 85, 85},   {255, 85, 255},  {255, 255, 85},
+constexpr std::array<Rgb, 16> kStandard = {{{0, 0, 0},
+                                            {0, 0, 170},
+                                            {0, 170, 0},
+                                            {0, 170, 170},
+                                            {170, 0, 0},
+                                            {170, 0, 170},
+                                            {170, 85, 0},
+                                            {170, 170, 170},
+                                            {85, 85, 85},
+                                            {85, 85, 255},
+                                            {85, 255, 85},
+                                            {85, 255, 255},
+                                            {255, 85, 85},
+                                            {255, 85, 255},
+                                            {255, 255, 85},
                                             {255, 255, 255}}};
 
 // The EGA's 64 colours: bits 0-2 blue, green, red at two thirds, bits 3-5 the same at a third.
@@ -61,8 +71,10 @@ bool CutToFar(int& x0, int& y0, int& x1, int& y1) {
       !clip(dy, kFar - y0))
     return false;
   const double ax = x0, ay = y0;
-  x0 = static_cast<int>(std::lround(ax + t0 * dx)), y0 = static_cast<int>(std::lround(ay + t0 * dy));
-  x1 = static_cast<int>(std::lround(ax + t1 * dx)), y1 = static_cast<int>(std::lround(ay + t1 * dy));
+  x0 = static_cast<int>(std::lround(ax + t0 * dx)),
+  y0 = static_cast<int>(std::lround(ay + t0 * dy));
+  x1 = static_cast<int>(std::lround(ax + t1 * dx)),
+  y1 = static_cast<int>(std::lround(ay + t1 * dy));
   return true;
 }
 
@@ -245,8 +257,7 @@ void Raster::Circle(int cx, int cy, int radius, int colour, double aspect) {
   EllipsePixels(cx, cy, radius, aspect, [&](int x, int y) { Pixel(x, y, colour); });
 }
 
-void Raster::Arc(int cx, int cy, int radius, int colour, double start, double end,
-                 double aspect) {
+void Raster::Arc(int cx, int cy, int radius, int colour, double start, double end, double aspect) {
   if (radius < 0) return;
   if (aspect <= 0) aspect = DefaultAspect();
   int rx = 0, ry = 0;

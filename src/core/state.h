@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/raster.h"
+
+struct Program;
 
 namespace core {
 
@@ -95,6 +98,9 @@ struct State {
   // --- main loop --------------------------------------------------------------------------
   std::string DestVersion = "R30";
   double NextHousekeeping = 0;
+  // The main loop's housekeeping step, for the few places below the loop that must run it
+  // (a replay ends with one); set by the application at start-up.
+  std::function<void(Program&)> RunHousekeeping;
   double LastKeyTime = 0;
   double GpsPendingTime = 0;  // when the pending GPS record was made; 0 none
   double NetMinimizedTime = 0;
@@ -121,7 +127,7 @@ struct State {
   std::string FileName;
   std::string Key;
   std::string MenuAnswer;
-  int IoRetries = 0;  // device I/O retries of the step in progress
+  int IoRetries = 0;           // device I/O retries of the step in progress
   int ShownAlarmStation = -1;  // the alarm station last brought into view
 };
 

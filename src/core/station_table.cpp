@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/morse.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/text.h"
-#include "radio/morse.h"
-#include "stations/prompts.h"
 
 namespace core {
 
@@ -48,7 +48,8 @@ void ShiftStationsDown(State& s, int slot, int last) {
   s.Stations[top] = Blank(kRecordWidth);
   s.StationPaths[top] = Blank(kPathWidth);
   s.StationHourly[top] = Blank(kHourlyWidth);
-  if (top <= kMaxStations) s.StationNextTx[top] = 0, s.StationTxCount[top] = 0, s.StationLeg[top] = 0;
+  if (top <= kMaxStations)
+    s.StationNextTx[top] = 0, s.StationTxCount[top] = 0, s.StationLeg[top] = 0;
 }
 
 void CopySlot(State& s, int from, int to) {
@@ -140,7 +141,7 @@ void NewStation(Program& p, std::string_view call) {
       s.StationCount += 1;
     }
   } else {
-    radio::SendMorse(p, "N");
+    core::SendMorse(p, "N");
   }
   int slot = s.StationCount;
   s.CurStation = slot;
@@ -163,7 +164,7 @@ void KillStation(Program& p, int slot) {
     std::string answer, typed;
     double number = 0;
     typed = "KILL from everyone elses screen too (Y/N) [N]";
-    stations::PromptInput(p, answer, number, typed);
+    core::PromptInput(p, answer, number, typed);
     if (Left(answer, 1) == "Y") {
       SetMid(s.Stations[slot], rec::kKind, "_");
       s.StationTxCount[slot] = 8;
@@ -268,17 +269,17 @@ void HourTick(Program& p) {
   auto& s = p.core;
   s.IdsThisHour = 0;
   int hour = static_cast<int>(Val(Mid(s.LocalStamp, 3, 2)));
-  s.StationHourly[0] = Left(std::string(1, static_cast<char>(32 + hour)) + s.StationHourly[0],
-                            kHourlyWidth);
+  s.StationHourly[0] =
+      Left(std::string(1, static_cast<char>(32 + hour)) + s.StationHourly[0], kHourlyWidth);
   for (int i = 1; i <= kQuerySlot; ++i)
     s.StationHourly[i] = Left(" " + s.StationHourly[i], kHourlyWidth);
 
   double now = p.platform.Seconds();
   auto& df_time = p.objects.DfBeamTime;
   if (df_time != 0 && std::fabs(now - df_time) > 7200) {
-    s.Stations[0] = PadTo(Left(s.Stations[0], rec::kComment - 1) +
-                              "Beam heading canceled after 2 hours",
-                          kRecordWidth);
+    s.Stations[0] =
+        PadTo(Left(s.Stations[0], rec::kComment - 1) + "Beam heading canceled after 2 hours",
+              kRecordWidth);
     df_time = 0;
   }
 

@@ -25,8 +25,8 @@ void AddStatusLine(Program& p, std::string_view line);
 
 struct LatLon {
   char kind = ' ';
-  double lat = 0;  // north positive
-  double lon = 0;  // west positive
+  double lat = 0;      // north positive
+  double lon = 0;      // west positive
   std::string symbol;  // table and code
 };
 LatLon RecordLatLon(std::string_view record);

@@ -57,7 +57,8 @@ double Val(std::string_view s) {
   while (digit(i)) mantissa = mantissa * 10 + static_cast<uint64_t>(s[i++] - '0'), ++digits;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (digit(i)) mantissa = mantissa * 10 + static_cast<uint64_t>(s[i++] - '0'), ++digits, ++fraction;
+    while (digit(i))
+      mantissa = mantissa * 10 + static_cast<uint64_t>(s[i++] - '0'), ++digits, ++fraction;
   }
   if (digits == 0) return 0;
   // An exponent counts only when digits follow it.
@@ -98,8 +99,7 @@ std::string ShortestNumber(double value) {
   }
   // The program's own form drops the zero before the point: ".5", "-.25".
   size_t digit = text[0] == '-' ? 1 : 0;
-  if (text.size() > digit + 1 && text[digit] == '0' && text[digit + 1] == '.')
-    text.erase(digit, 1);
+  if (text.size() > digit + 1 && text[digit] == '0' && text[digit + 1] == '.') text.erase(digit, 1);
   return text;
 }
 

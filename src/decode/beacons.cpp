@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "core/morse.h"
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/chars.h"
 #include "decode/report_rows.h"
-#include "radio/morse.h"
 #include "stations/pages.h"
 
 namespace decode {
@@ -41,7 +41,8 @@ void HandleBeacon(Program& p, const Packet& pk) {
     return;
   }
 
-  std::string line = PadTo(pk.src_call + " " + s.LocalStamp + " " + pk.beacon_text, core::kRecordWidth);
+  std::string line =
+      PadTo(pk.src_call + " " + s.LocalStamp + " " + pk.beacon_text, core::kRecordWidth);
   // Compared as stored, so a text longer than the line or with trailing blanks is not news.
   bool same = RTrim(Mid(heard, kHeardText)) == RTrim(Mid(line, kHeardText));
   s.PacketTrace = "BCN:";
@@ -63,7 +64,7 @@ void SoundStatus(Program& p) {
   if (!core::IsOn(p.decode.CwStatus)) return;
   const std::string& line = p.core.StatusLines[static_cast<size_t>(p.core.StatusCount)];
   stations::ShowLivePacket(p, line, 6);
-  radio::SendMorse(p, "de " + Left(line, 9) + RTrim(Mid(line, 25)));
+  core::SendMorse(p, "de " + Left(line, 9) + RTrim(Mid(line, 25)));
 }
 
 bool CqAlert(Program& p, const Packet& pk) {
@@ -71,7 +72,7 @@ bool CqAlert(Program& p, const Packet& pk) {
   double now = p.platform.Seconds();
   if (std::fabs(now - p.decode.LastCqTime) <= kCqQuiet_s) return false;
   p.decode.LastCqTime = now;
-  radio::SendMorse(p, "CQ");
+  core::SendMorse(p, "CQ");
   return true;
 }
 

@@ -64,17 +64,18 @@ MicEResult DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
   std::string east_west = mark[6] ? "E" : "W";
 
   int speed_code = CodeAt(line, c + 5);
-  if (speed_code > 107) core::SetMid(line, c + 5, std::string(1, static_cast<char>(speed_code - 80)));
+  if (speed_code > 107)
+    core::SetMid(line, c + 5, std::string(1, static_cast<char>(speed_code - 80)));
 
-  std::string longitude =
-      offset + TwoDigits(line, c + 2) + TwoDigits(line, c + 3) + "." + TwoDigits(line, c + 4) + east_west;
+  std::string longitude = offset + TwoDigits(line, c + 2) + TwoDigits(line, c + 3) + "." +
+                          TwoDigits(line, c + 4) + east_west;
   if (Left(longitude, 2) == "18") core::SetMid(longitude, 1, "10");
   if (Left(longitude, 2) == "19") core::SetMid(longitude, 1, "00");
   if (CharAt(longitude, 4) == '6') core::SetMid(longitude, 4, "0");
 
   std::string t6 = TwoDigits(line, c + 6);
-  std::string course_speed = t6.substr(1, 1) + TwoDigits(line, c + 7) + "/" + TwoDigits(line, c + 5) +
-                             t6.substr(0, 1);
+  std::string course_speed =
+      t6.substr(1, 1) + TwoDigits(line, c + 7) + "/" + TwoDigits(line, c + 5) + t6.substr(0, 1);
   if (course_speed[0] > '3') course_speed[0] = static_cast<char>(course_speed[0] - 4);
 
   std::string symbol = PadTo(pk.Info(8, 1), 1);
@@ -109,11 +110,13 @@ MicEResult DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
 
   if (telemetry == Telemetry::Binary) {
     result.telemetry = "T#MIC";
-    for (int i = 1; i <= length; ++i) result.telemetry += "," + core::FixedNumber(CodeAt(channels, i, 0), 3);
+    for (int i = 1; i <= length; ++i)
+      result.telemetry += "," + core::FixedNumber(CodeAt(channels, i, 0), 3);
   } else if (telemetry != Telemetry::None) {
     result.telemetry = "T#MIC";
     for (int i = 0; i < length / 2; ++i) {
-      int value = 16 * HexDigit(CharAt(channels, 2 * i + 1)) + HexDigit(CharAt(channels, 2 * i + 2));
+      int value =
+          16 * HexDigit(CharAt(channels, 2 * i + 1)) + HexDigit(CharAt(channels, 2 * i + 2));
       result.telemetry += "," + core::FixedNumber(value, 3);
       if (telemetry == Telemetry::Hex2) result.telemetry += i == 0 ? ",---" : ",---,---";
     }

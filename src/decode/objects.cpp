@@ -43,7 +43,8 @@ void ReceiveObject(Program& p, Packet& pk, bool new_form) {
   pk.line = name + " " + header + pk.Info(10) + std::string(80, ' ');
   pk.gt_pos = 10;
   pk.colon_pos = 10 + static_cast<int>(header.size());
-  core::SetMid(pk.line, pk.colon_pos + kOwnerColumn, "<" + core::Right(core::RTrim(owner), 4) + ">");
+  core::SetMid(pk.line, pk.colon_pos + kOwnerColumn,
+               "<" + core::Right(core::RTrim(owner), 4) + ">");
 }
 
 }  // namespace decode

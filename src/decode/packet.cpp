@@ -5,12 +5,12 @@
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "decode/beacons.h"
 #include "decode/chars.h"
 #include "decode/mic_e.h"
 #include "decode/objects.h"
 #include "decode/position.h"
 #include "decode/queries.h"
-#include "decode/beacons.h"
 #include "decode/report_rows.h"
 #include "decode/telemetry.h"
 #include "devices/nmea.h"
@@ -64,7 +64,8 @@ void Clean(Program& p, std::string& line) {
 
   if (p.config.NetMode == 1) {
     int k = InStr(line, ">AIR:", 4);
-    if (k > 0) radio::SendToTnc(p, "}" + Left(line, k) + "ZIP" + Mid(line, k + 4));
+    if (k > 0)
+      radio::SendToTnc(p, radio::SendKind::kOnce, "}" + Left(line, k) + "ZIP" + Mid(line, k + 4));
   }
 
   if (s.CurPage == "VIEW") {
@@ -78,8 +79,7 @@ void Clean(Program& p, std::string& line) {
   }
 
   bool port_on_tnc = p.config.GpsPortMode == 0 || (p.radio.ModemControl & radio::kDtrBit) != 0;
-  if (static_cast<int>(line.size()) > kLiveLineMin && port_on_tnc)
-    ReportLivePacket(p, line);
+  if (static_cast<int>(line.size()) > kLiveLineMin && port_on_tnc) ReportLivePacket(p, line);
 }
 
 // Own GPS sentences when a GPS shares the TNC port. True when the line began with "$" (and
@@ -109,7 +109,8 @@ bool GpsLine(Program& p, const std::string& line) {
 // the same report sent twice by a program that beacons both forms.
 bool Duplicate(Program& p, const Packet& pk) {
   auto& d = p.decode;
-  if (std::fabs(p.platform.Seconds() - p.core.LastRxTime) > kDuplicateMemory_s) d.LastSrcCall.clear();
+  if (std::fabs(p.platform.Seconds() - p.core.LastRxTime) > kDuplicateMemory_s)
+    d.LastSrcCall.clear();
   std::string type(1, pk.type_char);
   if (pk.src_call == d.LastSrcCall && InStr(d.LastTypeChar + ":;", type) == 3) return true;
   d.LastTypeChar = type;
@@ -328,7 +329,7 @@ void DecodePacket(Program& p, std::string line) {
   pk.line = std::move(line);
   // Room for the rewrites (time stamps, objects), so that they happen in place.
   pk.line.reserve(pk.line.size() + 128);
-  bool slot_known = false;   // CurStation belongs to this line
+  bool slot_known = false;    // CurStation belongs to this line
   bool header_known = false;  // and so does the header the tail stores
 
   if (GpsLine(p, pk.line)) {
@@ -354,7 +355,8 @@ void DecodePacket(Program& p, std::string line) {
     auto& path = s.StationPaths[s.CurStation];
     char heard_direct = path.empty() ? ' ' : path[0];
     if (InStr(pk.line, "*") < pk.gt_pos) heard_direct = '*';
-    std::string_view header = std::string_view(pk.line).substr(0, static_cast<size_t>(pk.colon_pos));
+    std::string_view header =
+        std::string_view(pk.line).substr(0, static_cast<size_t>(pk.colon_pos));
     path.assign(1, heard_direct);
     path.append(header.substr(0, core::kPathWidth - 1));
     path.resize(core::kPathWidth, ' ');
@@ -455,7 +457,8 @@ void RunPlotRequests(Program& p) {
     plot.PositionChanged = false;
     if (current >= 0 && current <= s.StationCount) {
       s.CurRecord = s.NewRecord;
-      if (s.CurRecord.size() != core::kRecordWidth) s.CurRecord = PadTo(s.CurRecord, core::kRecordWidth);
+      if (s.CurRecord.size() != core::kRecordWidth)
+        s.CurRecord = PadTo(s.CurRecord, core::kRecordWidth);
       display::StoreAndPlot(p);
     }
   }

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/morse.h"
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/chars.h"
 #include "devices/wx_alarms.h"
-#include "radio/morse.h"
 
 namespace decode {
 
@@ -26,8 +26,8 @@ constexpr int kBangSearchMax = 39;
 constexpr double kVicinitySpread = 6;  // minutes of arc either way
 
 // Compression origins, by the low three bits of the compression type.
-constexpr std::array<std::string_view, 8> kOrigins = {
-    "/0000/", "/BTxt/", "/VORN/", "/3333/", "/KPC3/", "/Pico/", "/Trkr/", "/Cngd/"};
+constexpr std::array<std::string_view, 8> kOrigins = {"/0000/", "/BTxt/", "/VORN/", "/3333/",
+                                                      "/KPC3/", "/Pico/", "/Trkr/", "/Cngd/"};
 
 bool ValidHemispheres(const Packet& pk) {
   std::string pair = core::UCase(pk.Info(16, 1) + pk.Info(26, 1));
@@ -144,8 +144,8 @@ void DecodeCompressed(Packet& pk) {
   int course = value(19), speed = value(20), type = value(21);
   std::string extension, separator;
   if (course >= 0 && course <= 89) {
-    extension = core::FixedNumber(4.0 * course, 3) + "/" +
-                core::FixedNumber(std::pow(1.08, speed) - 1, 3);
+    extension =
+        core::FixedNumber(4.0 * course, 3) + "/" + core::FixedNumber(std::pow(1.08, speed) - 1, 3);
   } else if (course == 92) {
     extension = "Rng" + core::FixedNumber(2 * std::pow(1.08, speed), 4);
   }
@@ -156,7 +156,9 @@ void DecodeCompressed(Packet& pk) {
   int source = type & 24;
   if (origin > 3 && source != 0) {
     comment = std::string(kOrigins[static_cast<size_t>(origin)]) + (type > 63 ? "Good " : "Last ") +
-              (source == 8 ? "GLL fix" : source == 16 ? "GGA fix" : "RMC fix");
+              (source == 8    ? "GLL fix"
+               : source == 16 ? "GGA fix"
+                              : "RMC fix");
   }
   if (source == 16)
     extension = "/A=" + core::FixedNumber(std::pow(1.0023, course * 91.0 + speed), 6);
@@ -195,7 +197,7 @@ std::string DecodeGridSquare(Program& p, std::string_view locator) {
   } else {
     BlankDecimals(text);
   }
-  if (core::IsOn(p.decode.CwStatus)) radio::SendMorse(p, Mid(copy, 2, 4));
+  if (core::IsOn(p.decode.CwStatus)) core::SendMorse(p, Mid(copy, 2, 4));
   return text;
 }
 
@@ -212,7 +214,8 @@ bool PlaceInVicinity(Program& p, const Packet& pk) {
   std::string call = PadTo(Mid(line, start, end - start), 9);
   int found = -1;
   for (int i = 1; i <= s.StationCount && found < 0; ++i)
-    if (s.Stations[i].size() >= 9 && std::memcmp(s.Stations[i].data(), call.data(), 9) == 0) found = i;
+    if (s.Stations[i].size() >= 9 && std::memcmp(s.Stations[i].data(), call.data(), 9) == 0)
+      found = i;
   if (found < 0 || s.CurStation < 0) return false;
   const std::string& digi = s.Stations[found];
   // A digipeater we know no position for gives no vicinity.
@@ -221,7 +224,8 @@ bool PlaceInVicinity(Program& p, const Packet& pk) {
   double spread = kVicinitySpread;
   std::string comment = Mid(digi, core::rec::kComment);
   int brace = InStr(comment, "{");
-  if (brace > 0 && IsDigit(CharAt(comment, brace + 1))) spread = core::Val(Mid(comment, brace + 1, 3)) / 1600;
+  if (brace > 0 && IsDigit(CharAt(comment, brace + 1)))
+    spread = core::Val(Mid(comment, brace + 1, 3)) / 1600;
   core::LatLon at = core::RecordLatLon(digi);
   double lat = at.lat + (p.platform.Random() - 0.5) * spread / 60;
   double lon = at.lon + (p.platform.Random() - 0.5) * spread / 60;

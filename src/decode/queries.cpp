@@ -25,7 +25,9 @@ constexpr double kMilesPerDegree = 70;
 constexpr int kDirectListMax = 62;
 constexpr int kHeardHours = 12;
 
-void Reply(Program& p, const std::string& text) { radio::SendToTnc(p, RTrim(text)); }
+void Reply(Program& p, const std::string& text) {
+  radio::SendToTnc(p, radio::SendKind::kReply, RTrim(text));
+}
 
 // The stations heard direct (path column 1 "*"), by the source call of their stored header.
 std::string DirectList(const core::State& s) {
@@ -73,9 +75,7 @@ void AnswerQuery(Program& p, const std::string& line, int colon_pos, const std::
     letter = code[2];
 
   switch (letter) {
-    case 'D':
-      Reply(p, src_call + ":Dir= " + DirectList(s));
-      return;
+    case 'D': Reply(p, src_call + ":Dir= " + DirectList(s)); return;
     case 'H':
       for (int i = 1; i <= s.StationCount; ++i) {
         const std::string& record = s.Stations[i];

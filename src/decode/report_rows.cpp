@@ -2,9 +2,9 @@
 
 #include "core/console.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/text.h"
 #include "stations/pages.h"
-#include "stations/prompts.h"
 
 namespace decode {
 
@@ -59,7 +59,7 @@ void ShowListRow(Program& p, const std::string& line, const std::string& tag, in
   Place place = PlaceOf(p, tag, scroll_offset);
   switch (place.kind) {
     case Place::ListRow: PrintRow(p, place.row, line, place.colour); break;
-    case Place::HelpRow: stations::ShowHelpLine(p, HelpText(tag, line), place.colour); break;
+    case Place::HelpRow: core::ShowHelpLine(p, HelpText(tag, line), place.colour); break;
     case Place::Marker: ViewMarker(p, place.colour); break;
     case Place::Nowhere: break;
   }
@@ -80,7 +80,8 @@ void ViewMarker(Program& p, int colour) {
   auto& s = p.core;
   if (s.CurPage != "VIEW") return;
   int height = core::CellHeight(p);
-  p.platform.Screen().Box(0, (s.ScreenRows - 3) * height - 1, 639, (s.ScreenRows - 2) * height, colour);
+  p.platform.Screen().Box(0, (s.ScreenRows - 3) * height - 1, 639, (s.ScreenRows - 2) * height,
+                          colour);
 }
 
 void ReportListRow(Program& p, const std::string& line, const std::string& tag, int scroll_offset) {
@@ -143,7 +144,7 @@ void ShowPacketReports(Program& p) {
     core::Print(p, core::PadTo(reports.TraceText, 4));
   }
   for (const auto& row : reports.Rows) PrintRow(p, row.Row, row.Text, row.Colour);
-  if (reports.Help) stations::ShowHelpLine(p, reports.HelpText, reports.HelpColour);
+  if (reports.Help) core::ShowHelpLine(p, reports.HelpText, reports.HelpColour);
   if (reports.ViewMarker >= 0) ViewMarker(p, reports.ViewMarker);
   reports = ScreenReports{};
 }

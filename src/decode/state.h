@@ -67,7 +67,7 @@ struct State {
 
   // --- other reports ----------------------------------------------------------------------
   std::array<std::string, kDxSpots> DxSpots = BlankDxSpots();  // ring of the last DX cluster spots
-  int DxIndex = 0;                              // slot of the last stored spot
+  int DxIndex = 0;                                             // slot of the last stored spot
   double LastCqTime = 0;
   int CwStatus = 0;  // switch: sound every new status line in Morse
   double NetCheckConstant = kDefaultNetCheck;

@@ -5,6 +5,7 @@
 
 #include "core/console.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "devices/wx_display.h"
@@ -15,7 +16,6 @@
 #include "stations/backup.h"
 #include "stations/just.h"
 #include "stations/pages.h"
-#include "stations/prompts.h"
 
 namespace display {
 
@@ -454,7 +454,7 @@ int StepToStation(Program& p, int slot, const std::string& key) {
   s.HookedStation = slot;
   stations::ShowStation(p, slot);
   if (!drawn)
-    stations::ShowStatusLine(
+    core::ShowStatusLine(
         p, " NOTE:  STATION IS OFF SCREEN.   HIT HOME KEY TO RE-CENTER and RE-DRAW MAP     ", 14);
   return slot;
 }
@@ -466,13 +466,13 @@ void AskRadarRange(Program& p) {
   std::string answer;
   double miles = m.RadarRange * kMilesPerDegree;
   std::string prompt = "Radar range in miles";
-  stations::PromptInput(p, answer, miles, prompt);
+  core::PromptInput(p, answer, miles, prompt);
   if (!answer.empty()) {
     if (On(m.MetricUnits)) miles /= 1.609;
     m.RadarRange = static_cast<float>(std::max(0.0, miles) / kMilesPerDegree);
   }
   std::string key;
-  stations::AskKey(p, key, "RADAR selected only(R), or ALL(A), or NEW only [ENTER]");
+  core::AskKey(p, key, "RADAR selected only(R), or ALL(A), or NEW only [ENTER]");
   m.RadarWatch = key == "R" ? "S" : key == "A" ? "A" : "N";
 }
 

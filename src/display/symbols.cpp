@@ -6,10 +6,10 @@
 #include "core/console.h"
 #include "core/errors.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "display/canvas.h"
-#include "stations/prompts.h"
 
 namespace display {
 
@@ -125,7 +125,7 @@ void DrawSymbol(Program& p, std::string_view code, double course, int x, int y, 
 std::string PickSymbol(Program& p) {
   auto& d = p.display;
   if (d.SymbolNames[0] != "//None") {
-    stations::ShowStatusLine(p, "Loading SYM table...", 13);
+    core::ShowStatusLine(p, "Loading SYM table...", 13);
     if (!LoadSymbolNames(p)) return {};
   }
   auto name_of = [&](int i) { return core::Mid(d.SymbolNames[static_cast<size_t>(i)], 3); };
@@ -136,8 +136,7 @@ std::string PickSymbol(Program& p) {
   std::string key;
   for (;;) {
     if (key.empty()) {
-      stations::AskKey(p, key,
-                       "Enter first letter of Symbol name until found.  Then select choice");
+      core::AskKey(p, key, "Enter first letter of Symbol name until found.  Then select choice");
       if (key.empty()) return {};
     }
     std::string wanted = core::UCase(prefix + key);
@@ -164,7 +163,7 @@ std::string PickSymbol(Program& p) {
     for (size_t n = 0; n < matches.size(); ++n)
       list += core::NumberText(static_cast<double>(n + 1)) + "." + name_of(matches[n]) + " ";
     std::string answer;
-    stations::AskKey(p, answer, list);
+    core::AskKey(p, answer, list);
     if (answer.empty()) return {};
     int number = static_cast<int>(core::Val(answer));
     if (std::isdigit(static_cast<unsigned char>(answer[0])) && number >= 1 &&
@@ -176,7 +175,7 @@ std::string PickSymbol(Program& p) {
         std::string overlay;
         double unused = 0;
         std::string question = "Enter AlphaNumeric overlay character";
-        stations::PromptInput(p, overlay, unused, question);
+        core::PromptInput(p, overlay, unused, question);
         if (!overlay.empty() && OverlayValue(overlay[0]) > 0) code[0] = overlay[0];
       }
       return code;

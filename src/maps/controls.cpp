@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/platform.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "maps/draw.h"
@@ -17,7 +18,6 @@
 #include "maps/projection.h"
 #include "objects/df.h"
 #include "stations/pages.h"
-#include "stations/prompts.h"
 #include "stations/traffic.h"
 
 namespace maps {
@@ -30,14 +30,14 @@ int Flip(int sw) { return ~sw; }
 
 std::string Ask(Program& p, const std::string& prompt) {
   std::string key;
-  stations::AskKey(p, key, prompt);
+  core::AskKey(p, key, prompt);
   return core::UCase(key);
 }
 
 double AskNumber(Program& p, std::string prompt, double current) {
   std::string answer;
   double number = current;
-  stations::PromptInput(p, answer, number, prompt);
+  core::PromptInput(p, answer, number, prompt);
   return number;
 }
 
@@ -93,11 +93,13 @@ int MapConfigMenu(Program& p) {
   if (key == "D") return ListDistros(p);
   if (key == "L") return ListMapLists(p);
   if (key == "O") {
-    double up = AskNumber(p, "Offset map UP or DOWN(-). Enter offset in yards(" +
-                                 core::ShortestNumber(m.MapOffsetUp) + ")",
+    double up = AskNumber(p,
+                          "Offset map UP or DOWN(-). Enter offset in yards(" +
+                              core::ShortestNumber(m.MapOffsetUp) + ")",
                           m.MapOffsetUp);
-    double left = AskNumber(p, "Offset map LEFT or RIGHT(-). Enter offset in yards(" +
-                                   core::ShortestNumber(m.MapOffsetLeft) + ")",
+    double left = AskNumber(p,
+                            "Offset map LEFT or RIGHT(-). Enter offset in yards(" +
+                                core::ShortestNumber(m.MapOffsetLeft) + ")",
                             m.MapOffsetLeft);
     m.MapOffsetUp = static_cast<float>(std::isfinite(up) ? up : 0);
     m.MapOffsetLeft = static_cast<float>(std::isfinite(left) ? left : 0);
@@ -199,7 +201,8 @@ std::string PointerEvent(Program& p, int buttons, int x, int y) {
   }
   if (key.empty()) return key;
   double now = p.platform.Seconds();
-  if (m.LastPointerKeyTime >= 0 && now >= m.LastPointerKeyTime && now - m.LastPointerKeyTime < kPointerRepeat_s) {
+  if (m.LastPointerKeyTime >= 0 && now >= m.LastPointerKeyTime &&
+      now - m.LastPointerKeyTime < kPointerRepeat_s) {
     return {};
   }
   m.LastPointerKeyTime = now;
@@ -212,10 +215,12 @@ std::string PointerEvent(Program& p) {
 }
 
 MenuResult MapsMenu(Program& p) {
-  std::string key = Ask(p, "MAPS:  Config>, Features>, Lock, Mrkrs, Overlays>, Plots>, Show>, Up/Dn/Home");
+  std::string key =
+      Ask(p, "MAPS:  Config>, Features>, Lock, Mrkrs, Overlays>, Plots>, Show>, Up/Dn/Home");
   MenuResult result;
   if (key == "D" || key == "U" || key == "H") {
-    int scan = key == "D" ? core::scan::kPgDn : (key == "U" ? core::scan::kPgUp : core::scan::kHome);
+    int scan =
+        key == "D" ? core::scan::kPgDn : (key == "U" ? core::scan::kPgUp : core::scan::kHome);
     result.code = redraw::kZoomKey;
     result.key = core::ExtendedKey(scan);
   } else if (key == "F") {
@@ -238,7 +243,7 @@ MenuResult MapsMenu(Program& p) {
 
 int FeaturesMenu(Program& p) {
   auto& m = p.maps;
-  stations::ShowTopLine(p, "", 0);
+  core::ShowTopLine(p, "", 0);
   std::string key = Ask(p, "FEATURES: All, Brdrs, Calls, Dim, Headings, Labels, Roads, *RR, Water");
   int code = redraw::kChooseMap;
   if (key.empty()) return redraw::kNone;
@@ -282,15 +287,17 @@ void MileMarkers(Program& p) {
   std::string answer;
   double unused = 0;
   std::string prompt = "Interstate";
-  stations::PromptInput(p, answer, unused, prompt);
+  core::PromptInput(p, answer, unused, prompt);
   if (!answer.empty()) m.MileRoute = core::Trim(answer);
   double marker = 0;
   std::string marker_answer;
   prompt = "MileMarker";
-  stations::PromptInput(p, marker_answer, marker, prompt);
+  core::PromptInput(p, marker_answer, marker, prompt);
 
   std::vector<std::string> lines;
-  if (!core::FileOk(p, p.platform.Disk().ReadLines("SYSTEM\\MILEMARK.DAT", lines), "SYSTEM\\MILEMARK.DAT")) return;
+  if (!core::FileOk(p, p.platform.Disk().ReadLines("SYSTEM\\MILEMARK.DAT", lines),
+                    "SYSTEM\\MILEMARK.DAT"))
+    return;
   // Records are six fields; like the list reader they may run across lines.
   std::vector<std::string> fields;
   for (const std::string& line : lines) {

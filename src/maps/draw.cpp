@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/clock_stamps.h"
 #include "core/console.h"
-#include "core/menu_lines.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/station_table.h"
-#include "core/main_loop.h"
 #include "core/text.h"
 #include "display/plot.h"
 #include "display/symbols.h"
 #include "maps/map_slots.h"
 #include "maps/maplist.h"
+#include "maps/menu_lines.h"
 #include "maps/overlays.h"
 #include "maps/projection.h"
 #include "objects/df.h"
 #include "objects/objects.h"
 #include "stations/commands.h"
 #include "stations/pages.h"
-#include "stations/prompts.h"
 
 namespace maps {
 
@@ -86,7 +86,8 @@ bool ClipToScreen(double& x0, double& y0, double& x1, double& y1, double width, 
 }
 
 void MapLine(core::Raster& screen, int x0, int y0, int x1, int y1, int colour, uint16_t style) {
-  if (std::abs(x0) > kNear || std::abs(y0) > kNear || std::abs(x1) > kNear || std::abs(y1) > kNear) {
+  if (std::abs(x0) > kNear || std::abs(y0) > kNear || std::abs(x1) > kNear ||
+      std::abs(y1) > kNear) {
     double ax = x0, ay = y0, bx = x1, by = y1;
     if (!ClipToScreen(ax, ay, bx, by, screen.Width(), screen.Height())) return;
     x0 = ToPixel(ax), y0 = ToPixel(ay), x1 = ToPixel(bx), y1 = ToPixel(by);
@@ -139,8 +140,10 @@ void SetMapDefaults(Program& p) {
 std::string LatitudeText(double lat) { return Degrees(lat, 2) + (lat < 0 ? "S" : "N"); }
 
 std::string LongitudeText(double lon) {
-  if (lon > 180) lon = -(360 - lon);
-  else if (lon < -180) lon = 360 + lon;
+  if (lon > 180)
+    lon = -(360 - lon);
+  else if (lon < -180)
+    lon = 360 + lon;
   return Degrees(lon, 3) + (lon < 0 ? "E" : "W");
 }
 
@@ -224,7 +227,7 @@ void PlotMapLines(Program& p) {
 
   if (m.CurSlot >= 0 && m.CurSlot < kSlotCount) {
     MapSlot& slot = m.Slots[m.CurSlot];
-    stations::ShowNotice(p, core::RTrim(slot.SlotFile), 15);
+    core::ShowNotice(p, core::RTrim(slot.SlotFile), 15);
     core::ClockStamps(p);
     bool coarse = slot.SlotScale > 0 && 900 / slot.SlotScale > m.ViewRange;
     if (m.FeatureAll != 0 && !coarse && m.RedrawMode != 1 && slot.SlotScale > 0) {
@@ -240,10 +243,12 @@ void PlotMapLines(Program& p) {
       const double kx = ky * m.LonFactor;
       // The origin without the far-away clamps: a big map's corner lies many
       // view ranges away when zoomed in, and clamping it would move every point.
-      const double x0 = std::round((m.ViewLon - (slot.SlotLon + m.MapOffsetLeft / 120000.0)) * m.PixelsPerDegree *
-                                       m.LonFactor + 320);
-      const double y0 = std::round((m.ViewLat - (slot.SlotLat + m.MapOffsetUp / 120000.0)) * m.PixelsPerDegree *
-                                       c.VScale + c.MapCentreY);
+      const double x0 = std::round((m.ViewLon - (slot.SlotLon + m.MapOffsetLeft / 120000.0)) *
+                                       m.PixelsPerDegree * m.LonFactor +
+                                   320);
+      const double y0 = std::round((m.ViewLat - (slot.SlotLat + m.MapOffsetUp / 120000.0)) *
+                                       m.PixelsPerDegree * c.VScale +
+                                   c.MapCentreY);
       bool drawn = false;
       bool have_last = false;
       int colour = 0;
@@ -306,7 +311,7 @@ void BordersAndLabels(Program& p) {
   BorderBanner(p);
   if (m.ShowBorders != -1) {
     PlotLabels(p);
-    core::ShowMenuLines(p);
+    maps::ShowMenuLines(p);
   }
 }
 
@@ -348,7 +353,8 @@ void DrawLabel(Program& p, int x, int y, std::string_view text_in, int row_offse
     char symbol = text[static_cast<std::size_t>(prefix - 2)];
     int symbol_colour = 7;
     int value = 0;
-    if (HexDigit(text[static_cast<std::size_t>(prefix - 1)], value) && value != 0) symbol_colour = value;
+    if (HexDigit(text[static_cast<std::size_t>(prefix - 1)], value) && value != 0)
+      symbol_colour = value;
     display::DrawSymbol(p, std::string{table, symbol}, 0, x, y, symbol_colour);
     text = core::Mid(text, prefix + 1);
   }
@@ -374,7 +380,9 @@ void ShowCursor(Program& p) {
     screen.PutImage(m.CursorMarkX - 4, m.CursorMarkY - 3, mark, core::PutMode::Xor);
     m.CursorMarkShown = false;
   }
-  auto unclamped = [](double v) { return (!(std::fabs(v) <= 10000)) ? -50 : static_cast<int>(std::lround(v)); };
+  auto unclamped = [](double v) {
+    return (!(std::fabs(v) <= 10000)) ? -50 : static_cast<int>(std::lround(v));
+  };
   int x = unclamped((m.ViewLon - m.CursorLon) * m.PixelsPerDegree * m.LonFactor + 320);
   int y = unclamped((m.ViewLat - m.CursorLat) * m.PixelsPerDegree * c.VScale + c.MapCentreY);
   if (x > 4 && x < 635 && y > 3 && y < 343 * c.VScale) {
@@ -420,7 +428,7 @@ void ShowScaleBar(Program& p) {
   if (m.LabelColour == 0) off += "L ";
   if (m.FeatureRoads == 0) off += "R ";
   if (m.FeatureWater == 0) off += "W ";
-  if (!off.empty()) stations::ShowTopLine(p, "Features OFF = " + off, 14);
+  if (!off.empty()) core::ShowTopLine(p, "Features OFF = " + off, 14);
 
   int percent = p.stations.TrackPoints * 100 / 160;
   PrintAt(p, row, 65, " Track Mem" + core::NumberText(percent) + "% ");

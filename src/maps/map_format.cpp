@@ -35,7 +35,8 @@ std::string PadLabel(std::string text) {
 // Shortest text of a number rounded to `decimals` places.
 std::string Number(double v, int decimals) {
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
   std::string text(buffer, result.ptr);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
@@ -114,9 +115,7 @@ Point3 DecodePoint3(std::string_view text, double aspect) {
   return p;
 }
 
-bool FitsPoint3(int x, int y) {
-  return x >= 0 && x <= kMaxPoint3X && y >= 0 && y <= kMaxPoint3Y;
-}
+bool FitsPoint3(int x, int y) { return x >= 0 && x <= kMaxPoint3X && y >= 0 && y <= kMaxPoint3Y; }
 
 std::string EncodePoint3(int x, int y) {
   x = std::clamp(x, 0, kMaxPoint3X);
@@ -230,7 +229,8 @@ ParseReport ParseMap(const std::vector<std::string>& lines, double aspect, MapSl
       }
       case MapFormat::LineFormat: {
         std::size_t comma = text.find(',');
-        std::string_view colour_text = text.substr(0, comma == std::string_view::npos ? text.size() : comma);
+        std::string_view colour_text =
+            text.substr(0, comma == std::string_view::npos ? text.size() : comma);
         double colour = LeadingValue(colour_text);
         sink.PenUp(colour);
         if (Int16(colour) == -1) {
@@ -286,7 +286,8 @@ std::vector<std::string> WriteMapLines(const MapSource& source, MapFormat format
       case MapFormat::Compressed:
         out.push_back(" 0,0");
         out.push_back(colour_line(line));
-        for (const Point3& p : line.points) out.push_back(EncodePoint3(PointX(p.x, kMaxPoint3X), p.y));
+        for (const Point3& p : line.points)
+          out.push_back(EncodePoint3(PointX(p.x, kMaxPoint3X), p.y));
         break;
       case MapFormat::LineFormat: {
         std::string text = std::to_string(line.colour) + ",";
@@ -305,9 +306,7 @@ std::vector<std::string> WriteMapLines(const MapSource& source, MapFormat format
       out.push_back(" 0,-1");
       out.push_back("0 end of drawing");
       break;
-    case MapFormat::LineFormat:
-      out.push_back("-1,");
-      break;
+    case MapFormat::LineFormat: out.push_back("-1,"); break;
   }
   for (const MapLabel& label : source.labels) {
     out.push_back(Quoted(label.text.substr(0, kLabelWidth)) + "," + Number(label.lat, 4) + "," +

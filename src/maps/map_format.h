@@ -56,19 +56,17 @@ class ListReader {
 
 struct ParseReport {
   std::string format_line;
-  bool points_cut = false;  // more records than the slot holds
-  bool labels_cut = false;  // more labels than the slot holds
-  bool ended_early = false; // no end marker before the end of the file
+  bool points_cut = false;   // more records than the slot holds
+  bool labels_cut = false;   // more labels than the slot holds
+  bool ended_early = false;  // no end marker before the end of the file
 };
 
 // Reads a whole map file (its lines, without line ends) into `slot`:
 // header, drawing records and labels.  Leaves SlotFile and SlotAge alone.
-ParseReport ParseMap(const std::vector<std::string>& lines, double aspect,
-                     MapSlot& slot);
+ParseReport ParseMap(const std::vector<std::string>& lines, double aspect, MapSlot& slot);
 
 // Reads label lines from `first` on into the slot; sets SlotLabelCount.
-bool ReadLabels(const std::vector<std::string>& lines, std::size_t first,
-                MapSlot& slot);
+bool ReadLabels(const std::vector<std::string>& lines, std::size_t first, MapSlot& slot);
 
 // What the converter hands the writer: coordinates in map units from the
 // origin (x east, y south, no aspect factor), x never 0 (0 is pen-up).
@@ -103,7 +101,6 @@ int RecordCount(const MapSource& source);
 // The file's lines (to be written with CR LF).  Points beyond what the
 // format carries are clamped, and an x of 0 (a pen-up) becomes 1; the
 // converter keeps its points in range.
-std::vector<std::string> WriteMapLines(const MapSource& source,
-                                       MapFormat format);
+std::vector<std::string> WriteMapLines(const MapSource& source, MapFormat format);
 
 }  // namespace maps

@@ -8,16 +8,16 @@
 namespace maps {
 
 inline constexpr int kSlotCount = 3;
-inline constexpr int kMaxPoints = 3000;   // records per slot, 1-based
-inline constexpr int kMaxLabels = 199;    // labels per slot, 1-based
+inline constexpr int kMaxPoints = 3000;  // records per slot, 1-based
+inline constexpr int kMaxLabels = 199;   // labels per slot, 1-based
 inline constexpr int kLabelWidth = 12;
 
 struct MapSlot {
-  std::string SlotFile;        // the MapName the slot was loaded from
-  float SlotLat = 0;           // origin, north positive
-  float SlotLon = 0;           // origin, west positive
-  float SlotScale = 0;         // map units per degree
-  int SlotAge = 0;             // drawings since the last reset
+  std::string SlotFile;  // the MapName the slot was loaded from
+  float SlotLat = 0;     // origin, north positive
+  float SlotLon = 0;     // origin, west positive
+  float SlotScale = 0;   // map units per degree
+  int SlotAge = 0;       // drawings since the last reset
   int SlotPointCount = 0;
   int SlotLabelCount = 0;
   // Record 0 is never used.  PointX 0 is a pen-up record whose PointY is

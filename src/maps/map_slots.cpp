@@ -5,9 +5,9 @@
 #include "core/console.h"
 #include "core/files.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/text.h"
 #include "maps/map_format.h"
-#include "stations/prompts.h"
 
 namespace maps {
 
@@ -45,11 +45,12 @@ void LoadMap(Program& p) {
   const std::string& map_name = m.MapList[m.CurMapEntry].MapName;
   int slot = ChooseLoadSlot(p);
   std::string file = MapFileName(map_name);
-  stations::ShowStatusLine(p, "Spinning up disk...", 12);
+  core::ShowStatusLine(p, "Spinning up disk...", 12);
 
   std::vector<std::string> lines;
-  core::FileStatus status = core::RTrim(map_name).empty() ? core::FileStatus::NotFound
-                                                          : p.platform.Disk().ReadLines(file, lines);
+  core::FileStatus status = core::RTrim(map_name).empty()
+                                ? core::FileStatus::NotFound
+                                : p.platform.Disk().ReadLines(file, lines);
   if (status == core::FileStatus::NotFound) {
     m.CurSlot = 0;
     p.platform.Pause(1);
@@ -61,7 +62,8 @@ void LoadMap(Program& p) {
   }
   m.MapFilesOpened = true;
   std::string format_line = lines.size() > 7 ? lines[7] : std::string();
-  stations::ShowStatusLine(p, "***  LOADING (" + core::RTrim(map_name) + ")  INTO RAM.  FORMAT is " + format_line, 12);
+  core::ShowStatusLine(
+      p, "***  LOADING (" + core::RTrim(map_name) + ")  INTO RAM.  FORMAT is " + format_line, 12);
   MapSlot& target = m.Slots[slot];
   ParseMap(lines, MapAspect(p), target);
   target.SlotFile = map_name;

@@ -8,12 +8,12 @@
 #include "core/files.h"
 #include "core/platform.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/text.h"
 #include "devices/wx_alarms.h"
 #include "maps/draw.h"
 #include "maps/map_format.h"
 #include "stations/pages.h"
-#include "stations/prompts.h"
 
 namespace maps {
 
@@ -42,7 +42,8 @@ void PrintAt(Program& p, int row, int col, const std::string& text) {
 void LoadMapList(Program& p) {
   auto& m = p.maps;
   std::vector<std::string> lines;
-  core::FileStatus status = p.platform.Disk().ReadLines("MAPLISTS\\MAPLIST." + m.MapListSuffix, lines);
+  core::FileStatus status =
+      p.platform.Disk().ReadLines("MAPLISTS\\MAPLIST." + m.MapListSuffix, lines);
   if (status == core::FileStatus::NotFound) {
     bool view_set = static_cast<int>(m.ViewLat) != 0 || static_cast<int>(m.ViewLon) != 0;
     core::ClearScreen(p);
@@ -99,7 +100,8 @@ void LoadMapList(Program& p) {
     m.ViewLat = home.Lat;
     m.ViewRange = home.Range;
   } else {
-    stations::ShowStatusLine(p, " Hit HOME to redraw map at new MAPLIST default  or ESC to return cursor here. ", 14);
+    core::ShowStatusLine(
+        p, " Hit HOME to redraw map at new MAPLIST default  or ESC to return cursor here. ", 14);
   }
 }
 
@@ -167,8 +169,9 @@ int ChangeMapList(Program& p) {
   auto& m = p.maps;
   std::string answer;
   double unused = 0;
-  std::string prompt = "Using MAPLIST." + m.MapListSuffix + ".  Enter another (USA,EAS,WES,MID,CEN,SE,NW,etc)";
-  stations::PromptInput(p, answer, unused, prompt);
+  std::string prompt =
+      "Using MAPLIST." + m.MapListSuffix + ".  Enter another (USA,EAS,WES,MID,CEN,SE,NW,etc)";
+  core::PromptInput(p, answer, unused, prompt);
   if (!answer.empty() && answer.size() <= 3) m.MapListSuffix = answer;
   return 9;
 }

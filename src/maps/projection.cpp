@@ -32,7 +32,8 @@ int ProjectX(Program& p, double lon) {
 int ProjectY(Program& p, double lat) {
   auto& m = p.maps;
   p.core.WhereAmI = "in Yval";
-  return Clamped(m.ViewLat - lat, m.ViewRange, m.PixelsPerDegree * p.core.VScale, p.core.MapCentreY);
+  return Clamped(m.ViewLat - lat, m.ViewRange, m.PixelsPerDegree * p.core.VScale,
+                 p.core.MapCentreY);
 }
 
 double PixelToLon(const Program& p, int x) {

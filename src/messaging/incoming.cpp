@@ -20,7 +20,8 @@ void ParseMessage(Program& p, std::string& line, int k, const std::string& sende
   int dash = InStr(addressee, "-", 3);
   int base = dash > 0 ? dash - 1 : 6;
   bool for_us = addressee == core::RTrim(own) || Left(addressee, base) == Left(own, base);
-  if (for_us && core::UCase(Mid(line, k + 11, 3)) == "?VO") decode::AnswerQuery(p, line, k, sender, 0);
+  if (for_us && core::UCase(Mid(line, k + 11, 3)) == "?VO")
+    decode::AnswerQuery(p, line, k, sender, 0);
 }
 
 }  // namespace messaging

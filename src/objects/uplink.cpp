@@ -1,8 +1,8 @@
 #include "objects/uplink.h"
 
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/text.h"
-#include "stations/prompts.h"
 
 namespace objects {
 
@@ -10,9 +10,9 @@ void AskUplinkRate(Program& p) {
   auto& c = p.config;
   std::string answer;
   double seconds = c.GpsPeriod;
-  std::string prompt = "Enter desired DR'ed OBJect uplink rate in secs (" +
-                       core::ShortestNumber(c.GpsPeriod) + ") ";
-  stations::PromptInput(p, answer, seconds, prompt);
+  std::string prompt =
+      "Enter desired DR'ed OBJect uplink rate in secs (" + core::ShortestNumber(c.GpsPeriod) + ") ";
+  core::PromptInput(p, answer, seconds, prompt);
   c.GpsPeriod = seconds < 30 ? 30 : seconds;
 }
 

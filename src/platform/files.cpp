@@ -1,3 +1,5 @@
+#include "core/files.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -6,7 +8,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "core/files.h"
 #include "core/text.h"
 
 namespace core {

@@ -12,9 +12,7 @@
 
 namespace core {
 
-std::string ExtendedKey(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
+std::string ExtendedKey(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
 
 int LetterScanCode(char letter) {
   static const char kRows[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
@@ -60,15 +58,12 @@ bool Platform::SetMode(int mode) {
       if (refusals_.mode8) return false;
       raster_.SetGeometry(200, 16);
       break;
-    case 2:
-      raster_.SetGeometry(200, 2);
-      break;
+    case 2: raster_.SetGeometry(200, 2); break;
     case 0:
       // The plain text mode: a cleared 80-column screen of 8 x 14 cells, as on the EGA.
       raster_.SetGeometry(350, 16);
       break;
-    default:
-      return false;
+    default: return false;
   }
   mode_ = mode;
   ModeChanged();
@@ -131,17 +126,13 @@ std::string Platform::ReadKey() {
     auto step = script_->steps.front();
     script_->steps.pop_front();
     switch (step.kind) {
-      case platform::ScriptStep::Kind::Key:
-        return step.text;
-      case platform::ScriptStep::Kind::Wait:
-        script_->wait_until = Elapsed() + step.seconds;
-        break;
+      case platform::ScriptStep::Kind::Key: return step.text;
+      case platform::ScriptStep::Kind::Wait: script_->wait_until = Elapsed() + step.seconds; break;
       case platform::ScriptStep::Kind::Shot:
         Present();
         Screenshot(step.text);
         break;
-      case platform::ScriptStep::Kind::Quit:
-        throw ProgramExit{0};
+      case platform::ScriptStep::Kind::Quit: throw ProgramExit{0};
     }
   }
   return ReadDeviceKey();
@@ -180,8 +171,7 @@ std::unique_ptr<SerialPort> Platform::OpenSerial(const std::string& com, int bau
   }
   std::string device = DeviceFor(com);
   if (device.empty()) {
-    error = UCase(com) + " is not mapped to a device (SYSTEM\\DEVICES.SYS or --" +
-            LCase(com) + ")";
+    error = UCase(com) + " is not mapped to a device (SYSTEM\\DEVICES.SYS or --" + LCase(com) + ")";
     return nullptr;
   }
   return platform::OpenDevice(*this, device, baud, error);

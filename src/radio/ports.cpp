@@ -5,9 +5,9 @@
 
 #include "core/errors.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/text.h"
 #include "radio/tnc.h"
-#include "stations/prompts.h"
 
 namespace radio {
 
@@ -32,16 +32,16 @@ int BaudOf(const std::string& text) {
   return baud > 0 ? baud : 4800;
 }
 
-std::unique_ptr<core::SerialPort> Open(Program& p, const std::string& port,
-                                       const std::string& baud, bool quiet) {
+std::unique_ptr<core::SerialPort> Open(Program& p, const std::string& port, const std::string& baud,
+                                       bool quiet) {
   std::string com = ComName(port);
   if (com.empty()) return nullptr;
   std::string error;
   auto device = p.platform.OpenSerial(com, BaudOf(baud), error);
   if (device && device->Describe().rfind("/dev/pts/", 0) == 0)
-    stations::ShowHelpLine(p, " " + com + ": is the pseudo-terminal " + device->Describe(), 11);
+    core::ShowHelpLine(p, " " + com + ": is the pseudo-terminal " + device->Describe(), 11);
   if (!device && !quiet) {
-    stations::ShowHelpLine(p, " " + com + ": " + error, 12);
+    core::ShowHelpLine(p, " " + com + ": " + error, 12);
     // The station runs on without the device; it is tried again later.
     core::ReportError(p, core::error::kDeviceFault);
   }
@@ -56,13 +56,11 @@ void Lose(Program& p, std::unique_ptr<core::SerialPort>& device, bool& lost, dou
   device.reset();
   lost = true;
   retry = p.platform.Elapsed();
-  stations::ShowHelpLine(p, " " + ComName(port) + ": " + what + " lost", 12);
+  core::ShowHelpLine(p, " " + ComName(port) + ": " + what + " lost", 12);
   core::ReportError(p, core::error::kDeviceIo);
 }
 
-bool Alive(const std::unique_ptr<core::SerialPort>& device) {
-  return device && !device->Failed();
-}
+bool Alive(const std::unique_ptr<core::SerialPort>& device) { return device && !device->Failed(); }
 
 }  // namespace
 
@@ -108,9 +106,8 @@ int TncBytesWaiting(Program& p) {
     if (r.TncDevice) {
       r.TncLost = false;
       r.TncBuffer.clear();
-      stations::ShowHelpLine(p, " " + ComName(p.config.TncPort) + ": " + r.TncDevice->Describe() +
-                                    " is back",
-                             10);
+      core::ShowHelpLine(
+          p, " " + ComName(p.config.TncPort) + ": " + r.TncDevice->Describe() + " is back", 10);
       r.TncNeedsInit = true;
     }
   }
@@ -129,8 +126,7 @@ int TncBytesWaiting(Program& p) {
 void WriteTnc(Program& p, std::string_view bytes) {
   auto& r = p.radio;
   if (!Alive(r.TncDevice) || bytes.empty()) return;
-  if (!r.TncDevice->Write(bytes))
-    Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, p.config.TncPort);
+  if (!r.TncDevice->Write(bytes)) Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, p.config.TncPort);
 }
 
 void TncCommand(Program& p, std::string_view command) {
@@ -167,7 +163,7 @@ bool SendCommandFile(Program& p, const std::string& dos_path) {
   for (const auto& line : lines) {
     if (!line.empty() && line[0] == '*') continue;
     TncCommand(p, line);
-    stations::ShowStatusLine(p, line, 0);
+    core::ShowStatusLine(p, line, 0);
   }
   return true;
 }

@@ -9,7 +9,18 @@ namespace radio {
 
 void ScheduleTick(Program& p);
 void SampleChannelLoad(Program& p);
-// Hands one packet line to the TNC (converse mode) and sounds the send tone.
-void SendToTnc(Program& p, const std::string& text);
+// How a packet is sent: once on the current port; as a beacon (status, position, objects:
+// the path warnings, and a copy on the other port when dual transmission is on); or as a
+// reply (acknowledgements, query answers, messages: copied to the other port as well).
+enum class SendKind { kOnce = 1, kBeacon = 2, kReply = 3 };
+
+// The one road of every packet to the TNC (converse mode); sounds the send tone.
+void SendToTnc(Program& p, SendKind kind, const std::string& text);
+
+// Grows a beacon or retry interval by about `factor` (randomised), capped at cap_multiplier
+// times the ceiling of the current path when `capped`, and sets `due` to the clock plus the
+// new interval.
+void BackOff(Program& p, double& interval, double factor, double cap_multiplier, bool capped,
+             double& due);
 
 }  // namespace radio

@@ -28,19 +28,19 @@ struct State {
   int GpsOnPort2 = 0;  // switch: a GPS is attached to the second port
 
   // --- run time -----------------------------------------------------------------------------
-  std::unique_ptr<core::SerialPort> TncDevice;  // file 1; null when closed or lost
+  std::unique_ptr<core::SerialPort> TncDevice;    // file 1; null when closed or lost
   std::unique_ptr<core::SerialPort> Port2Device;  // file 2
   // "TNC" while the main loop reads the TNC port; another word while GPS, WX or DF input
   // has it.
   std::string PortMode = "TNC";
   std::string UnprotoCommand = "UN VORR30";
-  std::string TncPath;      // the path last sent with the unproto command
-  double LastTxTime = 0;    // clock time of the last line handed to the TNC
-  std::string TncBuffer;    // received text not yet ended by a carriage return
-  std::string TncLine;      // the line ReadTncLine took
+  std::string TncPath;                   // the path last sent with the unproto command
+  double LastTxTime = 0;                 // clock time of the last line handed to the TNC
+  std::string TncBuffer;                 // received text not yet ended by a carriage return
+  std::string TncLine;                   // the line ReadTncLine took
   int ModemControl = kDtrBit | kRtsBit;  // DTR and RTS of the TNC port as last set
-  double HspSwitchTime = 0;  // last switch of the shared port to the GPS
-  double HspReturnTime = 0;  // last return to the TNC
+  double HspSwitchTime = 0;              // last switch of the shared port to the GPS
+  double HspReturnTime = 0;              // last return to the TNC
   // A lost or missing device is tried again every so often; its loss is reported once.
   bool TncLost = false;
   bool Port2Lost = false;

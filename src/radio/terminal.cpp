@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "core/console.h"
-#include "core/keys.h"
+#include "core/morse.h"
 #include "core/platform.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/text.h"
-#include "radio/morse.h"
 #include "radio/tnc.h"
-#include "stations/prompts.h"
 
 namespace radio {
 
@@ -51,7 +50,7 @@ void SwitchHsp(Program& p, bool to_gps) {
     r.ModemControl &= ~kDtrBit;
     if (r.TncDevice) r.TncDevice->SetDtr(false);
     r.HspSwitchTime = p.platform.Seconds();
-    stations::ShowHelpLine(p, "Toggling for NMEA...", 10);
+    core::ShowHelpLine(p, "Toggling for NMEA...", 10);
     if (p.config.HspGps == -2) WriteTnc(p, "\x05");
   } else {
     r.ModemControl |= kDtrBit | kRtsBit;
@@ -59,7 +58,7 @@ void SwitchHsp(Program& p, bool to_gps) {
       r.TncDevice->SetDtr(true);
       r.TncDevice->SetRts(true);
     }
-    stations::ShowHelpLine(p, "HSP returned to TNC...", 12);
+    core::ShowHelpLine(p, "HSP returned to TNC...", 12);
     r.HspReturnTime = p.platform.Seconds();
     TncPause(p, 0.1);
     DiscardTncInput(p);
@@ -81,7 +80,7 @@ void EnterTerminal(Program& p, const std::string& notice) {
     TncPause(p, 0.2);
     TncCommand(p, "K");
   }
-  stations::ShowStatusLine(
+  core::ShowStatusLine(
       p, "***  VORN is suspended.   Hit F8 to toggle HSP.   To restore   VORN, hit ESC  ***", 7);
 }
 
@@ -93,7 +92,7 @@ void TncTerminal(Program& p, const std::string& kind, const std::string& notice)
   bool hsp = kind == "G";
   SwitchHsp(p, hsp);
   if (core::Left(notice, 8) == "*** CONN") {
-    SendMorse(p, "QRV");
+    core::SendMorse(p, "QRV");
     EnterTerminal(p, notice);
   } else if (core::Left(notice, 8) == "Entering") {
     EnterTerminal(p, notice);

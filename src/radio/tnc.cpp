@@ -5,14 +5,13 @@
 
 #include "core/console.h"
 #include "core/errors.h"
-#include "core/keys.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/text.h"
 #include "decode/packet.h"
 #include "decode/report_rows.h"
 #include "stations/backup.h"
 #include "stations/pages.h"
-#include "stations/prompts.h"
 
 namespace radio {
 
@@ -114,7 +113,7 @@ void PollTnc(Program& p) {
 void InitTnc(Program& p, int mode) {
   auto& r = p.radio;
   if (p.config.NetMode == -1) return;
-  stations::ShowNotice(p, "* Initializing TNC *", 14);
+  core::ShowNotice(p, "* Initializing TNC *", 14);
   r.UnprotoCommand = core::IsOn(p.config.SpecialMode) ? "UN SPCL" : "UN VOR" + p.core.DestVersion;
   WriteTnc(p, "\x03\x03\x03");
   TncPause(p, kInitBreak_s);
@@ -124,7 +123,7 @@ void InitTnc(Program& p, int mode) {
       std::string answer;
       double number = 0;
       std::string prompt = "Enter INIT file if other than " + name;
-      stations::PromptInput(p, answer, number, prompt);
+      core::PromptInput(p, answer, number, prompt);
       if (!answer.empty()) name = core::Trim(answer);
     }
     SendCommandFile(p, "SYSTEM\\" + name);
@@ -151,13 +150,13 @@ void InitTnc(Program& p, int mode) {
     }
   }
   std::string alias = p.config.DualPort != 0 ? p.config.HfAlias + "/" + p.config.VhfAlias
-                      : hf            ? p.config.HfAlias
-                                      : p.config.VhfAlias;
+                      : hf                   ? p.config.HfAlias
+                                             : p.config.VhfAlias;
   TncCommand(p, "MYA " + alias);
   TncCommand(p, "conv");
-  stations::ShowNotice(p, " ", 14);
+  core::ShowNotice(p, " ", 14);
   r.LastTxTime = p.platform.Seconds() - 3.5;
-  stations::ListFooter(p, 0);
+  core::ListFooter(p, 0);
 }
 
 void RefreshTnc(Program& p) {
@@ -169,7 +168,7 @@ void RefreshTnc(Program& p) {
     TncCommand(p, "");
     ReadTncLine(p, 1);
   }
-  if (core::Right(r.TncLine, 4) != "cmd:") stations::ShowNotice(p, "TNC not responding ", 12);
+  if (core::Right(r.TncLine, 4) != "cmd:") core::ShowNotice(p, "TNC not responding ", 12);
   TncCommand(p, "MYCALL " + OwnCall(p));
   ReadTncLine(p, 1);
   TncCommand(p, "D");
@@ -213,7 +212,7 @@ void ExitTnc(Program& p, const std::string& quit_key) {
   if (quit_key == "Q") {
     std::string answer;
     std::string prompt = "To SILENCE your BText, enter 0.  Or enter a new value [30]";
-    stations::PromptInput(p, answer, interval, prompt);
+    core::PromptInput(p, answer, interval, prompt);
   }
   if (p.config.TncType == kTncKantronics && p.config.DualPort == 1) interval *= 6;
   TncCommand(p, "B E" + core::PrintedNumber(interval));

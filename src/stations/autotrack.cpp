@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/program.h"
+#include "core/prompts.h"
 #include "maps/maplist.h"
-#include "stations/prompts.h"
 
 namespace stations {
 
@@ -27,7 +27,7 @@ bool KeepOnScreen(Program& p, double lat, double lon) {
   }
   if (moved) {
     maps::ChooseMap(p);
-    ShowTopLine(p, "   AUTO-TRACK MODE IS ON", 14);
+    core::ShowTopLine(p, "   AUTO-TRACK MODE IS ON", 14);
   }
   return moved;
 }

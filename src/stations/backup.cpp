@@ -6,14 +6,14 @@
 #include "core/console.h"
 #include "core/errors.h"
 #include "core/files.h"
-#include "core/station_table.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/sound.h"
+#include "core/station_table.h"
 #include "core/text.h"
 #include "core/text_reader.h"
 #include "maps/maplist.h"
 #include "stations/file_list.h"
-#include "stations/prompts.h"
 
 namespace stations {
 
@@ -217,9 +217,9 @@ void AskBackupName(Program& p) {
   std::string answer;
   double number = 0;
   std::string prompt = "Enter (N)ONE or filename if other than [" + s.FileName + "]";
-  PromptInput(p, answer, number, prompt);
+  core::PromptInput(p, answer, number, prompt);
   if (!answer.empty()) s.FileName = answer == "N" ? "NONE" : answer;
-  ShowHelpLine(p, "", 0);
+  core::ShowHelpLine(p, "", 0);
   core::Locate(p, s.ScreenRows - 1, 2);
   CompletePath(s.FileName, "BAKS", "BK");
 }
@@ -227,7 +227,7 @@ void AskBackupName(Program& p) {
 void SaveBackupAs(Program& p) {
   auto& s = p.core;
   s.FileName = "BK" + DatedStamp(p) + ".BK";
-  ShowStatusLine(p, "", 0);
+  core::ShowStatusLine(p, "", 0);
   AskBackupName(p);
   if (!EndsWith(s.FileName, kDefaultBackup)) p.stations.SaveAll = true;
   SaveBackup(p);
@@ -237,7 +237,7 @@ void SaveBackupAtQuit(Program& p, bool ask_name) {
   auto& s = p.core;
   s.FileName = kDefaultBackup;
   if (ask_name) {
-    ShowStatusLine(p, "", 0);
+    core::ShowStatusLine(p, "", 0);
     AskBackupName(p);
   } else {
     CompletePath(s.FileName, "BAKS", "BK");
@@ -267,7 +267,7 @@ bool ChooseReloadFile(Program& p) {
   std::string answer;
   double number = 0;
   std::string prompt = "Enter file for reload (B for BACKUP or CR for none):";
-  PromptInput(p, answer, number, prompt);
+  core::PromptInput(p, answer, number, prompt);
   if (answer.empty()) return false;
   s.FileName = answer == "B" ? kDefaultBackup : answer;
   return true;
@@ -282,7 +282,7 @@ void LoadBackup(Program& p) {
   auto& s = p.core;
   auto& c = p.config;
   CompletePath(s.FileName, "BAKS", "BK");
-  if (!c.NetPath.empty()) ShowNotice(p, "Getting " + s.FileName, 10);
+  if (!c.NetPath.empty()) core::ShowNotice(p, "Getting " + s.FileName, 10);
   std::vector<std::string> lines;
   s.LastError = 0;
   std::string name = s.FileName;
@@ -300,7 +300,8 @@ void LoadBackup(Program& p) {
     p.stations.LastKey = "L";
   }
   if (st.load) {
-    for (int i = 1; i <= s.StationCount; ++i) s.StationPaths[i] = core::PadTo(" ", core::kPathWidth);
+    for (int i = 1; i <= s.StationCount; ++i)
+      s.StationPaths[i] = core::PadTo(" ", core::kPathWidth);
     s.HeardCount = s.StationCount = s.StatusCount = 0;
     c.InCount = c.OutCount = 0;
     for (auto& line : p.stations.TrafficLines) line.clear();
@@ -362,7 +363,8 @@ void SaveLog(Program& p) {
     PrintAt(p, s.ScreenRows - 2, 50, " Saving " + s.FileName);
     CompletePath(s.FileName, "LOGS", "LOG");
     std::vector<std::string> lines;
-    for (int i = 1; i <= s.StatusCount; ++i) lines.push_back(OneLine(core::RTrim(s.StatusLines[i])));
+    for (int i = 1; i <= s.StatusCount; ++i)
+      lines.push_back(OneLine(core::RTrim(s.StatusLines[i])));
     s.LastError = 0;
     std::string name = s.FileName;
     if (core::FileOk(p, p.platform.Disk().WriteLines(name, lines), name))
@@ -414,25 +416,26 @@ void NetExchange(Program& p) {
 void AskNetRole(Program& p) {
   auto& c = p.config;
   std::string key;
-  AskKey(p, key, "Master, Slave, or None");
+  core::AskKey(p, key, "Master, Slave, or None");
   if (key == "N") c.NetRole.clear();
   if (key != "M" && key != "S") return;
   c.NetRole = key;
   std::string answer;
   double number = c.NetUpdatePeriod;
   std::string prompt = "Enter path for NETWORK file (example D:)";
-  PromptInput(p, answer, number, prompt);
+  core::PromptInput(p, answer, number, prompt);
   if (!answer.empty()) c.NetPath = answer + "\\";
   number = c.NetUpdatePeriod;
   prompt = "Enter update periodicity in Seconds";
-  PromptInput(p, answer, number, prompt);
+  core::PromptInput(p, answer, number, prompt);
   c.NetUpdatePeriod = std::max(0.0, number);
 }
 
 void DailySave(Program& p) {
   if (!core::IsOn(p.stations.DailySave)) return;
   std::string date = p.platform.DateText();  // MM-DD-YYYY
-  p.core.FileName = "BAKS\\MN" + core::Mid(date, 9, 2) + core::Mid(date, 1, 2) + core::Mid(date, 4, 2);
+  p.core.FileName =
+      "BAKS\\MN" + core::Mid(date, 9, 2) + core::Mid(date, 1, 2) + core::Mid(date, 4, 2);
   SaveBackup(p);
 }
 

@@ -6,12 +6,12 @@
 #include "core/console.h"
 #include "core/errors.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "display/symbols.h"
 #include "stations/page_settings.h"
 #include "stations/pages.h"
-#include "stations/prompts.h"
 
 namespace stations {
 
@@ -24,7 +24,9 @@ using core::Mid;
 constexpr const char* kJustMenu =
     "JUST:  All, Digis, Icons, Mobiles, NonQTH, Onesym, Print, Spcl, or WX";
 
-bool OneOf(std::string_view set, char c) { return c != '\0' && set.find(c) != std::string_view::npos; }
+bool OneOf(std::string_view set, char c) {
+  return c != '\0' && set.find(c) != std::string_view::npos;
+}
 
 bool IsDigi(char table, char code) {
   if (table == '/' && (code == '_' || code == 'W')) return false;
@@ -91,7 +93,7 @@ bool StationPassesFilter(const Program& p, int index, std::string_view symbol2,
 
 void ShowFilterTitle(Program& p, const std::string& filter) {
   std::string title = "Displaying ONLY " + FilterName(filter);
-  ShowTopLine(p, title, 14);
+  core::ShowTopLine(p, title, 14);
   // One symbol: the title ends with the symbol itself.
   if (title.find("   ") != std::string::npos && filter.size() == 2 && !p.core.ScreenDozing) {
     int x = (12 + static_cast<int>(title.size())) * 8 + 8;
@@ -115,7 +117,7 @@ bool JustCommand(Program& p, std::string& filter) {
   double number = 0;
   if (s.CurPage == "POD") {
     std::string prompt = "Enter Search String";
-    PromptInput(p, answer, number, prompt);
+    core::PromptInput(p, answer, number, prompt);
     ShowDigiPaths(p, answer);
     return false;
   }
@@ -123,11 +125,11 @@ bool JustCommand(Program& p, std::string& filter) {
   bool print = false;
   std::string key;
   for (;;) {
-    AskKey(p, key, kJustMenu);
+    core::AskKey(p, key, kJustMenu);
     if (key != "P") break;
     std::string prompt = "Print to <filename> or [LPT1]";
     answer.clear();
-    PromptInput(p, answer, number, prompt);
+    core::PromptInput(p, answer, number, prompt);
     s.FileName = answer.empty() ? "LPT1" : answer;
     print = true;
   }
@@ -167,7 +169,7 @@ void ListJustSelected(Program& p, const std::string& filter) {
   ShowPositionsFrame(p);
   s.CurPage = "POS-J";
   core::Locate(p, 6, 1);
-  const int size = PageSize(p);
+  const int size = core::PageSize(p);
   int from = t.JustResume < 0 || t.JustResume > s.StationCount ? 0 : t.JustResume;
   t.JustPageStart = from;
   std::vector<std::string> lines;
@@ -175,7 +177,8 @@ void ListJustSelected(Program& p, const std::string& filter) {
   bool stopped = false;
   for (int i = from; i <= s.StationCount; ++i) {
     const std::string& record = s.Stations[static_cast<size_t>(i)];
-    std::string symbol2 = Mid(record, core::rec::kSymTable, 1) + Mid(record, core::rec::kSymCode, 1);
+    std::string symbol2 =
+        Mid(record, core::rec::kSymTable, 1) + Mid(record, core::rec::kSymCode, 1);
     if (!StationPassesFilter(p, i, symbol2, filter)) continue;
     PrintListRow(p, record, 15);
     lines.push_back(core::RTrim(record));

@@ -7,11 +7,11 @@
 
 #include "core/platform.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "stations/just.h"
 #include "stations/pages.h"
-#include "stations/prompts.h"
 
 namespace stations {
 
@@ -53,7 +53,9 @@ bool HasListCursor(const Program& p) {
 }
 
 int RowOf(const Program& p, int pixel_y) { return pixel_y / p.core.RowHeight + 1; }
-int CentreOf(const Program& p, int row) { return (row - 1) * p.core.RowHeight + p.core.RowHeight / 2; }
+int CentreOf(const Program& p, int row) {
+  return (row - 1) * p.core.RowHeight + p.core.RowHeight / 2;
+}
 
 // The list cursor marker: a small yellow circle at the left of the row, drawn with
 // exclusive-or so that drawing it again takes it away and leaves the text whole.
@@ -84,13 +86,14 @@ void OrderLists(Program& p) {
   std::string answer = "X";
   double number = 0;
   std::string prompt = "Ordering LATEST STATUS with latest last....";
-  PromptInput(p, answer, number, prompt);
+  core::PromptInput(p, answer, number, prompt);
   // A stable sort: lines heard in the same minute keep the order they came in.
   int heard = std::clamp(s.HeardCount, 0, core::kMaxHeard);
-  std::stable_sort(s.Heard.begin() + 1, s.Heard.begin() + 1 + heard,
-                   [](const std::string& a, const std::string& b) { return Mid(a, 11, 6) < Mid(b, 11, 6); });
+  std::stable_sort(
+      s.Heard.begin() + 1, s.Heard.begin() + 1 + heard,
+      [](const std::string& a, const std::string& b) { return Mid(a, 11, 6) < Mid(b, 11, 6); });
 
-  ShowHelpLine(p, "Ordering POSITS list with latest last...", 14);
+  core::ShowHelpLine(p, "Ordering POSITS list with latest last...", 14);
   int count = std::clamp(s.StationCount, 0, core::kMaxStations);
   std::vector<int> order(static_cast<size_t>(count) + 1);
   std::iota(order.begin(), order.end(), 0);
@@ -156,7 +159,7 @@ void ScrollPage(Program& p, int pages) {
   }
   int* top = ListTop(p);
   if (!top) return;
-  *top += pages * PageSize(p);
+  *top += pages * core::PageSize(p);
   RedrawPage(p);
 }
 
@@ -185,7 +188,7 @@ void ListCursorKey(Program& p, int scan_code) {
   if (!HasListCursor(p)) return;
   auto& t = p.stations;
   const int first_row = 6;
-  const int last_row = std::min(first_row + PageSize(p), p.core.ScreenRows - 3);
+  const int last_row = std::min(first_row + core::PageSize(p), p.core.ScreenRows - 3);
   if (t.ListCursorY <= 0) t.ListCursorY = CentreOf(p, first_row);
   t.ListCursorY += scan_code == core::scan::kUp ? -p.core.RowHeight : p.core.RowHeight;
   int row = RowOf(p, t.ListCursorY);

@@ -21,7 +21,8 @@ inline int TrackPointsHeld(const Program& p) { return display::TrackPoints(p); }
 inline int MessageRows(const Program& p) { return p.config.InCount + p.config.OutCount; }
 // DX spot slot 0..9 (70 characters, or empty).
 inline std::string DxSpot(const Program& p, int slot) {
-  return slot >= 0 && slot < decode::kDxSpots ? p.decode.DxSpots[static_cast<size_t>(slot)] : std::string();
+  return slot >= 0 && slot < decode::kDxSpots ? p.decode.DxSpots[static_cast<size_t>(slot)]
+                                              : std::string();
 }
 
 }  // namespace stations

@@ -5,13 +5,13 @@
 
 #include "core/console.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "display/plot.h"
 #include "maps/draw.h"
 #include "stations/just.h"
 #include "stations/page_settings.h"
-#include "stations/prompts.h"
 
 namespace stations {
 
@@ -50,7 +50,7 @@ std::string Blanks() { return std::string(core::kRecordWidth, ' '); }
 
 // Every page of this file starts here: a new page holds no list cursor marker.
 void BeginPage(Program& p, const std::string& code, int outer, int inner) {
-  ShowPage(p, code, outer, inner);
+  core::ShowPage(p, code, outer, inner);
   p.stations.ListMarkY = -1;
 }
 
@@ -68,7 +68,7 @@ void ShowPositionsFrame(Program& p) {
           std::string(kPositionsHeader) + s.ZuluStamp + "  LAT      LONG    CSE SPD Comments ");
   PrintAt(p, 5, 1, kPositionsRuler);
   PrintAt(p, 2, 52, "Use J cmd for symbol groups");
-  ListFooter(p, inner);
+  core::ListFooter(p, inner);
 }
 
 namespace {
@@ -117,7 +117,7 @@ void ShowPositions(Program& p) {
   auto& t = p.stations;
   ShowPositionsFrame(p);
   int last = 0;
-  PageRange(p, t.StationsTop, s.StationCount, last);
+  core::PageRange(p, t.StationsTop, s.StationCount, last);
   for (int i = t.StationsTop; i <= last && RoomForRow(p); ++i)
     PrintListRow(p, s.Stations[i], RowColour(s.Stations[i]));
   if (last == s.StationCount && RoomForRow(p)) core::PrintLine(p, Blanks());
@@ -151,7 +151,7 @@ void ShowHeard(Program& p) {
   PrintAt(p, 5, 1,
           "--------- ----------------------------------------------------------------------");
   int last = 0;
-  PageRange(p, t.StationsTop, s.StationCount, last);
+  core::PageRange(p, t.StationsTop, s.StationCount, last);
   PrintAt(p, 4, 1, "Time(Hrs) " + HourlyCells(s.StationHourly[0]));
   core::Locate(p, 6, 1);
   int first = t.StationsTop;
@@ -161,7 +161,7 @@ void ShowHeard(Program& p) {
   }
   for (int i = first; i <= last && RoomForRow(p); ++i)
     core::PrintLine(p, PadTo(Left(s.Stations[i], 10), 10) + HourlyCells(s.StationHourly[i]));
-  ListFooter(p, 4);
+  core::ListFooter(p, 4);
   PrintAt(p, s.ScreenRows - 2, 61, "ID's this Hour:" + core::PrintedNumber(s.IdsThisHour));
 }
 
@@ -173,11 +173,11 @@ void ShowStatus(Program& p) {
   core::Print(p, " STATUS PACKETS from each station ");
   StatusHeaders(p);
   int last = 0;
-  PageRange(p, t.HeardTop, s.HeardCount, last);
+  core::PageRange(p, t.HeardTop, s.HeardCount, last);
   for (int i = t.HeardTop; i <= last && RoomForRow(p); ++i)
     core::PrintLine(p, PadTo(s.Heard[i], core::kRecordWidth));
   if (last == s.HeardCount && RoomForRow(p)) core::PrintLine(p, Blanks());
-  ListFooter(p, 2);
+  core::ListFooter(p, 2);
 }
 
 void ShowLog(Program& p) {
@@ -188,9 +188,9 @@ void ShowLog(Program& p) {
   core::Print(p, " LOG OF NEW STATUS, MSGS and BLTNS Chronologically");
   StatusHeaders(p);
   if (!LogToDiskOn(p)) PrintAt(p, 4, 33, "[ LOG is off.  This will NOT be saved to disk ]");
-  ListFooter(p, 12);
+  core::ListFooter(p, 12);
   int last = 0;
-  PageRange(p, t.StatusTop, s.StatusCount, last);
+  core::PageRange(p, t.StatusTop, s.StatusCount, last);
   int hooked = s.HookedStation;
   if (hooked >= 0 && hooked <= s.StationCount) {
     std::string call = Left(s.Stations[hooked], core::rec::kCallLen);
@@ -203,7 +203,8 @@ void ShowLog(Program& p) {
     int room = LastListRow(p) - 6;  // one row stays for the closing empty line
     size_t from = lines.size() > static_cast<size_t>(room) ? lines.size() - room : 0;
     core::Locate(p, 6, 1);
-    for (size_t k = from; k < lines.size(); ++k) core::PrintLine(p, core::RTrim(s.StatusLines[lines[k]]));
+    for (size_t k = from; k < lines.size(); ++k)
+      core::PrintLine(p, core::RTrim(s.StatusLines[lines[k]]));
     core::PrintLine(p);
     return;
   }
@@ -223,7 +224,7 @@ void ShowDigiPaths(Program& p, const std::string& search) {
   PrintAt(p, 5, 1,
           "------------------------------------------------------|------------------------");
   int last = 0;
-  PageRange(p, t.StationsTop, s.StationCount, last);
+  core::PageRange(p, t.StationsTop, s.StationCount, last);
   int first = t.StationsTop;
   std::string find = search;
   if (!find.empty()) {
@@ -261,12 +262,12 @@ void ShowDigiPaths(Program& p, const std::string& search) {
     p.platform.Screen().Line(x, Top(p, 7), x, Bottom(p, LastListRow(p)), 10);
   }
   core::Colour(p, DefaultTextColour(p));
-  ListFooter(p, 6);
+  core::ListFooter(p, 6);
 }
 
 void ShowViewBuffer(Program& p) {
   std::string key;
-  AskKey(p, key, "View PATHS or DATA");
+  core::AskKey(p, key, "View PATHS or DATA");
   p.stations.ViewMode = key == "D" ? core::kOn : core::kOff;
   DrawViewLines(p);
 }
@@ -287,8 +288,9 @@ void ShowLivePacket(Program& p, std::string_view text, int column) {
   column = std::clamp(column, 1, 79);
   if (column > 2) PrintAt(p, s.ScreenRows, 1, std::string(80, ' '));
   std::string shown(text);
-  if (core::IsOn(s.JunkFilter) &&
-      std::any_of(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
+  if (core::IsOn(s.JunkFilter) && std::any_of(shown.begin(), shown.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 32;
+      }))
     shown = "Embedded Ctrl-Chars.  Packet not displayed";
   PrintAt(p, s.ScreenRows, column, Left(shown, 80 - column));
 }
@@ -313,7 +315,7 @@ void RefreshListRow(Program& p, std::string_view text, const std::string& tag, i
     return;
   }
   if (s.CurPage != "VIEW") {
-    ShowHelpLine(p, tag + ":" + Left(text, 74), colour);
+    core::ShowHelpLine(p, tag + ":" + Left(text, 74), colour);
   } else {
     FrameRow(p, s.ScreenRows - 1, 0, 639, colour);
   }
@@ -335,17 +337,18 @@ void ShowStation(Program& p, int slot) {
   PrintAt(p, s.ScreenRows - 2, 1, PadTo(" Pos:" + Mid(record, core::rec::kFlag), 74));
   core::FindHeard(p, Left(record, core::rec::kCallLen));
   if (hooked) {
-    ShowStatusLine(p,
-                   " HOOKED:  All-bcns, Cancel, Del, Move (Move cursr, hit INS), ENTER/unhook, "
-                   "Send ",
-                   14);
+    core::ShowStatusLine(
+        p,
+        " HOOKED:  All-bcns, Cancel, Del, Move (Move cursr, hit INS), ENTER/unhook, "
+        "Send ",
+        14);
   } else {
-    ShowStatusLine(p, "", 0);
+    core::ShowStatusLine(p, "", 0);
   }
 }
 
 void NotAvailableYet(Program& p, const std::string& what) {
-  ShowHelpLine(p, " " + what + " is not available yet.", 12);
+  core::ShowHelpLine(p, " " + what + " is not available yet.", 12);
 }
 
 void RedrawPage(Program& p) {

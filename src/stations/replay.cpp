@@ -4,8 +4,8 @@
 
 #include "core/console.h"
 #include "core/files.h"
-#include "core/main_loop.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "core/text_reader.h"
@@ -15,7 +15,6 @@
 #include "stations/autotrack.h"
 #include "stations/backup.h"
 #include "stations/file_list.h"
-#include "stations/prompts.h"
 
 namespace stations {
 
@@ -45,12 +44,13 @@ void ShowOnly(Program& p, const std::string& text) {
   std::string answer = "X";
   double number = 0;
   std::string prompt = text;
-  PromptInput(p, answer, number, prompt);
+  core::PromptInput(p, answer, number, prompt);
 }
 
 void ShowBanners(Program& p) {
-  ShowNotice(p, "* REPLAYING TRACKS *", 11);
-  ShowHelpLine(p, " REPLAY CMDS: PgUp/Dn, HOME, Dots, Calls, Fast, Med, Slow, Pause, Quit ", 14);
+  core::ShowNotice(p, "* REPLAYING TRACKS *", 11);
+  core::ShowHelpLine(p, " REPLAY CMDS: PgUp/Dn, HOME, Dots, Calls, Fast, Med, Slow, Pause, Quit ",
+                     14);
 }
 
 // NMEA "ddmm.mm" / "dddmm.mm" with its hemisphere letter as signed degrees (west positive).
@@ -179,7 +179,7 @@ bool ChooseReplayFile(Program& p) {
   std::string answer;
   double number = 0;
   std::string prompt = "Enter Track File, or .BK or .DOS [" + st.LastReplayFile + "]";
-  PromptInput(p, answer, number, prompt);
+  core::PromptInput(p, answer, number, prompt);
   if (!answer.empty()) st.LastReplayFile = answer;
   s.FileName = st.LastReplayFile;
   if (s.FileName.empty()) return false;
@@ -233,7 +233,7 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
   std::string answer;
   double number = 0;
   std::string prompt = "Enter one callsign to AUTOTRACK, or hit ENTER to see all";
-  PromptInput(p, answer, number, prompt);
+  core::PromptInput(p, answer, number, prompt);
   st.AutotrackCall = answer;
   maps::ChooseMap(p);
   s.CurPage = " MP";
@@ -276,12 +276,12 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
     p.platform.Pause(st.ReplayDelay);
   }
 
-  ShowHelpLine(p, "", c.BackgroundColour);
+  core::ShowHelpLine(p, "", c.BackgroundColour);
   p.maps.CursorLat = p.maps.ViewLat;
   p.maps.CursorLon = p.maps.ViewLon;
   p.config.DeadReckoning = dead_reckoning;
   st.ReplayDots = false;
-  core::Housekeeping(p);
+  if (p.core.RunHousekeeping) p.core.RunHousekeeping(p);
 }
 
 }  // namespace stations

@@ -20,9 +20,9 @@ struct State {
   // Track memory: position records of tracked stations, slots 1..TrackPoints.
   std::array<std::string, kTrackCapacity + 1> TrackHistory{};
   int TrackPoints = 0;
-  bool SaveAll = false;  // the next backup also writes the history and log files
-  std::string LogMark;   // the second-to-last status line when the last log file was written
-  int DailySave = 0;     // switch: a dated backup at midnight
+  bool SaveAll = false;        // the next backup also writes the history and log files
+  std::string LogMark;         // the second-to-last status line when the last log file was written
+  int DailySave = 0;           // switch: a dated backup at midnight
   double LastBackupTick = -1;  // clock at the previous backup timer run (midnight check)
   // Replay of history files, backups and NMEA captures.
   std::string ReplaySource;  // "F" a file, "M" the track memory

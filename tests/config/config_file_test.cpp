@@ -59,11 +59,25 @@ std::vector<std::string> EveryLineForm() {
       "Avail1 with other text",
       "Avail2",
       "AB VIA ONE,TWO",
-      "*", "*", "*", "*",
-      "NO VIA NONE", "RW VIA RELAY,WIDE", "T3 VIA TRACE3-3", "TR VIA TRACE,TRACE,TRACE",
-      "W1 VIA WIDE", "W3 VIA WIDE3-3", "WW VIA WIDE,WIDE",
-      "\"W2, the long way\",25", "\"\",0", "\"\",0", "\"W4\",10",
-      "38,77,64", "0,0,0", "40.5,-3.25,128", "0,0,0",
+      "*",
+      "*",
+      "*",
+      "*",
+      "NO VIA NONE",
+      "RW VIA RELAY,WIDE",
+      "T3 VIA TRACE3-3",
+      "TR VIA TRACE,TRACE,TRACE",
+      "W1 VIA WIDE",
+      "W3 VIA WIDE3-3",
+      "WW VIA WIDE,WIDE",
+      "\"W2, the long way\",25",
+      "\"\",0",
+      "\"\",0",
+      "\"W4\",10",
+      "38,77,64",
+      "0,0,0",
+      "40.5,-3.25,128",
+      "0,0,0",
   };
 }
 
@@ -165,10 +179,10 @@ TEST_F(ConfigFile, CommandLineChoosesTheFileAndTheBackupReload) {
     const char* name;
     int no_reload;
   } cases[] = {
-      {"", "\\CFIGQEL.VOR", 0},         {"/GPS", "\\CFIGQEL.GPS", 0},
-      {"/gps", "\\CFIGQEL.GPS", 0},      {"/N", "\\CFIGQEL.VOR", -1},
-      {"/n", "\\CFIGQEL.VOR", -1},       {"/HF", "\\CFIGQEL.HF", 0},
-      {"/GPS /N", "\\CFIGQEL.GPS", 0},   {"/N /GPS", "\\CFIGQEL.VOR", -1},
+      {"", "\\CFIGQEL.VOR", 0},        {"/GPS", "\\CFIGQEL.GPS", 0},
+      {"/gps", "\\CFIGQEL.GPS", 0},    {"/N", "\\CFIGQEL.VOR", -1},
+      {"/n", "\\CFIGQEL.VOR", -1},     {"/HF", "\\CFIGQEL.HF", 0},
+      {"/GPS /N", "\\CFIGQEL.GPS", 0}, {"/N /GPS", "\\CFIGQEL.VOR", -1},
       {"/WXYZ", "\\CFIGQEL.WXY", 0},
   };
   for (const auto& c : cases) {
@@ -261,20 +275,20 @@ class FirstRun : public ConfigFile {
 };
 
 TEST_F(FirstRun, EveryQuestionOfAStationWithAKantronicsAndAWeatherStation) {
-  Run("w3abc-7\r"     // callsign
-      "2\r"           // TNC port
-      "9600\r"        // baud
-      "H\r"           // band
-      "K\r"           // TNC type
-      "K\r"           // dual band KAM
-      "Z\r"           // PC clock in UTC
-      "-8\r"          // time zone
-      "1\r"           // other port
-      "W\r"           // weather station
-      ".2\r"          // rain gauge
-      "D\r"           // Davis
-      "Y\r"           // with barometer
-      "45\r");        // object uplink rate
+  Run("w3abc-7\r"  // callsign
+      "2\r"        // TNC port
+      "9600\r"     // baud
+      "H\r"        // band
+      "K\r"        // TNC type
+      "K\r"        // dual band KAM
+      "Z\r"        // PC clock in UTC
+      "-8\r"       // time zone
+      "1\r"        // other port
+      "W\r"        // weather station
+      ".2\r"       // rain gauge
+      "D\r"        // Davis
+      "Y\r"        // with barometer
+      "45\r");     // object uplink rate
   const auto& c = p.config;
   EXPECT_EQ(c.OwnCall, "W3ABC-7  ");
   EXPECT_EQ(p.config.TncEnabled, -1);
@@ -343,8 +357,8 @@ TEST_F(FirstRun, PortsSharingAnInterruptAreAConflict) {
     bool conflict;
     bool warning;
   } cases[] = {
-      {"1", "1", true, false}, {"1", "3", true, true},  {"2", "4", true, true},
-      {"3", "1", true, true},  {"4", "2", true, true},  {"1", "2", false, false},
+      {"1", "1", true, false},  {"1", "3", true, true},  {"2", "4", true, true},
+      {"3", "1", true, true},   {"4", "2", true, true},  {"1", "2", false, false},
       {"2", "1", false, false}, {"1", "4", false, true},
   };
   for (const auto& c : cases) {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/text.h"
 #include "support/test_program.h"
 
@@ -28,8 +28,12 @@ TEST(ErrorHandler, SkippedErrorsLeaveTheirNoticeAtRowOneColumnFiftySix) {
     int number;
     const char* notice;
   } cases[] = {
-      {53, "\\CFIGQEL.VOR-NotFound"}, {52, "\\CFIGQEL.VOR-Bad#"}, {64, "\\CFIGQEL.VOR-BadName"},
-      {24, "*DEVICE FAULT* "},         {26, "*DEVICE FAULT* "},   {27, "*DEVICE FAULT* "},
+      {53, "\\CFIGQEL.VOR-NotFound"},
+      {52, "\\CFIGQEL.VOR-Bad#"},
+      {64, "\\CFIGQEL.VOR-BadName"},
+      {24, "*DEVICE FAULT* "},
+      {26, "*DEVICE FAULT* "},
+      {27, "*DEVICE FAULT* "},
       {62, ""},
   };
   for (const auto& c : cases) {
@@ -90,9 +94,8 @@ TEST(ErrorHandler, FatalNumbersThrow) {
 TEST(ErrorHandler, DeviceErrorsAreRetriedUpToABoundThenFatal) {
   TestProgram t;
   int calls = 0;
-  bool ok = FileStep(t.program(), "LPT1", [&] {
-    return ++calls < 3 ? FileStatus::DeviceIo : FileStatus::Ok;
-  });
+  bool ok = FileStep(t.program(), "LPT1",
+                     [&] { return ++calls < 3 ? FileStatus::DeviceIo : FileStatus::Ok; });
   EXPECT_TRUE(ok);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(t->core.IoRetries, 0);
@@ -129,8 +132,8 @@ TEST(ErrorHandler, FileOkReportsWithTheFileName) {
   FileStatus status = t->platform.Disk().ReadBytes("NOWHERE\\MAPLIST.USA", bytes);
   EXPECT_FALSE(FileOk(t.program(), status, "NOWHERE\\MAPLIST.USA"));
   EXPECT_EQ(t->core.LastError, error::kPathNotFound);
-  EXPECT_FALSE(FileOk(t.program(), t->platform.Disk().ReadBytes("\\CFIGQEL.XYZ", bytes),
-                      "\\CFIGQEL.VOR"));
+  EXPECT_FALSE(
+      FileOk(t.program(), t->platform.Disk().ReadBytes("\\CFIGQEL.XYZ", bytes), "\\CFIGQEL.VOR"));
   EXPECT_EQ(t->core.LastError, error::kFileNotFound);
   EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(55, 21), "\\CFIGQEL.VOR-NotFound");
 }
@@ -188,14 +191,15 @@ TEST(ErrorBox, TheLoopStartsAgainAtTheTopOfAPassAfterEnter) {
   t.Keys({"ENTER"});
   int passes = 0;
   std::vector<std::string> where;
-  EXPECT_THROW(RunLoop(t.program(),
-                       [&](Program& p) {
-                         ++passes;
-                         where.push_back(p.core.WhereAmI + "/" + std::to_string(p.core.LastError));
-                         p.core.WhereAmI = "pass " + std::to_string(passes);
-                         ReportError(p, 20 + passes);
-                       }),
-               ProgramExit);
+  EXPECT_THROW(
+      app::RunLoop(t.program(),
+                   [&](Program& p) {
+                     ++passes;
+                     where.push_back(p.core.WhereAmI + "/" + std::to_string(p.core.LastError));
+                     p.core.WhereAmI = "pass " + std::to_string(passes);
+                     ReportError(p, 20 + passes);
+                   }),
+      ProgramExit);
   EXPECT_EQ(passes, 2);
   EXPECT_EQ(where, (std::vector<std::string>{"/0", "pass 1/0"}));
   EXPECT_EQ(RTrim(RowText(t.screen(), 15, kWhiteInk)), "ES$pass 2");

@@ -177,7 +177,7 @@ TEST(StationTable, RecordLatLonReadsTheColumns) {
   } cases[] = {
       {"3858.80N/07629.40W>", 38 + 58.80 / 60, 76 + 29.40 / 60},
       {"3858.80s/07629.40e>", -(38 + 58.80 / 60), -(76 + 29.40 / 60)},
-      {"38  .  N/076  .  W>", 38, 76},     // both minute digits blanked
+      {"38  .  N/076  .  W>", 38, 76},  // both minute digits blanked
       {"385 .  N/0762 .  W>", 38 + 50.0 / 60, 76 + 20.0 / 60},
       {"0000.00N/00000.00W/", 0, 0},
   };

@@ -29,8 +29,8 @@ TEST(TextKit, ValReadsTheLeadingNumberOnly) {
   struct Case {
     const char* text;
     double value;
-  } cases[] = {{"  42abc", 42}, {"-3.5", -3.5}, {"2.5 db", 2.5}, {"abc", 0},
-               {"", 0},         {"1e3", 1000}, {"7e", 7},      {".5", 0.5}, {"- 4", 0}};
+  } cases[] = {{"  42abc", 42}, {"-3.5", -3.5}, {"2.5 db", 2.5}, {"abc", 0}, {"", 0},
+               {"1e3", 1000},   {"7e", 7},      {".5", 0.5},     {"- 4", 0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
 }
 

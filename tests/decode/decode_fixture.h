@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
+#include "core/clock_stamps.h"
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"

@@ -14,17 +14,17 @@ inline std::string TableFault(const Program& p) {
   const auto& s = p.core;
   auto width = [](const auto& table, size_t w, const char* name) -> std::string {
     for (size_t i = 0; i < table.size(); ++i)
-      if (table[i].size() != w) return std::string(name) + " " + std::to_string(i) + " is " +
-                                       std::to_string(table[i].size()) + " wide";
+      if (table[i].size() != w)
+        return std::string(name) + " " + std::to_string(i) + " is " +
+               std::to_string(table[i].size()) + " wide";
     return {};
   };
-  for (const std::string& fault :
-       {width(s.Stations, core::kRecordWidth, "Stations"),
-        width(s.StationPaths, core::kPathWidth, "StationPaths"),
-        width(s.StationHourly, core::kHourlyWidth, "StationHourly"),
-        width(s.Heard, core::kRecordWidth, "Heard"),
-        width(s.StatusLines, core::kRecordWidth, "StatusLines"),
-        width(p.decode.DxSpots, decode::kDxSpotWidth, "DxSpots")})
+  for (const std::string& fault : {width(s.Stations, core::kRecordWidth, "Stations"),
+                                   width(s.StationPaths, core::kPathWidth, "StationPaths"),
+                                   width(s.StationHourly, core::kHourlyWidth, "StationHourly"),
+                                   width(s.Heard, core::kRecordWidth, "Heard"),
+                                   width(s.StatusLines, core::kRecordWidth, "StatusLines"),
+                                   width(p.decode.DxSpots, decode::kDxSpotWidth, "DxSpots")})
     if (!fault.empty()) return fault;
   if (s.NewRecord.size() != core::kRecordWidth) return "NewRecord width";
   if (s.CurRecord.size() != core::kRecordWidth) return "CurRecord width";

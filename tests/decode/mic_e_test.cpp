@@ -33,7 +33,9 @@ const MicECase kMicECases[] = {
      R(kHead + " 305.5 N/08612.30W>270/025/Mic-E/M6/Custom 6"), ">Mic-e: Hi", ""},
     {"south and east from digits in positions four and six", "W1ABC>SPP350:`r(:nPb>/Hi",
      R(kHead + "3003.50S/08612.30E>270/025/Mic-E/M0/Off duty.."), ">Mic-e: Hi", ""},
-    {"binary telemetry of a Mic-b report", "W1ABC>S3PU5Z:\x1dr(:nPb>\x1d" "ABCDErest",
+    {"binary telemetry of a Mic-b report",
+     "W1ABC>S3PU5Z:\x1dr(:nPb>\x1d"
+     "ABCDErest",
      R(kHead + "3305.5 N/08612.30W>270/025/Mic-b/M2/In Service"), ">Mic-e: rest",
      "T#MIC,065,066,067,068,069"},
     {"five-channel hexadecimal telemetry", "W1ABC>S3PU5Z:`r(:nPb>/'0A1F2B3C4Drest",
@@ -74,13 +76,12 @@ TEST_P(MicECases, RecordHeardLineAndTelemetry) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, MicECases, ::testing::ValuesIn(kMicECases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Reports, MicECases, ::testing::ValuesIn(kMicECases), [](const auto& info) {
+  std::string name;
+  for (char ch : std::string(info.param.name))
+    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
+});
 
 TEST_F(DecodeTest, MicEEmergencyRaisesTheAlarm) {
   Feed("W1ABC>331U5Z:`r(:nPb>/Help");

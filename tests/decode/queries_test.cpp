@@ -211,10 +211,14 @@ TEST_F(ReplyTest, HeardQueryReportsEveryMatchingStation) {
   Sent();
   Feed("W9QRY>APRS::N0CALL   :?VORNH W1ABC");
   const std::string hours = " 1  .  .  .  .  .  .  .  .  .  .  .";
-  EXPECT_EQ(Sent(), "W1ABC    *3859.12N/07629.45W>x\r"
-                    "W9QRY    :Hrd W1ABC " + hours + "\r"
-                    "W1ABC-9  *3859.00N/07629.00W>y\r"
-                    "W9QRY    :Hrd W1ABC " + hours + "\r");
+  EXPECT_EQ(Sent(),
+            "W1ABC    *3859.12N/07629.45W>x\r"
+            "W9QRY    :Hrd W1ABC " +
+                hours +
+                "\r"
+                "W1ABC-9  *3859.00N/07629.00W>y\r"
+                "W9QRY    :Hrd W1ABC " +
+                hours + "\r");
 }
 
 TEST_F(ReplyTest, HeardQueryWithoutArgumentMatchesEveryStation) {

@@ -71,10 +71,12 @@ TEST_F(Robustness, OddLinesLeaveTheTablesConsistent) {
 TEST_F(Robustness, RandomLinesLeaveTheTablesConsistent) {
   std::mt19937 random(20261222);
   const std::vector<std::string> pieces = {
-      "W1ABC", "K2XYZ-9", ">", ",", ":", "*", "}", "APRS", "S3PU5Z", "WIDE1-1", "!", "=", "@",
-      "/", ";", ")", "_", "-", "`", "'", "[", "]", "3859.12N", "/07629.45W>", "221200z",
-      "OBJECT1  ", "?VORN?", ":N0CALL   :", "DX de ", "Ping! ", "BOX", "GATE", "{", "T#",
-      std::string(1, '\0'), "\x1d", "\xff", " ", "0A1F", "FM18LV"};
+      "W1ABC",  "K2XYZ-9",  ">",           ",",       ":",         "*",      "}",
+      "APRS",   "S3PU5Z",   "WIDE1-1",     "!",       "=",         "@",      "/",
+      ";",      ")",        "_",           "-",       "`",         "'",      "[",
+      "]",      "3859.12N", "/07629.45W>", "221200z", "OBJECT1  ", "?VORN?", ":N0CALL   :",
+      "DX de ", "Ping! ",   "BOX",         "GATE",    "{",         "T#",     std::string(1, '\0'),
+      "\x1d",   "\xff",     " ",           "0A1F",    "FM18LV"};
   for (int n = 0; n < 20000; ++n) {
     std::string line;
     int parts = static_cast<int>(random() % 14);

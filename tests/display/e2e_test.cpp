@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -47,13 +47,13 @@ TEST(EndToEnd, SimulatedTrafficIsPlottedAtItsProjectedPositions) {
         if (com != "COM1") return nullptr;
         return platform::OpenDevice(p.platform, "sim:SYSTEM\\E2E.SIM", baud, error);
       });
-  core::StartUp(p);
+  app::StartUp(p);
   // The bay around the station, at range 32.
   auto& m = p.maps;
   m.ViewLat = 38.98f, m.ViewLon = 76.49f, m.ViewRange = 32;
   maps::ChooseMap(p);
   maps::DrawMap(p);
-  for (int pass = 0; pass < 400 && p.core.StationCount < 5; ++pass) core::MainLoopPass(p);
+  for (int pass = 0; pass < 400 && p.core.StationCount < 5; ++pass) app::MainLoopPass(p);
   if (p.core.StationCount == 0) GTEST_SKIP() << "packet decoding puts no station in the table";
   // A full redraw shows them all again.
   maps::DrawMap(p);

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "display/symbols.h"
 #include "maps/projection.h"
-#include "stations/prompts.h"
 #include "support/test_program.h"
 
 namespace display {
@@ -352,7 +352,7 @@ TEST_F(PlotTest, StepToStationWithNothingOnScreen) {
   EXPECT_EQ(StepToStation(t.program(), 1, ">"), 1);
   // The bottom row as the note draws it.
   TestProgram note;
-  stations::ShowStatusLine(
+  core::ShowStatusLine(
       note.program(),
       " NOTE:  STATION IS OFF SCREEN.   HIT HOME KEY TO RE-CENTER and RE-DRAW MAP     ", 14);
   for (int y = 24 * 14; y < 350; ++y)

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 using core::PadTo;
 using vorntest::TestProgram;
 
-constexpr const char* kOwnStatus = "N0CALL    010000 >010000zVORN demonstration station near Annapolis";
+constexpr const char* kOwnStatus =
+    "N0CALL    010000 >010000zVORN demonstration station near Annapolis";
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string text;
@@ -43,7 +44,8 @@ void FillVersion(Program& p, int version) {
   s.StationCount = s.HeardCount = s.StatusCount = 95;
   for (int i = 1; i <= 95; ++i) {
     std::string call = PadTo("K" + std::to_string(i) + "AB", 9);
-    s.Stations[i] = PadTo(call + " !010000z3858.80N/07629.40W>" + mark + " " + std::string(30, 'c'), 80);
+    s.Stations[i] =
+        PadTo(call + " !010000z3858.80N/07629.40W>" + mark + " " + std::string(30, 'c'), 80);
     s.StationPaths[i] = PadTo("*" + call + ">VORN,WIDE2-2:", 50);
     s.Heard[i] = PadTo(call + " 010000 " + mark + std::string(50, 'h'), 80);
     s.StatusLines[i] = PadTo(call + " 010000 " + mark + std::string(50, 's'), 80);
@@ -69,7 +71,8 @@ int WholeVersion(const fs::path& dir) {
   std::string mark = "v" + std::to_string(version) + " ";
   for (int i = 1; i <= 95; ++i) {
     if (core::Mid(q.core.Stations[i], 38, static_cast<int>(mark.size())) != mark) return -1;
-    if (core::Mid(q.core.StatusLines[i], 18, static_cast<int>(mark.size()) - 1) != core::RTrim(mark))
+    if (core::Mid(q.core.StatusLines[i], 18, static_cast<int>(mark.size()) - 1) !=
+        core::RTrim(mark))
       return -1;
   }
   if (core::InStr(q.core.StationHourly[95], "!\"#$%&") != 1) return -1;
@@ -120,8 +123,8 @@ int RunVorn(const fs::path& dir, const std::vector<std::string>& switches,
             const std::string& script) {
   fs::path script_file = dir / "run.keys";
   std::ofstream(script_file) << script;
-  std::vector<std::string> args = {VORN_BINARY, "--headless", "--data", dir.string(),
-                                   "--script", script_file.string(), "--com1", "pty"};
+  std::vector<std::string> args = {VORN_BINARY, "--headless",         "--data", dir.string(),
+                                   "--script",  script_file.string(), "--com1", "pty"};
   args.insert(args.end(), switches.begin(), switches.end());
   pid_t child = fork();
   if (child == 0) {
@@ -136,7 +139,8 @@ int RunVorn(const fs::path& dir, const std::vector<std::string>& switches,
   // A program that hangs is killed after a minute.
   for (int waited = 0; waited < 600; ++waited) {
     int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (waitpid(child, &status, WNOHANG) == child)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   kill(child, SIGKILL);
@@ -165,15 +169,19 @@ std::string HourMark() {
 
 TEST(RealProgram, QuittingWithXAndStartingAgainBringsEverythingBack) {
   TestProgram t;
-  std::vector<std::string> backup = {"c, 38.98 , 76.49 , 16 ", std::string("l,") + kOwnStatus,
-                                     "l,K1AB      010000 beacon text", "l,W2CD      010000 more",
-                                     "d,*K1AB>VORN,WIDE2-2:", "d, W2CD>VORN,K1AB*:",
+  std::vector<std::string> backup = {"c, 38.98 , 76.49 , 16 ",
+                                     std::string("l,") + kOwnStatus,
+                                     "l,K1AB      010000 beacon text",
+                                     "l,W2CD      010000 more",
+                                     "d,*K1AB>VORN,WIDE2-2:",
+                                     "d, W2CD>VORN,K1AB*:",
                                      "s,To K1AB     :see you at the hamfest{3",
                                      "t,K1AB     :Are you coming?{7",
                                      "p,K1AB      !010000z3859.00N/07630.00W>mobile",
                                      "p,W2CD      _010000z3857.00N/07628.00W_weather",
                                      "a,K1AB      010000 status of K1AB"};
-  for (int i = 1; i <= 40; ++i) backup.push_back(i > 38 ? "r,W3EF>NWS-WARN   :traffic " + std::to_string(i) : "r,");
+  for (int i = 1; i <= 40; ++i)
+    backup.push_back(i > 38 ? "r,W3EF>NWS-WARN   :traffic " + std::to_string(i) : "r,");
   backup.push_back("n,N0CALL   " + HourMark());
   backup.push_back("n,K1AB     !\"#");
   backup.push_back("n,W2CD     $");
@@ -218,11 +226,14 @@ TEST(RealProgram, DamagedFilesDoNotStopTheProgram) {
     std::string backup;
   } cases[] = {
       {"binary configuration", std::string("\x00\x01\x02\xff\xfe\r\n\x1b[2J,,,\"\"\"", 15), ""},
-      {"truncated configuration", "N0CALL    @010000z3858.80N/07629.40W-\r\nN0CALL    0100\r\nMAPLIST.EAS\r\n\"COM1:\",\"TNC\"\r\n0,",
+      {"truncated configuration",
+       "N0CALL    @010000z3858.80N/07629.40W-\r\nN0CALL    "
+       "0100\r\nMAPLIST.EAS\r\n\"COM1:\",\"TNC\"\r\n0,",
        ""},
       {"binary backup", "", std::string("c, 1 , 2 , 3 \r\np,\x00\x01\x02\x03\r\n\xff\xfe", 24)},
-      {"over-long backup", "", "c, 38.98 , 76.49 , 16 \r\np," + std::string(1 << 20, 'x') + "\r\nn," +
-                                   std::string(1 << 16, '!')},
+      {"over-long backup", "",
+       "c, 38.98 , 76.49 , 16 \r\np," + std::string(1 << 20, 'x') + "\r\nn," +
+           std::string(1 << 16, '!')},
   };
   for (const auto& c : cases) {
     TestProgram t;

@@ -2,12 +2,11 @@
 // and leaves a screenshot; missing or unreadable files never crash it.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -121,12 +120,15 @@ class Vorn : public ::testing::Test {
 
 TEST_F(Vorn, HeadlessRunAnswersTheQuitPromptAndLeavesAScreenshot) {
   fs::path prompt = work_ / "prompt.png", out = work_ / "out.png";
-  fs::path script = Script("# the quit prompt, answered with X\n"
-                           "wait 0.2\n"
-                           "key Q\n"
-                           "shot " + prompt.string() + "\n"
-                           "key X\n"
-                           "quit\n");
+  fs::path script = Script(
+      "# the quit prompt, answered with X\n"
+      "wait 0.2\n"
+      "key Q\n"
+      "shot " +
+      prompt.string() +
+      "\n"
+      "key X\n"
+      "quit\n");
   int status = Run({"--headless", "--data", data_.string(), "--script", script.string(),
                     "--screenshot", out.string()});
   ASSERT_TRUE(WIFEXITED(status)) << Log();

@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,8 +11,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -80,8 +79,8 @@ class TncEndToEnd : public ::testing::Test {
     dir_ = pattern;
     data_ = dir_ / "data";
     fs::copy(vorntest::SourceDir() / "data", data_, fs::copy_options::recursive);
-    std::ofstream(dir_ / "keys.txt") << "wait 8\nshot " << (dir_ / "live.png").string()
-                                      << "\nkey Q\nkey X\n";
+    std::ofstream(dir_ / "keys.txt")
+        << "wait 8\nshot " << (dir_ / "live.png").string() << "\nkey Q\nkey X\n";
   }
   void TearDown() override {
     if (pid_ > 0) {
@@ -93,8 +92,9 @@ class TncEndToEnd : public ::testing::Test {
   }
 
   void Start(const std::string& com1) {
-    std::vector<std::string> args = {VORN_BINARY, "--headless", "--data", data_.string(),
-                                     "--com1", com1, "--script", (dir_ / "keys.txt").string()};
+    std::vector<std::string> args = {
+        VORN_BINARY, "--headless", "--data",   data_.string(),
+        "--com1",    com1,         "--script", (dir_ / "keys.txt").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

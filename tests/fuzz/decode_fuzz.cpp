@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
+#include "core/clock_stamps.h"
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -48,7 +49,8 @@ void Configure(Program& p, uint8_t a, uint8_t b) {
     // Full tables, so that every new entry pushes the oldest out.
     for (int i = 1; i < core::kMaxStations; ++i) {
       std::string call = core::PadTo("F" + std::to_string(i), 9);
-      s.Stations[i] = core::PadTo(call + (i % 7 == 0 ? "T" : " ") + "!221200z3859.12N/07629.45W>", 80);
+      s.Stations[i] =
+          core::PadTo(call + (i % 7 == 0 ? "T" : " ") + "!221200z3859.12N/07629.45W>", 80);
       s.Heard[i] = core::PadTo(call + " 221200 >full", 80);
       s.StatusLines[i] = s.Heard[i];
       s.StationNextTx[i] = static_cast<float>(i);

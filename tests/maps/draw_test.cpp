@@ -32,7 +32,8 @@ void UseLowResolution(TestProgram& t) {
 
 // A map whose origin is the view centre: a map unit is one pixel down and
 // LonFactor pixels across (at latitude 0 and range 64, scale 156.25).
-void ViewOnFixture(TestProgram& t, const std::vector<std::pair<int, std::vector<std::pair<int, int>>>>& lines,
+void ViewOnFixture(TestProgram& t,
+                   const std::vector<std::pair<int, std::vector<std::pair<int, int>>>>& lines,
                    const std::vector<std::string>& labels = {}) {
   WriteMap(t, "FIX.MAP", 0, 10, 156.25, lines, labels);
   WriteList(t, "TST", "64", {"FIX.MAP,0,10,500"});
@@ -90,8 +91,10 @@ TEST(MapSlots, AFourthMapReusesTheLeastDrawnSlotButNotTheTrackSlot) {
   TestProgram t;
   Program& p = t.program();
   auto& m = p.maps;
-  for (const char* name : {"AAA.MAP", "BBB.MAP", "CCC.MAP", "DDD.MAP"}) WriteMap(t, name, 0, 10, 100, {{2, {{1, 1}, {2, 2}}}});
-  WriteList(t, "TST", "64", {"AAA.MAP,0,10,1", "BBB.MAP,0,10,1", "CCC.MAP,0,10,1", "DDD.MAP,0,10,1"});
+  for (const char* name : {"AAA.MAP", "BBB.MAP", "CCC.MAP", "DDD.MAP"})
+    WriteMap(t, name, 0, 10, 100, {{2, {{1, 1}, {2, 2}}}});
+  WriteList(t, "TST", "64",
+            {"AAA.MAP,0,10,1", "BBB.MAP,0,10,1", "CCC.MAP,0,10,1", "DDD.MAP,0,10,1"});
   m.MapListSuffix = "TST";
   LoadMapList(p);
   for (int entry : {1, 2, 3, 2, 2}) {
@@ -132,7 +135,8 @@ TEST(MapSlots, MissingMapFilesAndDirectories) {
     t->maps.MapListSuffix = "TST";
     LoadMapList(t.program());
     EXPECT_THROW(DrawMap(t.program()), core::ProgramExit);
-    EXPECT_TRUE(t.RowText(1).starts_with("Can't find MAPS!  Did you use PKUNZIP -d when you installed VORN???"));
+    EXPECT_TRUE(t.RowText(1).starts_with(
+        "Can't find MAPS!  Did you use PKUNZIP -d when you installed VORN???"));
   }
 }
 
@@ -172,7 +176,7 @@ TEST(DrawMap, ColourClassesFollowTheFeatureSwitches) {
   m.FeatureDim = -1;
   ChooseMap(p);
   EXPECT_EQ(CountOnRow(t, 185, 334, 457, 8), 0);
-  EXPECT_EQ(CountOnRow(t, 185, 334, 457, 7), on);  // still dashed
+  EXPECT_EQ(CountOnRow(t, 185, 334, 457, 7), on);    // still dashed
   EXPECT_GT(CountOnRow(t, 195, 334, 457, 12), 110);  // roads keep their colour
   EXPECT_GT(CountOnRow(t, 225, 334, 457, 6), 110);   // 14 dims to 6
 
@@ -228,7 +232,7 @@ TEST(PlotLabels, MinorLabelsShowInBrownAtHalfRangeEvenWithoutLabelColour) {
   EXPECT_TRUE(brown);
 
   m.LabelColour = 2;
-  m.ViewRange = 128;  // the minor label's range is halved to 64
+  m.ViewRange = 128;   // the minor label's range is halved to 64
   m.DetailRange = 64;  // so f = 2 and the town's range grows to 256
   PlotLabels(p);
   row = t.RowText(15);
@@ -443,11 +447,13 @@ TEST(MapSlots, DamagedMapFilesDrawWithoutHarm) {
   std::string junk;
   for (int i = 0; i < 20000; ++i) junk += static_cast<char>((i * 131 + 7) & 0xFF);
   t.WriteFile("MAPS\\JUNK.MAP", junk);
-  t.WriteFile("MAPS\\CUT.MAP", testing::CrLf({"0 lat", "10 lon", "1e-30 scale", "0", "0", "0", "0", "Compressed",
-                                                " 0,0", "12", "\x7f\x7f\x9a", "ABC", " 0,0"}));
-  t.WriteFile("MAPS\\ZERO.MAP", testing::CrLf({"0", "10", "0", "0", "0", "0", "0", "LineFormat", "9,ABCDEF", "-1,",
-                                                 "X,1e30,-1e30,1e30"}));
-  WriteList(t, "TST", "64", {"GOOD.MAP,0,10,1", "JUNK.MAP,0,10,1", "CUT.MAP,0,10,1", "ZERO.MAP,0,10,1"});
+  t.WriteFile("MAPS\\CUT.MAP",
+              testing::CrLf({"0 lat", "10 lon", "1e-30 scale", "0", "0", "0", "0", "Compressed",
+                             " 0,0", "12", "\x7f\x7f\x9a", "ABC", " 0,0"}));
+  t.WriteFile("MAPS\\ZERO.MAP", testing::CrLf({"0", "10", "0", "0", "0", "0", "0", "LineFormat",
+                                               "9,ABCDEF", "-1,", "X,1e30,-1e30,1e30"}));
+  WriteList(t, "TST", "64",
+            {"GOOD.MAP,0,10,1", "JUNK.MAP,0,10,1", "CUT.MAP,0,10,1", "ZERO.MAP,0,10,1"});
   p.maps.MapListSuffix = "TST";
   LoadMapList(p);
   for (int entry : {1, 2, 3, 4}) {
@@ -495,7 +501,8 @@ TEST(ShippedMaps, EveryListedMapLoadsWithinTheSlotLimits) {
     for (int i = 1; i <= m.MapListCount; ++i) {
       SCOPED_TRACE(m.MapList[i].MapName);
       std::vector<std::string> lines;
-      ASSERT_EQ(p.platform.Disk().ReadLines(MapFileName(m.MapList[i].MapName), lines), core::FileStatus::Ok);
+      ASSERT_EQ(p.platform.Disk().ReadLines(MapFileName(m.MapList[i].MapName), lines),
+                core::FileStatus::Ok);
       MapSlot slot;
       ParseReport report = ParseMap(lines, 1, slot);
       EXPECT_FALSE(report.points_cut);
@@ -539,7 +546,8 @@ INSTANTIATE_TEST_SUITE_P(Views, ShippedMapGolden,
                                            GoldenView{"map-region", 39.25f, 78, 128, "EAS.MAP"},
                                            GoldenView{"map-bay", 38.6f, 76.4f, 32, "CHESBAY.MAP"},
                                            GoldenView{"map-town", 38.98f, 76.49f, 4, "ANNTOWN.MAP"},
-                                           GoldenView{"map-town-200", 38.98f, 76.49f, 4, "ANNTOWN.MAP", true}),
+                                           GoldenView{"map-town-200", 38.98f, 76.49f, 4,
+                                                      "ANNTOWN.MAP", true}),
                          [](const auto& info) {
                            std::string name = info.param.name;
                            for (char& c : name) c = c == '-' ? '_' : c;

@@ -37,7 +37,8 @@ inline void ExpectGolden(vorntest::TestProgram& t, const std::string& name) {
   if (differ != 0) {
     fs::path keep = fs::temp_directory_path() / ("vorn-golden-" + name + ".png");
     fs::copy_file(actual, keep, fs::copy_options::overwrite_existing);
-    ADD_FAILURE() << differ << " pixels differ from " << golden << "; this run's screen is " << keep;
+    ADD_FAILURE() << differ << " pixels differ from " << golden << "; this run's screen is "
+                  << keep;
   }
 }
 

@@ -12,10 +12,18 @@ namespace {
 constexpr double kAspect200 = 0.5714286;
 
 std::vector<std::string> Header(const std::string& format) {
-  return {"39.5 origin lat", "77.25 origin lon", "100 units per degree", "0 a", "0 b", "0 c", "0 d", format};
+  return {"39.5 origin lat",
+          "77.25 origin lon",
+          "100 units per degree",
+          "0 a",
+          "0 b",
+          "0 c",
+          "0 d",
+          format};
 }
 
-MapSlot Parse(const std::vector<std::string>& lines, double aspect = 1, ParseReport* report = nullptr) {
+MapSlot Parse(const std::vector<std::string>& lines, double aspect = 1,
+              ParseReport* report = nullptr) {
   MapSlot slot;
   ParseReport r = ParseMap(lines, aspect, slot);
   if (report) *report = r;
@@ -43,7 +51,9 @@ TEST(MapFormat, ThreeCharacterPointCarriesXAndY) {
 TEST(MapFormat, EachFormatReadsItsRecords) {
   // Plain: 0,0 then the colour line starts a polyline; 0,-1 ends the drawing.
   std::vector<std::string> plain = Header("Plain");
-  for (const char* l : {"0,0", "9 Route 50", "10,20", "30,-40", "0,-1", "0 end", "\"TOWN, MD\",39,77,64"}) plain.push_back(l);
+  for (const char* l :
+       {"0,0", "9 Route 50", "10,20", "30,-40", "0,-1", "0 end", "\"TOWN, MD\",39,77,64"})
+    plain.push_back(l);
   MapSlot s = Parse(plain, kAspect200);
   EXPECT_FLOAT_EQ(s.SlotLat, 39.5f);
   EXPECT_FLOAT_EQ(s.SlotLon, 77.25f);
@@ -61,7 +71,8 @@ TEST(MapFormat, EachFormatReadsItsRecords) {
 
   // Compressed: whole-line markers with a leading blank, points in three characters.
   std::vector<std::string> compressed = Header("Compressed");
-  for (const char* l : {" 0,0", "3 river", "ABC", "ABC", " 0,-1", "0 end", "AB,1,2,3"}) compressed.push_back(l);
+  for (const char* l : {" 0,0", "3 river", "ABC", "ABC", " 0,-1", "0 end", "AB,1,2,3"})
+    compressed.push_back(l);
   s = Parse(compressed);
   ASSERT_EQ(s.SlotPointCount, 4);
   EXPECT_EQ(s.PointY[1], 3);
@@ -143,8 +154,20 @@ TEST(MapFormat, DamagedFilesKeepWhatWasReadAndNeverOverflow) {
   EXPECT_FLOAT_EQ(s.SlotLat, 12);
   EXPECT_EQ(s.SlotPointCount, 0);
   // Numbers far out of range are clamped, not wrapped or undefined.
-  std::vector<std::string> big = {"1e300", "-1e999", "nan", "0", "0", "0", "0", "Plain",
-                                  "0,0", "99999 colour", "99999,-99999", "1e40,5", "0,-1", "0",
+  std::vector<std::string> big = {"1e300",
+                                  "-1e999",
+                                  "nan",
+                                  "0",
+                                  "0",
+                                  "0",
+                                  "0",
+                                  "Plain",
+                                  "0,0",
+                                  "99999 colour",
+                                  "99999,-99999",
+                                  "1e40,5",
+                                  "0,-1",
+                                  "0",
                                   "HUGE,1e39,-1e39,1e39"};
   s = Parse(big);
   EXPECT_TRUE(std::isfinite(s.SlotLat));
@@ -175,7 +198,8 @@ TEST(MapFormat, WriterAndReaderAgreeInEveryFormat) {
   source.lat = 39.6;
   source.lon = 77.3;
   source.scale = 670;
-  source.lines = {{3, "river", {{1, 0}, {40, 17}, {1615, 807}}}, {14, "state line", {{5, 5}, {6, 7}}}};
+  source.lines = {{3, "river", {{1, 0}, {40, 17}, {1615, 807}}},
+                  {14, "state line", {{5, 5}, {6, 7}}}};
   source.labels = {{"Annapolis, MD", 38.98, 76.49, 64}, {"MD_ANNE ARUNDEL", 39.0, 76.6, 128}};
   for (MapFormat format : {MapFormat::Plain, MapFormat::Compressed, MapFormat::LineFormat}) {
     SCOPED_TRACE(std::string(FormatLine(format)));

@@ -16,7 +16,8 @@ using vorntest::TestProgram;
 
 TEST(MapList, ReadsTheDefaultViewAndTheEntries) {
   TestProgram t(false);
-  WriteList(t, "USA", "100", {"US.MAP,37,95,1500", " *OLD.MAP,1,2,3", ",5,6,7", "  CD.MAP,39.5,76.5,64"},
+  WriteList(t, "USA", "100",
+            {"US.MAP,37,95,1500", " *OLD.MAP,1,2,3", ",5,6,7", "  CD.MAP,39.5,76.5,64"},
             "                DEFAULT");
   Program& p = t.program();
   LoadMapList(p);
@@ -48,7 +49,8 @@ TEST(MapList, ReadsTheDefaultViewAndTheEntries) {
 TEST(MapList, DefaultWordCountsOnlyPastTheFourteenthCharacter) {
   TestProgram t(false);
   t->platform.Disk().MakeDirectory("MAPLISTS");
-  t.WriteFile("MAPLISTS\\MAPLIST.USA", testing::CrLf({"39 is DEFAULT", "77 b", "0.5 c", "0 d", "* BEGIN *"}));
+  t.WriteFile("MAPLISTS\\MAPLIST.USA",
+              testing::CrLf({"39 is DEFAULT", "77 b", "0.5 c", "0 d", "* BEGIN *"}));
   LoadMapList(t.program());
   EXPECT_EQ(t->maps.MapListIsDefault, 0);
   EXPECT_FLOAT_EQ(t->maps.SavedViews[1].Range, 0.5f);
@@ -57,7 +59,8 @@ TEST(MapList, DefaultWordCountsOnlyPastTheFourteenthCharacter) {
 TEST(MapList, WithoutBeginLineThereAreNoEntries) {
   TestProgram t(false);
   t->platform.Disk().MakeDirectory("MAPLISTS");
-  t.WriteFile("MAPLISTS\\MAPLIST.USA", testing::CrLf({"39 a", "77 b", "64 c", "0 d", "US.MAP,37,95,1500, x"}));
+  t.WriteFile("MAPLISTS\\MAPLIST.USA",
+              testing::CrLf({"39 a", "77 b", "64 c", "0 d", "US.MAP,37,95,1500, x"}));
   LoadMapList(t.program());
   EXPECT_EQ(t->maps.MapListCount, 0);
 }
@@ -120,12 +123,12 @@ TEST(MapList, ChooseMapTakesTheLastEntryStrictlyContainingTheView) {
     float lat;
     int entry;
   } cases[] = {
-      {32, 39, 3},       // both regional maps contain it: the later one wins
-      {64, 39, 2},       // too big for the small map
-      {100, 39, 1},      // touching the edge is not inside: entry 1
-      {39, 39, 3},       // 39 < 40
-      {8, 39.55f, 2},    // 0.55 x 60 + 8 = 41 is past the small map's 40
-      {200, 39, 1},      // no map fits: the first
+      {32, 39, 3},     // both regional maps contain it: the later one wins
+      {64, 39, 2},     // too big for the small map
+      {100, 39, 1},    // touching the edge is not inside: entry 1
+      {39, 39, 3},     // 39 < 40
+      {8, 39.55f, 2},  // 0.55 x 60 + 8 = 41 is past the small map's 40
+      {200, 39, 1},    // no map fits: the first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.range);
@@ -206,7 +209,8 @@ TEST(MapList, ListsWithMissingFieldsStillLoad) {
   auto& m = p.maps;
   m.MapListSuffix = "BAD";
   // Header lines without their descriptions or numbers, then entries cut short.
-  t.WriteFile("MAPLISTS\\MAPLIST.BAD", testing::CrLf({"38.9", "", "", "", "* BEGIN *", "USA.MAP", "CHESBAY.MAP,38", ",,,"}));
+  t.WriteFile("MAPLISTS\\MAPLIST.BAD",
+              testing::CrLf({"38.9", "", "", "", "* BEGIN *", "USA.MAP", "CHESBAY.MAP,38", ",,,"}));
   LoadMapList(p);
   EXPECT_FLOAT_EQ(m.SavedViews[1].Lat, 38.9f);
   EXPECT_FLOAT_EQ(m.SavedViews[1].Range, 1);  // no range: the smallest view
@@ -228,7 +232,9 @@ TEST(MapList, ShippedListStartsOnTheCountryAndZoomsToTheTown) {
   RecallView(p, 1);
   EXPECT_EQ(core::RTrim(m.MapList[m.CurMapEntry].MapName), "USA.MAP");
   m.ViewLat = 38.98f, m.ViewLon = 76.49f;
-  for (auto [range, name] : {std::pair{128.0f, "EAS.MAP"}, {32.0f, "CHESBAY.MAP"}, {16.0f, "ANNAP.MAP"},
+  for (auto [range, name] : {std::pair{128.0f, "EAS.MAP"},
+                             {32.0f, "CHESBAY.MAP"},
+                             {16.0f, "ANNAP.MAP"},
                              {4.0f, "ANNTOWN.MAP"}}) {
     m.ViewRange = range;
     ChooseMap(p);

@@ -46,14 +46,15 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
     std::ofstream run(dir / "run.sh");
     // A simulated TNC with no traffic file: both runs show the same stations and notices.
     run << "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " << Quote(VORN_BINARY)
-        << " --com1 'sim:SYSTEM\\NOTRAFFIC.SIM' --data " << Quote(data)
-        << " --script " << Quote(dir / "script.txt") << " 2>" << Quote(log) << " &\n"
+        << " --com1 'sim:SYSTEM\\NOTRAFFIC.SIM' --data " << Quote(data) << " --script "
+        << Quote(dir / "script.txt") << " 2>" << Quote(log) << " &\n"
         << "pid=$!\n"
         << "wid=$(timeout 10 xdotool search --sync --name '^vorn$' 2>/dev/null | head -n 1)\n"
         << "[ -n \"$wid\" ] && sleep 3 && import -window \"$wid\" " << Quote(capture) << "\n"
         << "wait $pid\n";
   }
-  std::string command = "xvfb-run -a -s '-screen 0 1600x1200x24' sh " + Quote(dir / "run.sh") + " >/dev/null 2>&1";
+  std::string command =
+      "xvfb-run -a -s '-screen 0 1600x1200x24' sh " + Quote(dir / "run.sh") + " >/dev/null 2>&1";
   std::system(command.c_str());
   if (!fs::exists(capture)) {
     std::ifstream in(log);
@@ -62,7 +63,9 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
     GTEST_SKIP() << "no window to capture: " << why;
   }
   // The window scales each pixel up by whole numbers; sampling takes it back.
-  ASSERT_EQ(std::system(("convert " + Quote(capture) + " -sample '640x350!' " + Quote(sampled)).c_str()), 0);
+  ASSERT_EQ(
+      std::system(("convert " + Quote(capture) + " -sample '640x350!' " + Quote(sampled)).c_str()),
+      0);
   // The same start-up without a window gives the screen the window must show: the country
   // map of the golden image, with the stations plotted on it.
   fs::path headless = dir / "headless.png";

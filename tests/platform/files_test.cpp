@@ -1,12 +1,13 @@
 // DOS paths inside the program directory, text lines, and writes that never leave half a file.
 
+#include "core/files.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <fstream>
 
-#include "core/files.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "support/test_program.h"
@@ -100,7 +101,9 @@ TEST_F(FilesTest, LinesAreWrittenWithCrLfAndReadWithOrWithoutIt) {
   std::vector<std::string> lines;
   ASSERT_EQ(disk.ReadLines("b.txt", lines), FileStatus::Ok);
   EXPECT_EQ(lines, (std::vector<std::string>{"unix", "lines", "last without end"}));
-  HostWrite(dir / "C.TXT", "before\r\n\x1a" "after\r\n");  // the DOS end-of-file mark
+  HostWrite(dir / "C.TXT",
+            "before\r\n\x1a"
+            "after\r\n");  // the DOS end-of-file mark
   ASSERT_EQ(disk.ReadLines("C.TXT", lines), FileStatus::Ok);
   EXPECT_EQ(lines, (std::vector<std::string>{"before"}));
 }
@@ -108,7 +111,8 @@ TEST_F(FilesTest, LinesAreWrittenWithCrLfAndReadWithOrWithoutIt) {
 TEST_F(FilesTest, AFailedWriteLeavesTheOldFileWhole) {
   ASSERT_EQ(disk.WriteLines("BACKUP.BK", {"old contents"}), FileStatus::Ok);
   // A file-size limit makes the write fail part way, as a full disk would.
-  struct sigaction ignore {}, saved {};
+  struct sigaction ignore {
+  }, saved{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &saved);
   rlimit old_limit{};
@@ -136,9 +140,15 @@ TEST_F(FilesTest, ListingMatchesDosWildcardsSorted) {
   EXPECT_EQ(disk.List("README\\*.*").size(), 5u);
   EXPECT_TRUE(disk.List("NODIR\\*.*").empty());
   const std::tuple<const char*, const char*, bool> cases[] = {
-      {"*.TXT", "a.txt", true},   {"MAP?.*", "MAP1.X", true}, {"MAP?.*", "MAP12.X", false},
-      {"*.*", "NOEXT", true},     {"A*B*C", "AxxBxxC", true}, {"A*B*C", "AxxBxx", false},
-      {"?", "", false},           {"*", "", true},            {"*x", "abx", true},
+      {"*.TXT", "a.txt", true},
+      {"MAP?.*", "MAP1.X", true},
+      {"MAP?.*", "MAP12.X", false},
+      {"*.*", "NOEXT", true},
+      {"A*B*C", "AxxBxxC", true},
+      {"A*B*C", "AxxBxx", false},
+      {"?", "", false},
+      {"*", "", true},
+      {"*x", "abx", true},
   };
   for (const auto& [pattern, name, match] : cases)
     EXPECT_EQ(core::WildcardMatch(pattern, name), match) << pattern << " " << name;

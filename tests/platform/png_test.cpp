@@ -1,11 +1,12 @@
 // Screenshots: what is written reads back as the colours of the visual page.
 
+#include "platform/png.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "core/raster.h"
-#include "platform/png.h"
 #include "support/test_program.h"
 
 namespace {

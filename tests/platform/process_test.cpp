@@ -1,5 +1,7 @@
 // The printer (spool file or command) and the shell.
 
+#include "platform/process.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -10,7 +12,6 @@
 
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
-#include "platform/process.h"
 #include "support/test_program.h"
 
 namespace {

@@ -40,7 +40,9 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<core::Rgb> pixels;
   core::Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-  bool Read(const fs::path& path) { return platform::ReadPngRgb(path.string(), width, height, pixels); }
+  bool Read(const fs::path& path) {
+    return platform::ReadPngRgb(path.string(), width, height, pixels);
+  }
   size_t Colours() const {
     std::set<int> seen;
     for (auto c : pixels) seen.insert(c.r << 16 | c.g << 8 | c.b);
@@ -53,8 +55,8 @@ void WriteText(const fs::path& path, const std::string& text) { std::ofstream(pa
 TEST(Program, HeadlessRunsAScriptAndWritesTheScreen) {
   vorntest::TestProgram t;
   auto dir = t.dir();
-  WriteText(dir / "demo.keys", "key q\nwait 0.3\nshot " + (dir / "prompt.png").string() +
-                                   "\nkey ESC\n");
+  WriteText(dir / "demo.keys",
+            "key q\nwait 0.3\nshot " + (dir / "prompt.png").string() + "\nkey ESC\n");
   auto r = Shell(Vorn() + " --headless --data " + Quote(dir) + " --script " +
                  Quote(dir / "demo.keys") + " --screenshot " + Quote(dir / "out.png"));
   EXPECT_EQ(r.code, 0) << r.output;
@@ -115,8 +117,8 @@ TEST(Program, BadOptionsAndScriptsStopBeforeStarting) {
 
 TEST(Program, WithoutADisplayItSuggestsHeadless) {
   vorntest::TestProgram t(false);
-  auto r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Vorn() +
-                 " --data " + Quote(t.dir()));
+  auto r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Vorn() + " --data " +
+                 Quote(t.dir()));
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
@@ -141,15 +143,18 @@ TEST(Program, WindowUnderXvfbShowsTheProgramsScreen) {
                 " &\n"
                 "pid=$!\n"
                 "id=$(timeout 30 xdotool search --sync --name '^vorn$' | head -1)\n"
-                "for i in $(seq 150); do [ -f " + Quote(own) + " ] && break; sleep 0.1; done\n"
+                "for i in $(seq 150); do [ -f " +
+                Quote(own) +
+                " ] && break; sleep 0.1; done\n"
                 "sleep 0.5\n"
-                "import -window \"$id\" " + Quote(window) + "\n"
+                "import -window \"$id\" " +
+                Quote(window) +
+                "\n"
                 "xdotool windowfocus --sync \"$id\" key Escape\n"
                 "for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
                 "kill $pid 2>/dev/null && { echo 'ESC did not end it'; exit 1; }\n"
                 "wait $pid\n");
-  auto r = Shell("timeout 120 xvfb-run -a -s '-screen 0 1600x1200x24' sh " +
-                 Quote(dir / "run.sh"));
+  auto r = Shell("timeout 120 xvfb-run -a -s '-screen 0 1600x1200x24' sh " + Quote(dir / "run.sh"));
   EXPECT_EQ(r.code, 0) << r.output;
   Picture shot, seen;
   ASSERT_TRUE(shot.Read(own)) << r.output;

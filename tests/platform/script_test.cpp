@@ -1,12 +1,13 @@
 // The key-script language of --script, and how the platform plays a script.
 
+#include "platform/script.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "core/platform.h"
 #include "platform/png.h"
-#include "platform/script.h"
 #include "support/test_program.h"
 
 namespace {
@@ -19,17 +20,39 @@ std::string Ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 TEST(KeyNames, EveryNameGivesItsKeyString) {
   const std::pair<const char*, std::string> cases[] = {
-      {"ENTER", "\r"},         {"ESC", "\x1b"},         {"TAB", "\t"},
-      {"BKSP", "\b"},          {"SPACE", " "},          {"UP", Ext(72)},
-      {"DOWN", Ext(80)},       {"LEFT", Ext(75)},       {"RIGHT", Ext(77)},
-      {"HOME", Ext(71)},       {"END", Ext(79)},        {"PGUP", Ext(73)},
-      {"PGDN", Ext(81)},       {"INS", Ext(82)},        {"DEL", Ext(83)},
-      {"F1", Ext(59)},         {"F2", Ext(60)},         {"F3", Ext(61)},
-      {"F4", Ext(62)},         {"F5", Ext(63)},         {"F6", Ext(64)},
-      {"F7", Ext(65)},         {"F8", Ext(66)},         {"F9", Ext(67)},
-      {"F10", Ext(68)},        {"CTRL-PGUP", Ext(132)}, {"CTRL-PGDN", Ext(118)},
-      {"enter", "\r"},         {"f10", Ext(68)},        {"a", "a"},
-      {"A", "A"},              {"?", "?"},              {"#", "#"},
+      {"ENTER", "\r"},
+      {"ESC", "\x1b"},
+      {"TAB", "\t"},
+      {"BKSP", "\b"},
+      {"SPACE", " "},
+      {"UP", Ext(72)},
+      {"DOWN", Ext(80)},
+      {"LEFT", Ext(75)},
+      {"RIGHT", Ext(77)},
+      {"HOME", Ext(71)},
+      {"END", Ext(79)},
+      {"PGUP", Ext(73)},
+      {"PGDN", Ext(81)},
+      {"INS", Ext(82)},
+      {"DEL", Ext(83)},
+      {"F1", Ext(59)},
+      {"F2", Ext(60)},
+      {"F3", Ext(61)},
+      {"F4", Ext(62)},
+      {"F5", Ext(63)},
+      {"F6", Ext(64)},
+      {"F7", Ext(65)},
+      {"F8", Ext(66)},
+      {"F9", Ext(67)},
+      {"F10", Ext(68)},
+      {"CTRL-PGUP", Ext(132)},
+      {"CTRL-PGDN", Ext(118)},
+      {"enter", "\r"},
+      {"f10", Ext(68)},
+      {"a", "a"},
+      {"A", "A"},
+      {"?", "?"},
+      {"#", "#"},
   };
   for (const auto& [name, key] : cases) {
     auto got = KeyFromName(name);
@@ -64,8 +87,8 @@ TEST(ScriptParse, CommandsCommentsAndTypedTextKeptExactly) {
   std::vector<std::string> keys;
   for (const auto& step : steps)
     if (step.kind == ScriptStep::Kind::Key) keys.push_back(step.text);
-  EXPECT_EQ(keys, (std::vector<std::string>{Ext(59), "\x1b", "N", "0", "C", "A", "L", "L", " ",
-                                            " ", "x"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{Ext(59), "\x1b", "N", "0", "C", "A", "L", "L", " ", " ",
+                                            "x"}));
   ASSERT_EQ(steps.size(), 14u);
   EXPECT_EQ(steps[11].kind, ScriptStep::Kind::Wait);
   EXPECT_DOUBLE_EQ(steps[11].seconds, 2.5);

@@ -1,6 +1,8 @@
 // The window backend on SDL's dummy video driver: key events as the X server sends them,
 // the mouse in raster pixels, tones through the audio queue, closing.
 
+#include "platform/sdl/sdl.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 
 #include "core/platform.h"
 #include "platform/sdl/keymap.h"
-#include "platform/sdl/sdl.h"
 #include "support/test_program.h"
 
 namespace {
@@ -67,17 +68,17 @@ TEST_F(SdlTest, KeyEventsBecomePcKeyStrings) {
   PushKey(SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE);
   PushKey(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, KMOD_RCTRL);
   PushKey(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_LCTRL);
-  PushKey(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE);         // keypad without NumLock: Up
-  PushKey(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, "8");     // with NumLock: the digit
+  PushKey(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE);      // keypad without NumLock: Up
+  PushKey(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, "8");  // with NumLock: the digit
   PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, "\r");
   PushKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE);
   PushKey(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE);
   PushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT);  // a modifier alone gives nothing
   PushKey(SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, KMOD_NONE, "\xC2\xB0");  // a degree sign
-  EXPECT_EQ(DrainKeys(*platform),
-            (std::vector<std::string>{"a", "A", Ext(45), "\x03", "b", Ext(59), Ext(68), Ext(85),
-                                      Ext(72), Ext(132), Ext(118), Ext(72), "8", "\r", "\x1b",
-                                      "\b", "\xF8"}));
+  EXPECT_EQ(
+      DrainKeys(*platform),
+      (std::vector<std::string>{"a", "A", Ext(45), "\x03", "b", Ext(59), Ext(68), Ext(85), Ext(72),
+                                Ext(132), Ext(118), Ext(72), "8", "\r", "\x1b", "\b", "\xF8"}));
 }
 
 TEST(SdlKeymap, TheTableCoversTheKeysThePcCodesNeed) {
@@ -101,9 +102,9 @@ TEST(SdlKeymap, TheTableCoversTheKeysThePcCodesNeed) {
   const struct {
     SDL_Scancode scancode;
     int scan;
-  } plain[] = {{SDL_SCANCODE_HOME, 71}, {SDL_SCANCODE_END, 79},    {SDL_SCANCODE_PAGEUP, 73},
-               {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_LEFT, 75}, {SDL_SCANCODE_RIGHT, 77},
-               {SDL_SCANCODE_DOWN, 80}, {SDL_SCANCODE_INSERT, 82}, {SDL_SCANCODE_DELETE, 83},
+  } plain[] = {{SDL_SCANCODE_HOME, 71},     {SDL_SCANCODE_END, 79},    {SDL_SCANCODE_PAGEUP, 73},
+               {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_LEFT, 75},   {SDL_SCANCODE_RIGHT, 77},
+               {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_INSERT, 82}, {SDL_SCANCODE_DELETE, 83},
                {SDL_SCANCODE_F5, 63}};
   for (const auto& c : plain)
     EXPECT_EQ(TranslatePress(c.scancode, 0, {}).key, Ext(c.scan)) << c.scan;
@@ -112,7 +113,7 @@ TEST(SdlKeymap, TheTableCoversTheKeysThePcCodesNeed) {
   alt.alt = true;
   EXPECT_EQ(TranslatePress(SDL_SCANCODE_Q, 'a', alt).key, Ext(30));
   EXPECT_EQ(platform::sdl::TextToCp437("\xC3\xA9t\xC3\xA9 \xE2\x96\x88\xE2\x82\xAC!"),
-            "\x82t\x82 \xDB!");  // the euro sign has no place
+            "\x82t\x82 \xDB!");                           // the euro sign has no place
   EXPECT_EQ(platform::sdl::TextToCp437("\xFF\xC3"), "");  // broken UTF-8
 }
 
@@ -169,8 +170,8 @@ TEST_F(SdlTest, TonesAreSquareWavesOfTheirLengthAndSilenceIsSilent) {
   {
     auto platform = Open();
     ASSERT_TRUE(platform);
-    platform->Tone(700, 3.64);     // 0.2 s
-    platform->Tone(20000, 1.82);   // 0.1 s of silence
+    platform->Tone(700, 3.64);    // 0.2 s
+    platform->Tone(20000, 1.82);  // 0.1 s of silence
     platform->Tone(1000, 3.64);
     platform->Pause(0.6);  // the disk driver plays faster than real time
   }

@@ -3,14 +3,13 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -44,8 +43,10 @@ std::string ReadPort(core::SerialPort& port, size_t want) {
   std::string got;
   for (int i = 0; i < 200 && got.size() < want; ++i) {
     int n = port.BytesWaiting();
-    if (n > 0) got += port.Read(n);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (n > 0)
+      got += port.Read(n);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return got;
 }

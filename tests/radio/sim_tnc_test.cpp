@@ -1,15 +1,16 @@
 // The built-in TNC simulator, alone and driven by the TNC link, and the shipped traffic.
 
+#include "platform/serial/sim_tnc.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <regex>
 
+#include "app/main_loop.h"
 #include "core/files.h"
-#include "core/main_loop.h"
 #include "core/text.h"
 #include "platform/serial/devices.h"
-#include "platform/serial/sim_tnc.h"
 #include "radio/tnc.h"
 #include "support/test_program.h"
 
@@ -127,7 +128,7 @@ TEST(SimTnc, RunsTheDemonstrationStation) {
   EXPECT_EQ(sim->Setting("UNPROTO"), "VORR30");
   radio::DiscardTncInput(p);
   double end = p.platform.Elapsed() + 120;
-  while (p.platform.Elapsed() < end) core::MainLoopPass(p);
+  while (p.platform.Elapsed() < end) app::MainLoopPass(p);
   EXPECT_GE(p.core.PacketCount, 10);
   bool kent = false;
   for (const auto& line : p.core.RawLines) kent = kent || core::Left(line, 7) == "Q3KENT>";
@@ -151,7 +152,8 @@ TEST(ShippedTraffic, IsWellFormedAndNearAnnapolis) {
   TestProgram t;
   std::vector<std::string> lines;
   ASSERT_EQ(t.platform().Disk().ReadLines("SYSTEM\\TRAFFIC.SIM", lines), core::FileStatus::Ok);
-  const std::regex entry(R"(^(\d+(\.\d+)?) (([A-Z0-9]{3,6})(-\d{1,2})?)>([A-Z0-9-]+)((,[A-Z0-9-]+\*?)*):(.+)$)");
+  const std::regex entry(
+      R"(^(\d+(\.\d+)?) (([A-Z0-9]{3,6})(-\d{1,2})?)>([A-Z0-9-]+)((,[A-Z0-9-]+\*?)*):(.+)$)");
   const std::regex position(R"((\d{2})(\d{2}\.\d{2})N.(\d{3})(\d{2}\.\d{2})W)");
   int entries = 0, positions = 0;
   double last = -1;

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
+#include "app/main_loop.h"
 #include "core/files.h"
-#include "core/main_loop.h"
 #include "core/text.h"
 #include "support/test_program.h"
 
@@ -53,11 +53,10 @@ TEST_F(TncTest, PauseScalesShortPausesBySpeedAndDoublesForPacComm) {
     bool carriage_return;
   };
   const Case cases[] = {
-      {"1200", 0, 0.05, 0.4, true},  {"2400", 0, 0.05, 0.2, true},
-      {"9600", 0, 0.05, 0.1, true},  {"300", 0, 0.05, 0.1, true},  // "300" sorts above "1200"
-      {"", 0, 0.05, 0.4, true},      {"1200", 9, 0.05, 0.8, true},
-      {"9600", 8, 0.05, 0.2, true},  {"9600", 0, 0.01, 0.02, false},
-      {"1200", 0, 0.1, 0.1, false},  {"1200", 8, 1.1, 2.2, false},
+      {"1200", 0, 0.05, 0.4, true},   {"2400", 0, 0.05, 0.2, true}, {"9600", 0, 0.05, 0.1, true},
+      {"300", 0, 0.05, 0.1, true},  // "300" sorts above "1200"
+      {"", 0, 0.05, 0.4, true},       {"1200", 9, 0.05, 0.8, true}, {"9600", 8, 0.05, 0.2, true},
+      {"9600", 0, 0.01, 0.02, false}, {"1200", 0, 0.1, 0.1, false}, {"1200", 8, 1.1, 2.2, false},
   };
   Attach();
   for (const auto& c : cases) {
@@ -120,14 +119,16 @@ TEST_F(TncTest, FixedInitFollowsKindBandAndPorts) {
        "UN VORR30\rMYCALL N0CALL\rHBAUD 300\rVHF off\rMAX 1\rAX25 off\rMYA ECHO\rconv\r"},
       {"AEA on VHF", -1, 0, 0, 0, "",
        "UN VORR30\rMYCALL N0CALL\rHBAUD 1200\rVHF on\rMYA RELAY\rconv\r"},
-      {"TAPR on HF", 0, 0, -1, 0, "", "UN VORR30\rMYCALL N0CALL\rMAX 1\rAX25 off\rMYA ECHO\rconv\r"},
+      {"TAPR on HF", 0, 0, -1, 0, "",
+       "UN VORR30\rMYCALL N0CALL\rMAX 1\rAX25 off\rMYA ECHO\rconv\r"},
       {"dual-port Kantronics on VHF", 3, 1, 0, 0, "",
        "UN VORR30\rMYCALL N0CALL\r|A\rMYA ECHO/RELAY\rconv\r"},
       {"dual-port Kantronics on HF", 3, 1, -1, 0, "",
        "UN VORR30\rMYCALL N0CALL\r~a\rMAX 1\rAX25 off\rMYA ECHO/RELAY\rconv\r"},
       {"AEA PK-900 on HF", -1, 2, -1, 0, "",
        "UN VORR30\rMYCALL N0CALL\r|0\rMAX 1\rAX25 off\rMYA ECHO/RELAY\rconv\r"},
-      {"AEA PK-900 on VHF", -1, 2, 0, 0, "", "UN VORR30\rMYCALL N0CALL\r|A\rMYA ECHO/RELAY\rconv\r"},
+      {"AEA PK-900 on VHF", -1, 2, 0, 0, "",
+       "UN VORR30\rMYCALL N0CALL\r|A\rMYA ECHO/RELAY\rconv\r"},
       {"special mode with a path", 0, 0, 0, -1, " VIA WIDE",
        "UN SPCL VIA WIDE\rMYCALL N0CALL\rMYA RELAY\rconv\r"},
   };
@@ -221,8 +222,10 @@ TEST_F(TncTest, ReadTncLineDropsOneLeadingControlCharacterButKeepsCharacter2) {
     std::string input, line;
   };
   const Case cases[] = {
-      {"\nQ3A>B:x\r", "Q3A>B:x"},        {std::string("\x02Q3A>B:x\r"), "\x02Q3A>B:x"},
-      {"\x01\x01Q3A>B:x\r", "\x01Q3A>B:x"}, {" Q3A>B:x\r", " Q3A>B:x"},
+      {"\nQ3A>B:x\r", "Q3A>B:x"},
+      {std::string("\x02Q3A>B:x\r"), "\x02Q3A>B:x"},
+      {"\x01\x01Q3A>B:x\r", "\x01Q3A>B:x"},
+      {" Q3A>B:x\r", " Q3A>B:x"},
       {"\xb0Q3A>B:x\r", "\xb0Q3A>B:x"},  // a high byte is no control character
       {"\r", ""},
   };
@@ -245,7 +248,7 @@ TEST_F(TncTest, PollTncKeepsCountsAndShowsTheLines) {
   EXPECT_EQ(s.PacketCount, 3);
   EXPECT_EQ(s.RawLines[0], "Q3A>APVORN:>first status");
   EXPECT_EQ(s.RawLines[1], "Q3B>APVORN:>second one");  // the line feed is gone
-  EXPECT_EQ(s.RawLineIndex, 2);                         // "xy" is too short to keep
+  EXPECT_EQ(s.RawLineIndex, 2);                        // "xy" is too short to keep
   EXPECT_NEAR(s.LastRxTime, p().platform.Seconds(), 1.1);
   // The last line long enough to show, with its classification in front.
   EXPECT_EQ(t.RowText(25), " New:Q3B>APVORN:>second one" + std::string(53, ' '));
@@ -268,11 +271,11 @@ TEST_F(TncTest, RawLinesIsARingOfThirteen) {
 TEST_F(TncTest, MainLoopWaitsForMoreThanFiveBytes) {
   Attach();
   com1->input = "Q3A>B";
-  core::MainLoopPass(p());
+  app::MainLoopPass(p());
   EXPECT_EQ(p().core.PacketCount, 0);
   EXPECT_EQ(com1->input, "Q3A>B");
   com1->input += ":x\r";
-  core::MainLoopPass(p());
+  app::MainLoopPass(p());
   EXPECT_EQ(p().core.PacketCount, 1);
   EXPECT_EQ(p().core.RawLines[0], "Q3A>B:x");
 }
@@ -293,7 +296,8 @@ TEST_F(TncTest, GarbageAndEndlessLinesStayBounded) {
   EXPECT_GE(s.PacketCount, 6);  // 10,000 bytes without a line end come as pieces
   EXPECT_EQ(s.LastError, 69);   // each a full receive buffer
   bool seen = false;
-  for (const auto& line : s.RawLines) seen = seen || line.find("Q3A>APVORN:>after") != std::string::npos;
+  for (const auto& line : s.RawLines)
+    seen = seen || line.find("Q3A>APVORN:>after") != std::string::npos;
   EXPECT_TRUE(seen);
 }
 
@@ -334,7 +338,9 @@ TEST_F(TncTest, ExitTncSendsTheBeaconIntervalAndTheRestoreFile) {
   Attach();
   t.WriteFile("SYSTEM\\RESTORE.TNC", "* mine\r\nECHO ON\r\nFLOW ON\r\n");
   radio::ExitTnc(p(), "X");
-  EXPECT_EQ(Written(), "\x03" "B E 30 \rECHO ON\rFLOW ON\rAUTOLF ON\r");
+  EXPECT_EQ(Written(),
+            "\x03"
+            "B E 30 \rECHO ON\rFLOW ON\rAUTOLF ON\r");
   EXPECT_NE(t.RowText(20).find("VORN will enable your TNC BText"), std::string::npos);
   EXPECT_NE(t.RowText(8).find("VORN  has modified these TNC parameters"), std::string::npos);
   EXPECT_NE(t.RowText(1).find("All current data will be saved"), std::string::npos);
@@ -350,13 +356,24 @@ TEST_F(TncTest, ExitTncVariants) {
     const char* expected;
   };
   const Case cases[] = {
-      {"Q asks for the interval", 0, 0, 0, " VIA WIDE", "Q", "0\r", "\x03" "B E 0 \r"},
-      {"Q with ENTER keeps 30", 0, 0, 0, " VIA WIDE", "Q", "\r", "\x03" "B E 30 \r"},
-      {"dual-port Kantronics times six", 3, 1, 0, " VIA WIDE", "X", "", "\x03" "B E 180 \r"},
-      {"AEA restores ALFD", -1, 0, 0, " VIA WIDE", "X", "", "\x03" "B E 30 \r"},
+      {"Q asks for the interval", 0, 0, 0, " VIA WIDE", "Q", "0\r",
+       "\x03"
+       "B E 0 \r"},
+      {"Q with ENTER keeps 30", 0, 0, 0, " VIA WIDE", "Q", "\r",
+       "\x03"
+       "B E 30 \r"},
+      {"dual-port Kantronics times six", 3, 1, 0, " VIA WIDE", "X", "",
+       "\x03"
+       "B E 180 \r"},
+      {"AEA restores ALFD", -1, 0, 0, " VIA WIDE", "X", "",
+       "\x03"
+       "B E 30 \r"},
       {"a gateway path on VHF", 0, 0, 0, " VIA GATE,WIDE", "X", "",
-       "\x03" "B E 30 \rUN VORN VIA RELAY\r"},
-      {"a gateway path on HF is left", 0, 0, -1, " VIA GATE,WIDE", "X", "", "\x03" "B E 30 \r"},
+       "\x03"
+       "B E 30 \rUN VORN VIA RELAY\r"},
+      {"a gateway path on HF is left", 0, 0, -1, " VIA GATE,WIDE", "X", "",
+       "\x03"
+       "B E 30 \r"},
   };
   Attach();
   t.WriteFile("SYSTEM\\RESTORE.TNC", "* nothing to restore\r\n");
@@ -380,7 +397,9 @@ TEST_F(TncTest, ExitTncWithoutRestoreFileSaysSoAndSendsTheRest) {
   radio::ExitTnc(p(), "X");
   EXPECT_NE(t.RowText(21).find("File SYSTEM\\RESTORE.TNC not found!..."), std::string::npos)
       << t.RowText(21);
-  EXPECT_EQ(Written(), "\x03" "B E 30 \rAUTOLF ON\r");
+  EXPECT_EQ(Written(),
+            "\x03"
+            "B E 30 \rAUTOLF ON\r");
   EXPECT_EQ(p().core.LastError, 0);
 }
 
@@ -393,9 +412,11 @@ TEST_F(TncTest, TerminalPassesKeysAndResetsTheTncAtEscape) {
   t.Keys({"ESC"});
   radio::TncTerminal(p(), "T", "Entering CMD: mode...");
   EXPECT_EQ(Written(),
-            "\x03" "FLOW on\rBK off\rEcho ON\r"
+            "\x03"
+            "FLOW on\rBK off\rEcho ON\r"
             "mheard\r"
-            "\x03" "Echo OFF\rFLOW off\rMCON off\rD\rCONV\r");
+            "\x03"
+            "Echo OFF\rFLOW off\rMCON off\rD\rCONV\r");
   EXPECT_NE(t.RowText(25, vorntest::kFramed).find("VORN is suspended"), std::string::npos);
 }
 
@@ -457,17 +478,18 @@ TEST_F(TncTest, SecondPortTerminal) {
 class TncFaultTest : public TncTest {
  protected:
   TncFaultTest() {
-    p().platform.SetPortOpener([this](const std::string&, int) -> std::unique_ptr<core::SerialPort> {
-      ++opens;
-      if (!available) return nullptr;
-      device = std::make_shared<FakePort::Shared>();
-      return std::make_unique<FakePort>(device);
-    });
+    p().platform.SetPortOpener(
+        [this](const std::string&, int) -> std::unique_ptr<core::SerialPort> {
+          ++opens;
+          if (!available) return nullptr;
+          device = std::make_shared<FakePort::Shared>();
+          return std::make_unique<FakePort>(device);
+        });
   }
   // Main-loop passes for a while of manual time.
   void Run(double seconds) {
     double end = Elapsed() + seconds;
-    while (Elapsed() < end) core::MainLoopPass(p());
+    while (Elapsed() < end) app::MainLoopPass(p());
   }
   bool available = true;
   int opens = 0;

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/main_loop.h"
+#include "core/clock_stamps.h"
 #include "core/files.h"
-#include "core/main_loop.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/packet.h"
@@ -53,7 +54,8 @@ void Fill(Program& p, int count) {
   c.OutLines[1] = "To K1ABC    :Reply here    {0";
   auto& st = p.stations;
   for (int i = 1; i <= stations::kTrafficCapacity; ++i)
-    st.TrafficLines[i] = PadTo("K" + std::to_string(i) + ">W1AW   :traffic " + std::to_string(i), 80);
+    st.TrafficLines[i] =
+        PadTo("K" + std::to_string(i) + ">W1AW   :traffic " + std::to_string(i), 80);
   st.TrafficIndex = 5;  // entry 5 is the newest, 6 the oldest
   p.maps.ViewLat = 38.98, p.maps.ViewLon = 76.49, p.maps.ViewRange = 32;
 }
@@ -195,7 +197,8 @@ TEST(Backup, ADecodedTableComesBackWhole) {
     EXPECT_EQ(q.core.StatusLines[i], p.core.StatusLines[i]) << i;
   for (int k = 0; k < stations::kTrafficCapacity; ++k) {
     int from = (p.stations.TrafficIndex + k) % stations::kTrafficCapacity + 1;
-    EXPECT_EQ(core::RTrim(q.stations.TrafficLines[k + 1]), core::RTrim(p.stations.TrafficLines[from]));
+    EXPECT_EQ(core::RTrim(q.stations.TrafficLines[k + 1]),
+              core::RTrim(p.stations.TrafficLines[from]));
   }
 }
 
@@ -272,7 +275,8 @@ TEST(Backup, AppendLeavesTrafficMessagesAndHourlyCountsAlone) {
   TestProgram u;
   Program& q = u.program();
   Fill(q, 2);
-  for (int i = 1; i <= 2; ++i) core::SetMid(q.core.Stations[i], 1, "W" + std::to_string(i) + "OLD ");
+  for (int i = 1; i <= 2; ++i)
+    core::SetMid(q.core.Stations[i], 1, "W" + std::to_string(i) + "OLD ");
   auto before = q.stations.TrafficLines;
   auto hourly = q.core.StationHourly;
   q.config.InMessages[1] = "mine";
@@ -400,7 +404,8 @@ TEST(Backup, DamagedFilesKeepWhatWasReadAndNeverExceedCapacities) {
   for (int i = 0; i < 300; ++i) many.push_back("p,S" + std::to_string(i) + std::string(200, 'x'));
   for (int i = 0; i < 300; ++i) many.push_back("a,A" + std::to_string(i));
   for (int i = 0; i < 300; ++i) many.push_back("r,R" + std::to_string(i));
-  for (int i = 0; i < 300; ++i) many.push_back("n,C" + std::to_string(i) + "        !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+  for (int i = 0; i < 300; ++i)
+    many.push_back("n,C" + std::to_string(i) + "        !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
   many.push_back("zz,unknown tag");
   many.push_back("no comma at all");
   struct Case {
@@ -410,8 +415,8 @@ TEST(Backup, DamagedFilesKeepWhatWasReadAndNeverExceedCapacities) {
     int error;
   } cases[] = {
       {"over capacity", Join(many), 95, 0},
-      {"truncated", Join({"c, 1 , 2 , 3 ", "l,W9ZZZ     221200 >x", "p,ONE       @221700z3900.0"}), 1,
-       0},
+      {"truncated", Join({"c, 1 , 2 , 3 ", "l,W9ZZZ     221200 >x", "p,ONE       @221700z3900.0"}),
+       1, 0},
       {"bad numbers", Join({"p,ONE", "c, north , 2 , 3 ", "p,TWO"}), 1, 62},
       {"binary", Join({"p,ONE", std::string("p,\x00\x01\x02junk", 9), "p,THREE"}), 1, 62},
       {"over-long line", Join({"p," + std::string(1 << 20, 'Z'), "a," + std::string(5000, 'Y')}), 1,

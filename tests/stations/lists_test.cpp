@@ -17,8 +17,8 @@ using core::PadTo;
 class ListsTest : public StationFixture {
  protected:
   int AddWithSymbol(const std::string& call, const std::string& flag_kind, char table, char code) {
-    return Add(Rec(call, flag_kind, "221200z",
-                   std::string("3900.00N") + table + "07630.00W" + code));
+    return Add(
+        Rec(call, flag_kind, "221200z", std::string("3900.00N") + table + "07630.00W" + code));
   }
 };
 
@@ -34,12 +34,13 @@ TEST_F(ListsTest, OrderListsSortsByTimeKeepingEqualTimesAndSlotZero) {
     s.StationNextTx[slot] = static_cast<float>(i);
     s.StationTxCount[slot] = static_cast<int16_t>(10 + i);
     s.StationLeg[slot] = static_cast<int16_t>(20 + i);
-    s.Heard[slot] = PadTo(std::string(calls[i]) + "         " + std::string(stamps[i]).substr(0, 6), 80);
+    s.Heard[slot] =
+        PadTo(std::string(calls[i]) + "         " + std::string(stamps[i]).substr(0, 6), 80);
   }
   s.Stations[0] = Rec("N0CALL", " @", "229999z", "3858.80N/07629.40W-");
   s.Heard[0] = PadTo("N0CALL    229999 own", 80);
   s.HeardCount = 4;
-  s.HookedStation = 1;  // A
+  s.HookedStation = 1;        // A
   tp->stations.WxCursor = 3;  // C
 
   OrderLists(tp.program());
@@ -102,10 +103,10 @@ TEST_F(ListsTest, FilterClasses) {
   struct Case {
     std::string symbol2, passes;  // the filters it passes among D M W N
   } cases[] = {
-      {"/#", "D"},  {"\\#", "D"}, {"/&", "D"},   {"/I", "D"},   {"\\I", "DWN"}, {"/_", "WN"},
-      {"\\_", "DWN"}, {"/W", "WN"}, {"\\W", "DWN"}, {"/>", "MN"}, {"/k", "MN"},  {"\\>", "MN"},
-      {"\\n", "MN"}, {"/n", ""},   {"\\k", ""},   {"/(", ""},   {"\\(", "WN"}, {"\\u", "MN"},
-      {"/-", ""},    {"\\{", "WN"},
+      {"/#", "D"},  {"\\#", "D"},   {"/&", "D"},   {"/I", "D"},    {"\\I", "DWN"},
+      {"/_", "WN"}, {"\\_", "DWN"}, {"/W", "WN"},  {"\\W", "DWN"}, {"/>", "MN"},
+      {"/k", "MN"}, {"\\>", "MN"},  {"\\n", "MN"}, {"/n", ""},     {"\\k", ""},
+      {"/(", ""},   {"\\(", "WN"},  {"\\u", "MN"}, {"/-", ""},     {"\\{", "WN"},
   };
   AddWithSymbol("K1ABC", " !", '/', '-');
   for (const auto& c : cases) {
@@ -154,8 +155,12 @@ TEST_F(ListsTest, JustOnThePositionsPageListsTheClass) {
   EXPECT_TRUE(JustCommand(tp.program(), filter));
   EXPECT_EQ(filter, "");
   EXPECT_EQ(tp->stations.ShowAllStations, core::kOn);
-  for (auto [key, want] : {std::pair{"D", "DoD"}, {"W", "DoW"}, {"N", "DoN"}, {"S", "spcl"},
-                           {"B", "objs"}, {"I", ""}}) {
+  for (auto [key, want] : {std::pair{"D", "DoD"},
+                           {"W", "DoW"},
+                           {"N", "DoN"},
+                           {"S", "spcl"},
+                           {"B", "objs"},
+                           {"I", ""}}) {
     tp.Keys({key});
     EXPECT_TRUE(JustCommand(tp.program(), filter));
     EXPECT_EQ(filter, want) << key;

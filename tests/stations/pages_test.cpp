@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/main_loop.h"
+#include "core/clock_stamps.h"
 #include "core/console.h"
-#include "core/main_loop.h"
+#include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/packet.h"
 #include "maps/golden.h"
 #include "stations/just.h"
-#include "stations/prompts.h"
 #include "stations/station_fixture.h"
 #include "support/test_program.h"
 
@@ -37,12 +38,23 @@ TEST_F(PagesTest, RowColourByKindFlagAndMicECode) {
     std::string flag_kind, comment;
     int colour;
   } cases[] = {
-      {" @", "", 15}, {" =", "", 15}, {" *", "", 13}, {" [", "", 7},  {" /", "", 7},
-      {" !", "", 7},  {" _", "", 1},  {" +", "", 14}, {" >", "", 11}, {" -", "", 8},
-      {" ]", "", 12}, {"A@", "", 12},
+      {" @", "", 15},
+      {" =", "", 15},
+      {" *", "", 13},
+      {" [", "", 7},
+      {" /", "", 7},
+      {" !", "", 7},
+      {" _", "", 1},
+      {" +", "", 14},
+      {" >", "", 11},
+      {" -", "", 8},
+      {" ]", "", 12},
+      {"A@", "", 12},
       // Columns 51-54 carry a Mic-E message code from column 38 + 13.
-      {" !", "1234567890123/M7/", 12}, {" !", "1234567890123/M6/", 4},
-      {" !", "1234567890123/M5/", 14}, {" !", "1234567890123/M4/", 6},
+      {" !", "1234567890123/M7/", 12},
+      {" !", "1234567890123/M6/", 4},
+      {" !", "1234567890123/M5/", 14},
+      {" !", "1234567890123/M4/", 6},
       {"A!", "1234567890123/M6/", 12},
   };
   for (const auto& c : cases) {
@@ -82,8 +94,7 @@ TEST_F(PagesTest, PositionsPageWithOnlyTheOwnStation) {
   EXPECT_EQ(tp->core.CurPage, "POS");
   EXPECT_EQ(tp.RowText(2).substr(2, 40), " POSITIONS  (80 yard Pos filter is on)  ");
   EXPECT_EQ(tp.RowText(2).substr(51, 27), "Use J cmd for symbol groups");
-  EXPECT_EQ(core::RTrim(tp.RowText(4)),
-            "CALL/NAME @221200z  LAT      LONG    CSE SPD Comments");
+  EXPECT_EQ(core::RTrim(tp.RowText(4)), "CALL/NAME @221200z  LAT      LONG    CSE SPD Comments");
   // No page counter while the list fits on one page.
   EXPECT_EQ(tp.RowText(5),
             "--------- -------z--------T---------$--- --- -----------------------------------");
@@ -160,7 +171,8 @@ TEST_F(PagesTest, HeardPageCells) {
   EXPECT_EQ(tp.RowText(23).substr(60, 19), "ID's this Hour: 3  ");
 
   // From a later first row the query line is not shown.
-  for (int i = 2; i <= 20; ++i) Add(Rec("ST" + std::to_string(i), " !", "221200z", "3900.00N/07630.00W-"));
+  for (int i = 2; i <= 20; ++i)
+    Add(Rec("ST" + std::to_string(i), " !", "221200z", "3900.00N/07630.00W-"));
   tp->stations.StationsTop = 16;
   ShowHeard(tp.program());
   EXPECT_EQ(tp.RowText(6).substr(0, 9), "ST16     ");
@@ -404,7 +416,8 @@ void FillMixedTable(Program& p) {
   s.StationHourly[core::kQuerySlot] = PadTo(std::string("\x22\x20\x21"), 23);
   for (int i = 1; i <= s.StationCount; ++i) {
     std::string cells;
-    for (int h = 0; h < 23; ++h) cells += static_cast<char>(32 + (i * 7 + h * 3) % (h % 4 == 0 ? 1 : 13));
+    for (int h = 0; h < 23; ++h)
+      cells += static_cast<char>(32 + (i * 7 + h * 3) % (h % 4 == 0 ? 1 : 13));
     s.StationHourly[static_cast<size_t>(i)] = cells;
   }
   s.StationHourly[4][0] = static_cast<char>(127);  // a full hour: 95

@@ -71,7 +71,7 @@ TEST_F(Replay, TheReplayedStationsAppearOnTheMap) {
   int x2 = maps::ProjectX(p, 76.40), y2 = maps::ProjectY(p, 39.05);
   ASSERT_EQ(ChangedNear(t, map_only, x1, y1) + ChangedNear(t, map_only, x2, y2), 0);
   t.WriteFile("HSTS\\TRIP.HST", Join({Record("K1ABC", "3858.80", "start"),
-                                        PadTo("K1ABC", 9) + " !221700z3903.00N/07624.00W>end"}));
+                                      PadTo("K1ABC", 9) + " !221700z3903.00N/07624.00W>end"}));
   t.Type("trip\r\r");
   stations::ReplayFile(p);
   EXPECT_GT(ChangedNear(t, map_only, x1, y1), 10) << "the first position was drawn";
@@ -110,8 +110,8 @@ TEST_F(Replay, TheTrackMemoryReplaysInOrder) {
 
 TEST_F(Replay, BackupsReplayTheirStationRecordsOnly) {
   t.WriteFile("BAKS\\OLD.BK",
-              Join({"c, 1 , 2 , 3 ", "l,N0CALL", "d,*K1ABC>VORN:",
-                    "p," + Record("K1ABC", "3858.80", "first"),
+              Join({"c, 1 , 2 , 3 ", "l,N0CALL",
+                    "d,*K1ABC>VORN:", "p," + Record("K1ABC", "3858.80", "first"),
                     "p,K2ABC     1234567!221700z3859.00N/07629.40W>seven extra",
                     "a,status line ends the records", "p," + Record("K3ABC", "3858.80", "after")}));
   t.Type("old.bk\r\r");

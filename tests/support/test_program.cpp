@@ -63,9 +63,10 @@ TestProgram::TestProgram(bool seed_data, platform::DateTime start) {
   platform_->SetMode(9);
   // The map list as start-up reads it, so that a map drawing finds the shipped maps.
   if (seed_data) maps::LoadMapList(*program_);
-  platform_->SetPortOpener([this](const std::string& com, int) -> std::unique_ptr<core::SerialPort> {
-    return std::make_unique<FakePort>(FakeCom(com));
-  });
+  platform_->SetPortOpener(
+      [this](const std::string& com, int) -> std::unique_ptr<core::SerialPort> {
+        return std::make_unique<FakePort>(FakeCom(com));
+      });
 }
 
 TestProgram::~TestProgram() {

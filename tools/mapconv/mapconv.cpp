@@ -25,11 +25,11 @@ namespace mapconv {
 namespace {
 
 // Colours by the classes the drawing switches know.
-constexpr int kCountyColour = 6;  // borders switch
-constexpr int kWaterColour = 3;   // water switch: rivers and lake shores
-constexpr int kShoreColour = 11;  // sea coast, always drawn (dims to 3)
-constexpr int kStateColour = 14;  // dims to 6
-constexpr int kNationColour = 15; // dims to 7
+constexpr int kCountyColour = 6;   // borders switch
+constexpr int kWaterColour = 3;    // water switch: rivers and lake shores
+constexpr int kShoreColour = 11;   // sea coast, always drawn (dims to 3)
+constexpr int kStateColour = 14;   // dims to 6
+constexpr int kNationColour = 15;  // dims to 7
 
 constexpr double kPi = 3.14159265358979;
 
@@ -242,7 +242,8 @@ Built BuildMap(const MapSpec& m, maps::MapFormat format, const std::vector<Layer
   for (std::size_t l = 0; l < layers.size(); ++l) {
     for (const GeoLine& g : layers[l].lines) {
       PlaneLine line;
-      for (const GeoPoint& p : g) line.push_back({(s.lon - p.lon) * s.scale * x_shape, (s.lat - p.lat) * s.scale});
+      for (const GeoPoint& p : g)
+        line.push_back({(s.lon - p.lon) * s.scale * x_shape, (s.lat - p.lat) * s.scale});
       plane[l].push_back(std::move(line));
     }
   }
@@ -261,10 +262,12 @@ Built BuildMap(const MapSpec& m, maps::MapFormat format, const std::vector<Layer
         poly.colour = layers[l].colour;
         poly.name = layers[l].name;
         for (const PlanePoint& p : Simplify(line, t)) {
-          maps::Point3 q{static_cast<int>(std::lround(p.x / x_shape)), static_cast<int>(std::lround(p.y))};
+          maps::Point3 q{static_cast<int>(std::lround(p.x / x_shape)),
+                         static_cast<int>(std::lround(p.y))};
           q.x = std::max(q.x, 1);
           q.y = std::max(q.y, 0);
-          if (!poly.points.empty() && poly.points.back().x == q.x && poly.points.back().y == q.y) continue;
+          if (!poly.points.empty() && poly.points.back().x == q.x && poly.points.back().y == q.y)
+            continue;
           poly.points.push_back(q);
         }
         if (poly.points.size() >= 2) out.push_back(std::move(poly));
@@ -339,7 +342,8 @@ double Extent(const Box& b) {
 }
 
 std::string Fixed(double v, int decimals) {
-  std::string text = core::ShortestNumber(std::round(v * std::pow(10, decimals)) / std::pow(10, decimals));
+  std::string text =
+      core::ShortestNumber(std::round(v * std::pow(10, decimals)) / std::pow(10, decimals));
   return text;
 }
 
@@ -354,7 +358,8 @@ int Run(const std::string& work_dir, const std::string& data_dir) {
   };
 
   std::vector<std::string> conf_lines;
-  if (work.ReadLines("maps.conf", conf_lines) != core::FileStatus::Ok) return fail("cannot read maps.conf");
+  if (work.ReadLines("maps.conf", conf_lines) != core::FileStatus::Ok)
+    return fail("cannot read maps.conf");
   std::vector<MapSpec> specs;
   std::vector<ListSpec> lists;
   if (!ReadConf(conf_lines, specs, lists, log)) return fail("bad configuration");
@@ -365,17 +370,21 @@ int Run(const std::string& work_dir, const std::string& data_dir) {
   for (const std::string& row : text) {
     std::vector<std::string> f = Split(row, ',');
     if (f.size() < 5) continue;
-    towns.push_back({f[0], core::Val(f[1]), core::Val(f[2]), -core::Val(f[3]), static_cast<int>(core::Val(f[4]))});
+    towns.push_back({f[0], core::Val(f[1]), core::Val(f[2]), -core::Val(f[3]),
+                     static_cast<int>(core::Val(f[4]))});
   }
   std::vector<County> counties;
-  if (work.ReadLines("county-labels.csv", text) != core::FileStatus::Ok) return fail("no county-labels.csv");
+  if (work.ReadLines("county-labels.csv", text) != core::FileStatus::Ok)
+    return fail("no county-labels.csv");
   for (const std::string& row : text) {
     std::vector<std::string> f = Split(row, ',');
     if (f.size() < 4) continue;
-    counties.push_back({core::Left(f[0] + "_" + f[1], maps::kLabelWidth), core::Val(f[2]), -core::Val(f[3])});
+    counties.push_back(
+        {core::Left(f[0] + "_" + f[1], maps::kLabelWidth), core::Val(f[2]), -core::Val(f[3])});
   }
   std::vector<GeoLine> county_lines;
-  if (work.ReadLines("county-lines.txt", text) != core::FileStatus::Ok) return fail("no county-lines.txt");
+  if (work.ReadLines("county-lines.txt", text) != core::FileStatus::Ok)
+    return fail("no county-lines.txt");
   county_lines = ReadSegments(text, nullptr);
 
   data.MakeDirectory("MAPS");
@@ -387,7 +396,8 @@ int Run(const std::string& work_dir, const std::string& data_dir) {
                                                         : maps::MapFormat::LineFormat;
     std::string stem = core::Left(m.name, static_cast<int>(m.name.find('.')));
     std::vector<Layer> layers;
-    auto layer = [&](const std::string& file, int colour, double weight, const std::string& name) -> bool {
+    auto layer = [&](const std::string& file, int colour, double weight,
+                     const std::string& name) -> bool {
       std::vector<std::string> rows;
       if (work.ReadLines(stem + "." + file + ".txt", rows) != core::FileStatus::Ok) return false;
       if (file == "shore") {
@@ -395,33 +405,43 @@ int Run(const std::string& work_dir, const std::string& data_dir) {
         std::vector<GeoLine> all = ReadSegments(rows, &levels);
         Layer sea{kShoreColour, 1.0, "coast", {}};
         Layer lakes{kWaterColour, 1.2, "lake", {}};
-        for (std::size_t i = 0; i < all.size(); ++i) (levels[i] == 2 ? lakes : sea).lines.push_back(all[i]);
+        for (std::size_t i = 0; i < all.size(); ++i)
+          (levels[i] == 2 ? lakes : sea).lines.push_back(all[i]);
         for (Layer* l : {&lakes, &sea}) {
           l->lines = JoinLines(ClipToBox(l->lines, m.box));
           layers.push_back(std::move(*l));
         }
         return true;
       }
-      layers.push_back({colour, weight, name, JoinLines(ClipToBox(ReadSegments(rows, nullptr), m.box))});
+      layers.push_back(
+          {colour, weight, name, JoinLines(ClipToBox(ReadSegments(rows, nullptr), m.box))});
       return true;
     };
-    if (m.counties) layers.push_back({kCountyColour, 1.5, "county line", JoinLines(ClipToBox(county_lines, m.box))});
+    if (m.counties)
+      layers.push_back(
+          {kCountyColour, 1.5, "county line", JoinLines(ClipToBox(county_lines, m.box))});
     if (!layer("river", kWaterColour, 1.3, "river")) return fail("no river extract for " + m.name);
     if (!layer("shore", 0, 0, "")) return fail("no shore extract for " + m.name);
-    if (!layer("state", kStateColour, 0.8, "state line")) return fail("no state extract for " + m.name);
-    if (!layer("nation", kNationColour, 0.8, "national border")) return fail("no border extract for " + m.name);
+    if (!layer("state", kStateColour, 0.8, "state line"))
+      return fail("no state extract for " + m.name);
+    if (!layer("nation", kNationColour, 0.8, "national border"))
+      return fail("no border extract for " + m.name);
 
     Built built = BuildMap(m, format, layers, BuildLabels(m, towns, counties));
-    if (data.WriteLines("MAPS\\" + m.name, maps::WriteMapLines(built.source, format)) != core::FileStatus::Ok) {
+    if (data.WriteLines("MAPS\\" + m.name, maps::WriteMapLines(built.source, format)) !=
+        core::FileStatus::Ok) {
       return fail("cannot write " + m.name);
     }
     double lat = (m.box.north + m.box.south) / 2;
     double lon = (m.box.west + m.box.east) / 2;
-    entries[m.name] = m.name + "," + Fixed(lat, 3) + "," + Fixed(lon, 3) + "," + Fixed(Extent(m.box), 1) + ", " +
-                      m.title + " (" + std::string(maps::FormatLine(format)) + ")";
-    log.Add(m.name + ": " + std::string(maps::FormatLine(format)) + ", scale " + core::ShortestNumber(built.source.scale) +
-            ", records " + std::to_string(maps::RecordCount(built.source)) + ", labels " +
-            std::to_string(built.source.labels.size()) + ", thinning " + Fixed(built.tolerance, 2) + " units");
+    entries[m.name] = m.name + "," + Fixed(lat, 3) + "," + Fixed(lon, 3) + "," +
+                      Fixed(Extent(m.box), 1) + ", " + m.title + " (" +
+                      std::string(maps::FormatLine(format)) + ")";
+    log.Add(m.name + ": " + std::string(maps::FormatLine(format)) + ", scale " +
+            core::ShortestNumber(built.source.scale) + ", records " +
+            std::to_string(maps::RecordCount(built.source)) + ", labels " +
+            std::to_string(built.source.labels.size()) + ", thinning " + Fixed(built.tolerance, 2) +
+            " units");
   }
 
   for (const ListSpec& l : lists) {
@@ -431,7 +451,8 @@ int Run(const std::string& work_dir, const std::string& data_dir) {
     out.push_back(core::ShortestNumber(l.lon) + " Default view longitude, west positive");
     out.push_back(core::ShortestNumber(l.range) + " Default view range");
     out.push_back("0 Not used");
-    out.push_back("Map list " + l.suffix + ": maps made by tools/mapconv from GSHHG shorelines, borders");
+    out.push_back("Map list " + l.suffix +
+                  ": maps made by tools/mapconv from GSHHG shorelines, borders");
     out.push_back("and rivers and from the county lines and towns of the R maps package.");
     out.push_back("Entries: map file, centre latitude, centre longitude (west positive), extent.");
     out.push_back("* BEGIN *");

@@ -35,8 +35,7 @@ bool ParseRefusals(std::string_view text, core::Platform::Refusals& refusals, st
   return take();
 }
 
-HeadlessPlatform::HeadlessPlatform(std::filesystem::path program_dir,
-                                   std::unique_ptr<Clock> clock)
+HeadlessPlatform::HeadlessPlatform(std::filesystem::path program_dir, std::unique_ptr<Clock> clock)
     : core::Platform(std::make_unique<core::Files>(std::move(program_dir))),
       clock_(std::move(clock)),
       manual_(dynamic_cast<ManualClock*>(clock_.get()) != nullptr) {}

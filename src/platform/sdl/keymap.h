@@ -24,7 +24,7 @@ struct KeyMods {
 int PcScanCode(int sdl_scancode);
 
 struct KeyPress {
-  std::string key;           // the key string; empty when the key gives none by itself
+  std::string key;            // the key string; empty when the key gives none by itself
   bool swallow_text = false;  // drop the text input that belongs to this press
 };
 

@@ -106,8 +106,8 @@ class SdlPlatform : public core::Platform {
     shown_rect_ = rect;
     if (!texture_ || texture_w_ != rect.w || texture_h_ != rect.h) {
       if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, rect.w, rect.h);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   rect.w, rect.h);
       texture_w_ = rect.w, texture_h_ = rect.h;
       if (!texture_) return;
     }
@@ -128,7 +128,8 @@ class SdlPlatform : public core::Platform {
       const uint8_t* row = page + source * 640;
       for (int x = 0; x < rect.w; ++x) out[x] = colours[row[column[static_cast<size_t>(x)]] & 15];
     }
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), rect.w * static_cast<int>(sizeof(uint32_t)));
+    SDL_UpdateTexture(texture_, nullptr, pixels_.data(),
+                      rect.w * static_cast<int>(sizeof(uint32_t)));
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
@@ -145,8 +146,8 @@ class SdlPlatform : public core::Platform {
     SDL_Rect rect = shown_rect_.w > 0 ? shown_rect_ : CurrentRect();
     core::MouseState state;
     state.x = std::clamp((wx - rect.x) * 640 / std::max(rect.w, 1), 0, 639);
-    state.y = std::clamp((wy - rect.y) * raster_.Height() / std::max(rect.h, 1), 0,
-                         raster_.Height() - 1);
+    state.y =
+        std::clamp((wy - rect.y) * raster_.Height() / std::max(rect.h, 1), 0, raster_.Height() - 1);
     // A click between two looks still counts once.
     state.left = (buttons & SDL_BUTTON_LMASK) != 0 || left_clicked_;
     state.right = (buttons & SDL_BUTTON_RMASK) != 0 || right_clicked_;
@@ -255,9 +256,7 @@ class SdlPlatform : public core::Platform {
 
   void Handle(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:
-        close_ = true;
-        break;
+      case SDL_QUIT: close_ = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -288,8 +287,7 @@ class SdlPlatform : public core::Platform {
         if (event.button.button == SDL_BUTTON_LEFT) left_clicked_ = true;
         if (event.button.button == SDL_BUTTON_RIGHT) right_clicked_ = true;
         break;
-      default:
-        break;
+      default: break;
     }
     // Keys are not lost, but a stuck program must not gather them without end.
     if (keys_.size() > 256) keys_.pop_front();
@@ -340,9 +338,8 @@ std::unique_ptr<core::Platform> MakeSdlPlatform(std::filesystem::path program_di
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
       (usable.w < width || usable.h < height))
     width = 640, height = 480;
-  SDL_Window* window =
-      SDL_CreateWindow("vorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                       SDL_WINDOW_RESIZABLE);
+  SDL_Window* window = SDL_CreateWindow("vorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, SDL_WINDOW_RESIZABLE);
   if (!window) {
     error = SDL_GetError();
     SDL_Quit();

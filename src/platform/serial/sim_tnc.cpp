@@ -26,11 +26,23 @@ constexpr char kLogFile[] = "TNCSIM.LOG";
 // The full name of a command as the TNC knows it, from the short forms the station uses.
 std::string CommandName(const std::string& word) {
   static const std::map<std::string, std::string> kNames = {
-      {"MY", "MYCALL"},    {"MYC", "MYCALL"},     {"U", "UNPROTO"},   {"UN", "UNPROTO"},
-      {"UNP", "UNPROTO"},  {"MYA", "MYALIAS"},    {"BT", "BTEXT"},    {"B", "BEACON"},
-      {"E", "ECHO"},       {"CONV", "CONVERSE"},  {"CONVERS", "CONVERSE"},
-      {"K", "CONVERSE"},   {"D", "DISCONNECT"},   {"DISC", "DISCONNECT"},
-      {"MON", "MONITOR"},  {"M", "MONITOR"},      {"HEADERLN", "HEADERLINE"},
+      {"MY", "MYCALL"},
+      {"MYC", "MYCALL"},
+      {"U", "UNPROTO"},
+      {"UN", "UNPROTO"},
+      {"UNP", "UNPROTO"},
+      {"MYA", "MYALIAS"},
+      {"BT", "BTEXT"},
+      {"B", "BEACON"},
+      {"E", "ECHO"},
+      {"CONV", "CONVERSE"},
+      {"CONVERS", "CONVERSE"},
+      {"K", "CONVERSE"},
+      {"D", "DISCONNECT"},
+      {"DISC", "DISCONNECT"},
+      {"MON", "MONITOR"},
+      {"M", "MONITOR"},
+      {"HEADERLN", "HEADERLINE"},
   };
   auto it = kNames.find(word);
   return it == kNames.end() ? word : it->second;
@@ -162,15 +174,13 @@ void SimTnc::TakeByte(char c) {
       if (echo) Queue("\r\n");
       EndLine();
       return;
-    case '\n':
-      return;
+    case '\n': return;
     case 8:
     case 127:
       if (!line_.empty()) line_.pop_back();
       if (echo) Queue("\b \b");
       return;
-    default:
-      break;
+    default: break;
   }
   if (static_cast<unsigned char>(c) < 32) return;
   if (line_.size() < kMaxLine) line_ += c;

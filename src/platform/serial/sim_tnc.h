@@ -64,7 +64,7 @@ class SimTnc : public core::SerialPort {
   std::vector<Traffic> traffic_;
   double period_ = 0;
   size_t next_ = 0;
-  double round_start_ = -1;  // Elapsed() at which the current round began
+  double round_start_ = -1;     // Elapsed() at which the current round began
   std::deque<Traffic> echoes_;  // own packets heard back from a digipeater
   std::vector<std::string> sent_;
   std::vector<std::string> commands_;

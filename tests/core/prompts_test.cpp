@@ -1,4 +1,4 @@
-#include "stations/prompts.h"
+#include "core/prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/headless/headless.h"
 #include "support/test_program.h"
 
-namespace stations {
+namespace core {
 namespace {
 
 using core::PadTo;
@@ -55,7 +55,7 @@ TEST(Prompts, AnEmptyLineKeepsTheCallersDefault) {
   t.Type("\r");
   std::string answer = "OLD", prompt = "XMIT power in watts [10]";
   double number = 3;
-  PromptInput(t.program, answer, number, prompt);
+  core::PromptInput(t.program, answer, number, prompt);
   EXPECT_EQ(answer, "");
   EXPECT_EQ(number, 3);
   EXPECT_EQ(prompt, "");
@@ -71,7 +71,7 @@ TEST(Prompts, ALineGoesUpperCasedIntoTheAnswerWithItsValue) {
   t.Type("2.5 db\r");
   std::string answer, prompt = "Gain";
   double number = 7;
-  PromptInput(t.program, answer, number, prompt);
+  core::PromptInput(t.program, answer, number, prompt);
   EXPECT_EQ(answer, "2.5 DB");
   EXPECT_EQ(prompt, "2.5 db");
   EXPECT_EQ(number, 2.5);
@@ -83,7 +83,7 @@ TEST(Prompts, ALineGoesUpperCasedIntoTheAnswerWithItsValue) {
   EXPECT_EQ(RowText(during, 23, kWhiteInk).substr(0, 14), " Gain? 2.5 db_");
 
   t.Type("north\r");
-  PromptInput(t.program, answer, number, prompt);
+  core::PromptInput(t.program, answer, number, prompt);
   EXPECT_EQ(answer, "NORTH");
   EXPECT_EQ(number, 0);
 }
@@ -93,7 +93,7 @@ TEST(Prompts, AnXAnswerOnlyShowsThePrompt) {
   t.Type("a");
   std::string answer = "X", prompt = "Saving Config to \\CFIGQEL.VOR...";
   double number = 1;
-  PromptInput(t.program, answer, number, prompt);
+  core::PromptInput(t.program, answer, number, prompt);
   EXPECT_EQ(answer, "X");
   EXPECT_EQ(t.platform.keys.size(), 1u);  // nothing was read
   EXPECT_EQ(RowText(t.platform.Screen(), 23, kWhiteInk),
@@ -105,7 +105,7 @@ TEST(Prompts, AskKeyWithHAsksForAnyKey) {
   Peeking t;
   t.Type("a");
   std::string key;
-  AskKey(t.program, key, "H");
+  core::AskKey(t.program, key, "H");
   EXPECT_EQ(key, "A");
   EXPECT_EQ(t.program.core.MenuAnswer, "A");
   EXPECT_EQ(t.program.stations.LastKey, "A");
@@ -120,16 +120,16 @@ TEST(Prompts, WaitKeyGivesEmptyForEnterAndTimeOutAndKeepsScanCodes) {
   vorntest::TestProgram t;
   std::string key = "junk";
   t.Keys({"ENTER", "ALT-F"});
-  WaitKey(t.program(), key);
+  core::WaitKey(t.program(), key);
   EXPECT_EQ(key, "");
-  WaitKey(t.program(), key);
+  core::WaitKey(t.program(), key);
   EXPECT_EQ(key, core::ExtendedKey(core::LetterScanCode('F')));
   // An extended key whose scan code is a lower-case letter stays what it is.
   t->platform.PushKeys({core::ExtendedKey('h')});
-  WaitKey(t.program(), key);
+  core::WaitKey(t.program(), key);
   EXPECT_EQ(key, core::ExtendedKey('h'));
   t.Keys({"F1"});
-  WaitKey(t.program(), key);
+  core::WaitKey(t.program(), key);
   EXPECT_EQ(key, core::ExtendedKey(core::scan::kF1));
 
   // No key for 30 seconds: nothing, and what the second port's device sent meanwhile is gone.
@@ -138,7 +138,7 @@ TEST(Prompts, WaitKeyGivesEmptyForEnterAndTimeOutAndKeepsScanCodes) {
   gps->input = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
   double before = t->platform.Elapsed();
   key = "junk";
-  WaitKey(t.program(), key);
+  core::WaitKey(t.program(), key);
   EXPECT_EQ(key, "");
   EXPECT_EQ(t->stations.LastKey, "");
   EXPECT_GT(t->platform.Elapsed() - before, 30);
@@ -151,31 +151,31 @@ TEST(Prompts, MessageRowsPadOrCutTheirText) {
   auto& screen = t.screen();
   std::string sixty;
   for (int i = 0; i < 60; ++i) sixty += static_cast<char>('A' + i % 26);
-  ShowTopLine(t.program(), sixty, 10);
+  core::ShowTopLine(t.program(), sixty, 10);
   EXPECT_EQ(RowText(screen, 1, kWhiteInk).substr(11, 44), sixty.substr(0, 43) + " ");
   EXPECT_EQ(screen.PixelAt(85, 0), 10);
   EXPECT_EQ(screen.PixelAt(434, 5), 10);
 
-  ShowNotice(t.program(), "Paused - Sending CW and more", 14);
+  core::ShowNotice(t.program(), "Paused - Sending CW and more", 14);
   EXPECT_EQ(RowText(screen, 1, kWhiteInk).substr(60), "Paused - Sending CW ");
   EXPECT_EQ(screen.PixelAt(436, 5), 14);
   EXPECT_EQ(screen.PixelAt(639, 14), 14);
 
   // (The texts start with a blank: the frame's edge crosses the first cell.)
-  ShowHelpLine(t.program(), " help", 12);
+  core::ShowHelpLine(t.program(), " help", 12);
   EXPECT_EQ(RowText(screen, 24, kWhiteInk), PadTo(" help", 80));
   EXPECT_EQ(screen.PixelAt(100, 23 * 14), 12);
   std::string wide = " " + std::string(78, 'x') + " " + std::string(10, 'z');
-  ShowStatusLine(t.program(), wide, 9);
+  core::ShowStatusLine(t.program(), wide, 9);
   EXPECT_EQ(RowText(screen, 25, kWhiteInk), wide.substr(0, 80));
   EXPECT_EQ(screen.PixelAt(100, 24 * 14), 9);
 
   // A dozing screen takes only the status row.
   t->core.ScreenDozing = true;
-  ShowTopLine(t.program(), "top", 10);
-  ShowNotice(t.program(), "note", 10);
-  ShowHelpLine(t.program(), "other help", 12);
-  ShowStatusLine(t.program(), " status", 9);
+  core::ShowTopLine(t.program(), "top", 10);
+  core::ShowNotice(t.program(), "note", 10);
+  core::ShowHelpLine(t.program(), "other help", 12);
+  core::ShowStatusLine(t.program(), " status", 9);
   EXPECT_EQ(RowText(screen, 1, kWhiteInk).substr(60), "Paused - Sending CW ");
   EXPECT_EQ(RowText(screen, 24, kWhiteInk), PadTo(" help", 80));
   EXPECT_EQ(RowText(screen, 25, kWhiteInk), PadTo(" status", 80));
@@ -187,14 +187,18 @@ TEST(Prompts, PageRangeChoosesThePageAndShowsItsCounter) {
     int want_first, want_last;
     const char* counter;  // at row 5, column 70; "" when there is none
   } cases[] = {
-      {0, 40, 0, 16, "Pg 1 of 3"},   {16, 40, 16, 32, "Pg 2 of 3"}, {48, 40, 0, 16, "Pg 1 of 3"},
-      {-1, 40, 32, 40, "Pg 3 of 3"}, {0, 10, 0, 10, ""},           {-1, 16, 16, 16, ""},
+      {0, 40, 0, 16, "Pg 1 of 3"},
+      {16, 40, 16, 32, "Pg 2 of 3"},
+      {48, 40, 0, 16, "Pg 1 of 3"},
+      {-1, 40, 32, 40, "Pg 3 of 3"},
+      {0, 10, 0, 10, ""},
+      {-1, 16, 16, 16, ""},
       {17, 17, 17, 17, "Pg 2 of 2"},
   };
   for (const auto& c : cases) {
     vorntest::TestProgram t;
     int first = c.first, last = -7;
-    PageRange(t.program(), first, c.count, last);
+    core::PageRange(t.program(), first, c.count, last);
     EXPECT_EQ(first, c.want_first) << c.first << " of " << c.count;
     EXPECT_EQ(last, c.want_last) << c.first << " of " << c.count;
     EXPECT_EQ(core::RTrim(RowText(t.screen(), 5, kWhiteInk).substr(69)), c.counter);
@@ -203,9 +207,9 @@ TEST(Prompts, PageRangeChoosesThePageAndShowsItsCounter) {
   }
   vorntest::TestProgram tall;
   tall->core.ScreenRows = 43;
-  EXPECT_EQ(PageSize(tall.program()), 34);
+  EXPECT_EQ(core::PageSize(tall.program()), 34);
   int first = -1, last = 0;
-  PageRange(tall.program(), first, 40, last);
+  core::PageRange(tall.program(), first, 40, last);
   EXPECT_EQ(first, 34);
   EXPECT_EQ(last, 40);
 }
@@ -214,7 +218,7 @@ TEST(Prompts, ThePageFrameAndTheListFooter) {
   vorntest::TestProgram t;
   auto& screen = t.screen();
   screen.FillBox(0, 100, 639, 120, 4);
-  ShowPage(t.program(), "POS", 9, 1);
+  core::ShowPage(t.program(), "POS", 9, 1);
   EXPECT_EQ(t->core.CurPage, "POS");
   EXPECT_EQ(screen.PixelAt(300, 110), 0);
   EXPECT_EQ(screen.PixelAt(0, 0), 9);
@@ -225,16 +229,16 @@ TEST(Prompts, ThePageFrameAndTheListFooter) {
   EXPECT_EQ(t->core.CursorRow, 2);
   EXPECT_EQ(t->core.CursorCol, 3);
 
-  ListFooter(t.program(), 0);
+  core::ListFooter(t.program(), 0);
   EXPECT_EQ(RowText(screen, 24, kWhiteInk), std::string(80, ' '));
   EXPECT_EQ(RowText(screen, 25, kWhiteInk),
             " DISPLAYS: A,B,D,H,L,P,V,@T,F1-H  | MENUS: Cntrls File Input Map Ops WX @Setup  ");
   EXPECT_EQ(screen.PixelAt(200, 24 * 14), 12);
-  ListFooter(t.program(), 11);
+  core::ListFooter(t.program(), 11);
   EXPECT_EQ(RowText(screen, 24, kWhiteInk),
             PadTo(" Move cursor down and hit ENTER for more options. ", 80));
   EXPECT_EQ(screen.PixelAt(200, 23 * 14), 11);
 }
 
 }  // namespace
-}  // namespace stations
+}  // namespace core

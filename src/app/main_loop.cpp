@@ -1,14 +1,17 @@
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
+#include "app/keys.h"
 #include "config/config_file.h"
+#include "core/clock_stamps.h"
 #include "core/console.h"
 #include "core/errors.h"
-#include "core/keys.h"
+#include "core/morse.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/sound.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -17,14 +20,15 @@
 #include "maps/controls.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
-#include "radio/morse.h"
 #include "radio/scheduler.h"
 #include "radio/tnc.h"
 #include "stations/backup.h"
 #include "stations/pages.h"
-#include "stations/prompts.h"
 
-namespace core {
+namespace app {
+
+// The application stands on the kernel and reads its names unqualified.
+using namespace core;
 
 namespace {
 
@@ -93,16 +97,6 @@ void MakeCursorMark(Program& p) {
   screen.FillBox(cx - 4, cy - 3, cx + 4, cy + 3, 0);
 }
 
-bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int month, int year) {
-  switch (month) {
-    case 2: return LeapYear(year) ? 29 : 28;
-    case 4: case 6: case 9: case 11: return 30;
-    default: return 31;
-  }
-}
-
 bool GpsConfigured(const Program& p) {
   return IsOn(p.radio.GpsOnPort2) || p.config.GpsPortMode != 0 || p.config.HspGps != 0;
 }
@@ -150,6 +144,7 @@ int Run(Program& p) {
 void StartUp(Program& p) {
   auto& s = p.core;
   auto& platform = p.platform;
+  s.RunHousekeeping = Housekeeping;
   s.DestVersion = "R30";
   SizeTables(p);
   ClearScreen(p);
@@ -198,7 +193,8 @@ void StartUp(Program& p) {
 void MainLoop(Program& p) { RunLoop(p, MainLoopPass); }
 
 void RunLoop(Program& p, const std::function<void(Program&)>& pass) {
-  for (;;) Guarded(p, [&] {
+  for (;;)
+    Guarded(p, [&] {
       for (;;) pass(p);
     });
 }
@@ -248,8 +244,7 @@ void Housekeeping(Program& p) {
   ClockStamps(p);
   platform.Reseed(static_cast<unsigned>(now * 1000) + 1);
 
-  if (s.NetMinimizedTime != 0 &&
-      Apart(now, s.NetMinimizedTime, kNetMinimized_s + s.CurStation)) {
+  if (s.NetMinimizedTime != 0 && Apart(now, s.NetMinimizedTime, kNetMinimized_s + s.CurStation)) {
     s.NetMinimizedTime = 0;
     s.XmtEnabled = kOn;
   }
@@ -288,7 +283,7 @@ void Housekeeping(Program& p) {
       std::string packet = std::move(s.DelayedPacket);
       s.DelayedPacket.clear();
       s.DelayedAge = 0;
-      radio::SendToTnc(p, packet);
+      radio::SendToTnc(p, radio::SendKind::kOnce, packet);
     }
   }
   if (s.StatusListChanged) {
@@ -303,38 +298,6 @@ void Housekeeping(Program& p) {
     s.FadeMinutes = 120;
     s.FadeSetTime = -1;
   }
-}
-
-void ClockStamps(Program& p) {
-  auto& s = p.core;
-  std::string date = p.platform.DateText();  // MM-DD-YYYY
-  std::string time = p.platform.TimeText();  // HH:MM:SS
-  int month = static_cast<int>(Val(Mid(date, 1, 2)));
-  int day = static_cast<int>(Val(Mid(date, 4, 2)));
-  int year = static_cast<int>(Val(Mid(date, 7, 4)));
-  int hour = static_cast<int>(Val(Mid(time, 1, 2)));
-  std::string minute = TwoDigits(static_cast<int>(Val(Mid(time, 4, 2))));
-  s.LocalStamp = TwoDigits(day) + TwoDigits(hour) + minute;
-  if (!IsOn(p.config.ClockIsZulu)) {
-    hour -= p.config.TimeZone;
-    while (hour < 0) {
-      hour += 24;
-      if (--day < 1) {
-        month = month == 1 ? 12 : month - 1;
-        if (month == 12) year -= 1;
-        day = DaysInMonth(month, year);
-      }
-    }
-    while (hour >= 24) {
-      hour -= 24;
-      if (++day > DaysInMonth(month, year)) {
-        day = 1;
-        month = month == 12 ? 1 : month + 1;
-        if (month == 1) year += 1;
-      }
-    }
-  }
-  s.ZuluStamp = TwoDigits(day) + TwoDigits(hour) + minute + "z";
 }
 
 void KeyHandlerTail(Program& p) {
@@ -356,14 +319,14 @@ void KeyHandlerTail(Program& p) {
       Locate(p, 14, 1);
       Print(p, "NET MINIMIZED!  Overide with C-X)");
     }
-    radio::SendMorse(p, "B");
+    core::SendMorse(p, "B");
   }
 }
 
 void Quit(Program& p) {
   auto& s = p.core;
   std::string key;
-  stations::AskKey(p, key, "Quit with changes, eXit and save, ESC with no saves, any key to resume");
+  core::AskKey(p, key, "Quit with changes, eXit and save, ESC with no saves, any key to resume");
   if (key == "\x1b") throw ProgramExit{0};
   if (key != "Q" && key != "X") return;
   s.Key = key;
@@ -375,4 +338,4 @@ void Quit(Program& p) {
   throw ProgramExit{0};
 }
 
-}  // namespace core
+}  // namespace app

@@ -3,9 +3,9 @@
 
 struct Program;
 
-namespace core {
+namespace maps {
 
 // Redraws the menu lines over the map (after the labels).
 void ShowMenuLines(Program& p);
 
-}  // namespace core
+}  // namespace maps

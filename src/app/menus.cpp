@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "app/keys.h"
 #include "core/console.h"
-#include "core/keys.h"
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "display/plot.h"
@@ -14,10 +15,12 @@
 #include "stations/backup.h"
 #include "stations/lists.h"
 #include "stations/pages.h"
-#include "stations/prompts.h"
 #include "stations/replay.h"
 
-namespace core {
+namespace app {
+
+// The application stands on the kernel and reads its names unqualified.
+using namespace core;
 
 namespace {
 
@@ -25,7 +28,7 @@ using stations::NotAvailableYet;
 
 std::string AskMenu(Program& p, const std::string& text) {
   std::string key;
-  stations::AskKey(p, key, text);
+  core::AskKey(p, key, text);
   return key;
 }
 
@@ -33,7 +36,7 @@ std::string AskMenu(Program& p, const std::string& text) {
 bool AskLine(Program& p, const std::string& text, std::string& answer, double& number) {
   std::string prompt = text;
   answer.clear();
-  stations::PromptInput(p, answer, number, prompt);
+  core::PromptInput(p, answer, number, prompt);
   return !answer.empty();
 }
 
@@ -144,7 +147,7 @@ void OperationsMenu(Program& p) {
   } else if (key == "F") {
     NotAvailableYet(p, "Finding a station (OPERATIONS Find)");
   } else if (key == "P" || key == "Q") {
-    stations::ShowHelpLine(p, "Ping and Query moved to XMT Key menu", 14);
+    core::ShowHelpLine(p, "Ping and Query moved to XMT Key menu", 14);
   } else if (key == "R") {
     stations::ReplayTrackMemory(p);
   } else {
@@ -167,8 +170,8 @@ void DosShell(Program& p) {
   stations::RedrawPage(p);
   radio::ScheduleTick(p);
   if (!ran)
-    stations::ShowHelpLine(
+    core::ShowHelpLine(
         p, " No command shell can be started here: run vorn from a terminal to use DOS.", 12);
 }
 
-}  // namespace core
+}  // namespace app

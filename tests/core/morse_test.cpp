@@ -1,4 +1,4 @@
-#include "radio/morse.h"
+#include "core/morse.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "core/text.h"
 #include "support/test_program.h"
 
-namespace radio {
+namespace core {
 namespace {
 
 using vorntest::kWhiteInk;
@@ -38,7 +38,7 @@ TEST(Morse, OkAtTheDefaultSpeed) {
   vorntest::TestProgram t;
   ASSERT_EQ(t->config.CwSpeed, 20);
   double before = t->platform.Elapsed();
-  SendMorse(t.program(), "ok");
+  core::SendMorse(t.program(), "ok");
   const auto& log = t.platform().ToneLog();
   EXPECT_EQ(Pattern(log, 0.75), "-_-_-_=-_._-_=");
   ASSERT_FALSE(log.empty());
@@ -52,36 +52,41 @@ TEST(Morse, OkAtTheDefaultSpeed) {
 
 TEST(Morse, CharactersWithoutACodeAreSkippedAndBlanksAreWordSpaces) {
   vorntest::TestProgram t;
-  SendMorse(t.program(), "@Z.");
-  EXPECT_EQ(Pattern(t.platform().ToneLog(), 0.75), "-_-_._._=" "._-_._-_._-_=");
+  core::SendMorse(t.program(), "@Z.");
+  EXPECT_EQ(Pattern(t.platform().ToneLog(), 0.75),
+            "-_-_._._="
+            "._-_._-_._-_=");
   t.platform().ClearToneLog();
-  SendMorse(t.program(), "E E");
-  EXPECT_EQ(Pattern(t.platform().ToneLog(), 0.75), "._=" "=_=_=_=" "._=");
+  core::SendMorse(t.program(), "E E");
+  EXPECT_EQ(Pattern(t.platform().ToneLog(), 0.75),
+            "._="
+            "=_=_=_="
+            "._=");
 }
 
 TEST(Morse, ASlowSpeedIsRaisedToFiveAndKept) {
   vorntest::TestProgram t;
   t->config.CwSpeed = 3;
-  SendMorse(t.program(), "E");
+  core::SendMorse(t.program(), "E");
   EXPECT_EQ(t->config.CwSpeed, 5);
   EXPECT_EQ(Pattern(t.platform().ToneLog(), 3.0), "._=");
 }
 
 TEST(Morse, LongTextsShowTheNoticeFirst) {
   vorntest::TestProgram t;
-  SendMorse(t.program(), "QRV");
+  core::SendMorse(t.program(), "QRV");
   EXPECT_EQ(core::RTrim(RowText(t.screen(), 1, kWhiteInk)), "");
-  SendMorse(t.program(), "CQ CQ");
+  core::SendMorse(t.program(), "CQ CQ");
   EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(60), "Paused - Sending CW ");
 }
 
 TEST(Morse, QuietOrDozingSendsNothing) {
   vorntest::TestProgram t;
   t->config.QuietBeeps = core::kOn;
-  SendMorse(t.program(), "CQ CQ");
+  core::SendMorse(t.program(), "CQ CQ");
   t->config.QuietBeeps = core::kOff;
   t->core.ScreenDozing = true;
-  SendMorse(t.program(), "N");
+  core::SendMorse(t.program(), "N");
   EXPECT_TRUE(t.platform().ToneLog().empty());
   EXPECT_EQ(core::RTrim(RowText(t.screen(), 1, kWhiteInk)), "");
 }
@@ -92,13 +97,8 @@ TEST(AlertSound, LevelsAndQuietBeeps) {
     bool quiet;
     std::vector<std::pair<double, double>> tones;  // hz, ticks
   } cases[] = {
-      {1, false, {{700, 1}}},
-      {2, false, {{700, 1}}},
-      {13, false, {{3000, 1}}},
-      {3, false, {}},
-      {1, true, {{700, 0.3}}},
-      {2, true, {}},
-      {14, true, {}},
+      {1, false, {{700, 1}}},  {2, false, {{700, 1}}}, {13, false, {{3000, 1}}}, {3, false, {}},
+      {1, true, {{700, 0.3}}}, {2, true, {}},          {14, true, {}},
   };
   for (const auto& c : cases) {
     vorntest::TestProgram t;
@@ -125,4 +125,4 @@ TEST(AlertSound, LevelsAndQuietBeeps) {
 }
 
 }  // namespace
-}  // namespace radio
+}  // namespace core

@@ -7,7 +7,7 @@
 
 struct Program;
 
-namespace core {
+namespace app {
 
 // Runs the program: start-up, then the main loop until the operator quits. Returns the exit
 // code.
@@ -25,7 +25,6 @@ void RunLoop(Program& p, const std::function<void(Program&)>& pass);
 // One pass of the main loop (tests drive the loop pass by pass).
 void MainLoopPass(Program& p);
 void Housekeeping(Program& p);
-void ClockStamps(Program& p);
 // What follows every handled key.
 void KeyHandlerTail(Program& p);
 // The quit command: asks, restores the TNC, saves, ends (throws ProgramExit), or returns when
@@ -35,4 +34,4 @@ void Quit(Program& p);
 // Longest time one pass gives away while idle, so keys and serial bytes are taken promptly.
 constexpr double kIdle_s = 0.05;
 
-}  // namespace core
+}  // namespace app

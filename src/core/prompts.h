@@ -7,7 +7,7 @@
 
 struct Program;
 
-namespace stations {
+namespace core {
 
 // The command line under the map and the list pages.
 inline constexpr const char* kCommandLine =
@@ -35,4 +35,4 @@ void ShowPage(Program& p, const std::string& code, int outer_colour, int inner_c
 void PageRange(Program& p, int& first, int count, int& last);
 void ListFooter(Program& p, int colour);
 
-}  // namespace stations
+}  // namespace core

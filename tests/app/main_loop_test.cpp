@@ -1,4 +1,4 @@
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,16 @@
 #include <fstream>
 #include <string>
 
+#include "core/clock_stamps.h"
 #include "core/errors.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "support/test_program.h"
 
-namespace core {
+namespace app {
 namespace {
+
+using namespace core;
 
 using vorntest::kWhiteInk;
 using vorntest::RowText;
@@ -286,7 +289,7 @@ TEST(ClockStamps, LocalClockOffsetWithTheDayWrap) {
     TestProgram t(true, c.at);
     t->config.TimeZone = c.zone;
     t->config.ClockIsZulu = c.zulu_clock ? kOn : kOff;
-    ClockStamps(t.program());
+    core::ClockStamps(t.program());
     EXPECT_EQ(t->core.LocalStamp, c.local) << c.zulu;
     EXPECT_EQ(t->core.ZuluStamp, c.zulu) << c.local;
   }
@@ -352,7 +355,8 @@ TEST(Quit, XSavesTheStandardBackupAndQAsksForAName) {
     // The answer to the quit prompt; after "Q" the answer to the backup's name.
     std::vector<std::string> keys;
     const char* backup;
-  } cases[] = {{{"x"}, "BACKUP.BK"}, {{"Q", "ENTER"}, "BACKUP.BK"}, {{"q", "M", "Y", "ENTER"}, "MY.BK"}};
+  } cases[] = {
+      {{"x"}, "BACKUP.BK"}, {{"Q", "ENTER"}, "BACKUP.BK"}, {{"q", "M", "Y", "ENTER"}, "MY.BK"}};
   for (const auto& c : cases) {
     TestProgram t;
     EndOnUnexpectedKeys(t);
@@ -382,4 +386,4 @@ TEST(Quit, AMissingRestoreFileIsSaidAndQuittingGoesOn) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace app

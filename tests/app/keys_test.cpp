@@ -1,17 +1,19 @@
-#include "core/keys.h"
+#include "app/keys.h"
 
 #include <gtest/gtest.h>
 
 #include "core/platform.h"
+#include "core/prompts.h"
 #include "core/text.h"
 #include "maps/maplist.h"
 #include "platform/script.h"
 #include "stations/pages.h"
-#include "stations/prompts.h"
 #include "support/test_program.h"
 
-namespace core {
+namespace app {
 namespace {
+
+using namespace core;
 
 std::string Rec(const std::string& call, const std::string& flag_kind,
                 const std::string& comment = "") {
@@ -200,7 +202,7 @@ TEST_F(KeysTest, F7TogglesTheRowsWhereFortyThreeExist) {
   Press("F7");
   EXPECT_EQ(s.ScreenRows, 43);
   EXPECT_EQ(s.RowHeight, 8);
-  EXPECT_EQ(stations::PageSize(tp.program()), 34);
+  EXPECT_EQ(core::PageSize(tp.program()), 34);
   // The page is laid out again: the footer is on the new bottom row.
   EXPECT_EQ(tp.RowText(43, {.frame_colour = 12}).substr(0, 34),
             " DISPLAYS: A,B,D,H,L,P,V,@T,F1-H  ");
@@ -344,4 +346,4 @@ TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace app

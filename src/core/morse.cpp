@@ -1,22 +1,22 @@
-#include "radio/morse.h"
+#include "core/morse.h"
 
 #include <cctype>
 
 #include "core/program.h"
+#include "core/prompts.h"
 #include "core/sound.h"
-#include "stations/prompts.h"
 
-namespace radio {
+namespace core {
 
 namespace {
 constexpr double kToneHz = 800;
 }
 
 std::string MorseCode(char c) {
-  static const char* const kLetters[26] = {
-      ".-",   "-...", "-.-.", "-..",  ".",   "..-.", "--.",  "....", "..",
-      ".---", "-.-",  ".-..", "--",   "-.",  "---",  ".--.", "--.-", ".-.",
-      "...",  "-",    "..-",  "...-", ".--", "-..-", "-.--", "--.."};
+  static const char* const kLetters[26] = {".-",   "-...", "-.-.", "-..",  ".",    "..-.", "--.",
+                                           "....", "..",   ".---", "-.-",  ".-..", "--",   "-.",
+                                           "---",  ".--.", "--.-", ".-.",  "...",  "-",    "..-",
+                                           "...-", ".--",  "-..-", "-.--", "--.."};
   static const char* const kDigits[10] = {"-----", ".----", "..---", "...--", "....-",
                                           ".....", "-....", "--...", "---..", "----."};
   auto u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -34,7 +34,7 @@ std::string MorseCode(char c) {
 
 void SendMorse(Program& p, std::string_view text) {
   if (core::IsOn(p.config.QuietBeeps) || p.core.ScreenDozing) return;
-  if (text.size() > 3) stations::ShowNotice(p, "Paused - Sending CW", 14);
+  if (text.size() > 3) core::ShowNotice(p, "Paused - Sending CW", 14);
   if (p.config.CwSpeed < 5) p.config.CwSpeed = 5;
   const double d = 15.0 / p.config.CwSpeed;
   double total = 0;
@@ -60,4 +60,4 @@ void SendMorse(Program& p, std::string_view text) {
   p.platform.Pause(total / core::kTicksPerSecond);
 }
 
-}  // namespace radio
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "stations/prompts.h"
+#include "core/prompts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "core/text.h"
 #include "radio/tnc.h"
 
-namespace stations {
+namespace core {
 
 namespace {
 
@@ -53,8 +53,7 @@ void WaitKey(Program& p, std::string& key) {
   const double start = platform.Elapsed();
   for (;;) {
     key = platform.ReadKey();
-    if (!key.empty() || platform.CloseRequested() || platform.Elapsed() - start > kKeyWait_s)
-      break;
+    if (!key.empty() || platform.CloseRequested() || platform.Elapsed() - start > kKeyWait_s) break;
     // A device on the second port keeps talking; what it says while we wait is not wanted.
     if (core::SerialPort* port = radio::Port2(p)) {
       int waiting = port->BytesWaiting();
@@ -136,4 +135,4 @@ void ListFooter(Program& p, int colour) {
   ShowStatusLine(p, kCommandLine, 12);
 }
 
-}  // namespace stations
+}  // namespace core

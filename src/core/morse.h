@@ -6,11 +6,11 @@
 
 struct Program;
 
-namespace radio {
+namespace core {
 
 // The code of one character as dots and dashes; "" when it has none.
 std::string MorseCode(char c);
 // Sounds the text and returns when it has been sent.
 void SendMorse(Program& p, std::string_view text);
 
-}  // namespace radio
+}  // namespace core

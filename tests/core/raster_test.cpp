@@ -1,12 +1,13 @@
 // The canvas, pixel by pixel on small cases: '.' is colour 0, a hex digit any other colour.
 
+#include "core/raster.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "core/font.h"
-#include "core/raster.h"
 
 namespace {
 

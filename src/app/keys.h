@@ -6,7 +6,7 @@
 
 struct Program;
 
-namespace core {
+namespace app {
 
 // Handles the queued key, else the key the main loop read (p.core.Key), if any.
 void HandleKey(Program& p);
@@ -22,8 +22,5 @@ void OperationsMenu(Program& p);
 void DosShell(Program& p);
 // F7: 25 rows or as many as the display offers.
 void ToggleTextRows(Program& p);
-// F10: blanks the screen; the wake keys restore it.
-void StartDozing(Program& p);
-void StopDozing(Program& p);
 
-}  // namespace core
+}  // namespace app
