@@ -23,4 +23,14 @@ void SendToTnc(Program& p, SendKind kind, const std::string& text);
 void BackOff(Program& p, double& interval, double factor, double cap_multiplier, bool capped,
              double& due);
 
+// The decisions behind BackOff, apart from the clock and the random draw.
+// Hops of a digipeater path: one for an empty path or a single digipeater, one more for each
+// comma before the first "/".
+int HopCount(const std::string& path);
+// The ceiling of every interval: 600 s, or 450 s a hop beyond one hop, never above max_interval.
+double IntervalCeiling(int hops, double max_interval);
+// The grown interval for a random draw r in [0, 1).
+double GrownInterval(double interval, double factor, double cap_multiplier, bool capped,
+                     double ceiling, double r);
+
 }  // namespace radio
