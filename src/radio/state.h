@@ -51,6 +51,7 @@ struct State {
   // --- beacon due times (the transmit schedule sends what has come due) -------------------
   // Answers to other stations' queries move these forward.
   double NextPositionTime = 0;
+  double PositionInterval = 30;  // seconds; a new own position starts it again small
   double NextStatusTime = 0;
 };
 
