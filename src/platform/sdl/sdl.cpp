@@ -63,6 +63,8 @@ class SdlPlatform : public core::Platform {
   double Elapsed() override { return clock_.Elapsed(); }
   std::string DateText() override { return platform::DateText(clock_.Now()); }
   std::string TimeText() override { return platform::TimeText(clock_.Now()); }
+  std::string UtcDateText() override { return platform::DateText(clock_.UtcNow()); }
+  std::string UtcTimeText() override { return platform::TimeText(clock_.UtcNow()); }
   void SetTimeOfDay(int hour, int minute, int second) override {
     clock_.SetTimeOfDay(hour, minute, second);
   }
