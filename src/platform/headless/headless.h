@@ -31,6 +31,7 @@ class HeadlessPlatform : public core::Platform {
   void SetTimeOfDay(int hour, int minute, int second) override;
   void Pause(double seconds) override { clock_->Pause(seconds); }
   void Idle(double max_seconds) override;
+  bool CloseRequested() override;
 
   Clock& GetClock() { return *clock_; }
   bool ManualTime() const { return manual_; }
