@@ -112,7 +112,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     } else if (IsDosSwitch(arg)) {
       options.command_line += (options.command_line.empty() ? "" : " ") + arg;
     } else {
-      error = "unknown argument " + arg;
+      error = (arg.rfind("-", 0) == 0 ? "unknown option " : "unknown argument ") + arg;
       return false;
     }
   }

@@ -106,7 +106,7 @@ TEST_F(Citizen, CommandLineHelpVersionAndErrors) {
       {{"--help"}, 0, "usage: vorn", ""},
       {{"--version"}, 0, "vorn ", ""},
       {{"--data", data_.string(), "/home/me/x"}, 2, "", "unknown argument /home/me/x"},
-      {{"--frobnicate"}, 2, "", "unknown argument --frobnicate"},
+      {{"--frobnicate"}, 2, "", "unknown option --frobnicate"},
       {{"--headless=yes"}, 2, "", "--headless takes no value"},
       {{"--data"}, 2, "", "--data needs a value"},
       {{"--data=" + (work_ / "nothere").string(), "--headless"},
