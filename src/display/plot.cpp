@@ -232,7 +232,7 @@ bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
   }
 
   // 13. DF bearing lines.
-  if (symbol == "\\\\") objects::DrawDfLine(p, record, ext, lat, lon);
+  if (code == '\\') objects::DrawDfLine(p, record, ext, lat, lon);
 
   // 14-15. Labels: a signpost shows its value, centred; an indoor digipeater none.
   int label_x = d.SymbolX;

@@ -200,7 +200,7 @@ void ChangeOwnRecord(Program& p, Change change) {
   s.CurStation = 0;
   s.CurRecord = core::PadTo(s.Stations[0], core::kRecordWidth);
   change(s.CurRecord);
-  display::StoreAndPlot(p);
+  display::StoreAndPlot(p, s.CurStation, s.CurRecord);
   maps::ShowCursor(p);
 }
 

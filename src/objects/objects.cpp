@@ -89,13 +89,18 @@ void EnterLatLon(Program& p, std::string& text) {
     SetMid(text, 7, " ");
     SetMid(text, 17, " ");
   }
+  // The two halves are asked apart; the table character between them stays.
+  std::string latitude = Left(text, 8), table = Mid(text, 9, 1), longitude = Mid(text, 10);
   for (int ask = 0; ask < kMaxAsks; ++ask) {
-    std::string latitude = Line(p, "Latitude [" + Left(text, 8) + "]");
-    if (!latitude.empty()) text = latitude + Mid(text, 9);
-    std::string longitude = Line(p, "Longitude [" + Mid(text, 10) + "]");
-    if (!longitude.empty()) text = Left(text, 9) + longitude;
-    char last = text.empty() ? ' ' : text.back();
-    if ((last == 'E' || last == 'W') && text.size() == 18 && text[9] < '2') return;
+    std::string answer = Line(p, "Latitude [" + latitude + "]");
+    if (!answer.empty()) latitude = answer;
+    answer = Line(p, "Longitude [" + longitude + "]");
+    if (!answer.empty()) longitude = answer;
+    text = latitude + table + longitude;
+    char north = latitude.empty() ? ' ' : latitude.back(), west = longitude.back();
+    if ((north == 'N' || north == 'S') && (west == 'E' || west == 'W') && text.size() == 18 &&
+        text[9] < '2')
+      return;
     Show(p, "BAD FORMAT! Include leading zeros... and N/S or E/W\a");
     core::AlertSound(p, 2);
   }
@@ -246,7 +251,7 @@ void CommitObject(Program& p, const std::string& key) {
   } else if (slot > 0) {
     SetMid(s.CurRecord, rec::kKind, "+");
   }
-  display::StoreAndPlot(p);
+  display::StoreAndPlot(p, s.CurStation, s.CurRecord);
   s.StationTxCount[at] = 5;
   s.StationNextTx[at] = static_cast<float>(p.platform.Seconds());
   if (slot == 0) {
@@ -296,7 +301,7 @@ void QuickObject(Program& p, char kind) {
   record = PadTo(record, core::kRecordWidth);
   SetMid(record, 42, "000");
   s.CurRecord = record;
-  display::StoreAndPlot(p);
+  display::StoreAndPlot(p, s.CurStation, s.CurRecord);
 }
 
 void UplinkToggle(Program& p, int slot) {
