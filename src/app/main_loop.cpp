@@ -16,6 +16,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/report_rows.h"
+#include "devices/ports.h"
 #include "display/plot.h"
 #include "maps/controls.h"
 #include "maps/draw.h"
@@ -209,6 +210,7 @@ void MainLoopPass(Program& p) {
   if (s.GpsPendingSlot >= 0 && s.GpsPendingTime != 0 &&
       SinceOnClock(platform.Seconds(), s.GpsPendingTime) > kGpsCompanion_s)
     CompletePendingFix(p);
+  devices::DevicesTick(p);
   if (radio::TncBytesWaiting(p) > 5) radio::PollTnc(p);
 
   s.Key.clear();

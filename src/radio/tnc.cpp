@@ -90,7 +90,7 @@ void PollTnc(Program& p) {
   for (int taken = 0; taken < kMaxLinesPerPoll; ++taken) {
     // Lines already complete in the buffer are taken too, not left for the next packet.
     if (TncBytesWaiting(p) <= 0 && r.TncBuffer.find('\r') == std::string::npos) break;
-    if (p.config.WxOnPort2 != 0) {
+    if (p.config.WxOnPort2 != 0 && p.devices.WxReading == devices::State::WxPhase::Idle) {
       // The weather station is read on its own; what waits here is stale.
       if (auto* port2 = Port2(p)) port2->Read(port2->BytesWaiting());
     }
