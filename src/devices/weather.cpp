@@ -230,11 +230,10 @@ std::string ParseWxStation(Program& p, bool raw, const std::string& data, int ra
 }
 
 void RawWxPacket(Program& p, const std::string& src_call, const std::string& line, int data_start,
-                 int info_length, int& accept) {
+                 int info_length) {
   auto& s = p.core;
   s.WhereAmI = "rawuii";
   s.PacketTrace = "WX:";
-  accept = 0;
   std::string data = Mid(line, data_start);
   std::string text = ParseWxStation(p, true, data, 0, info_length);
   core::FindStation(p, src_call);

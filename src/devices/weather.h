@@ -15,9 +15,9 @@ int Word16(const std::string& text, int position);
 // n characters from position as upper-case hexadecimal; any other character counts as 0.
 int HexField(const std::string& text, int position, int n);
 
-// A raw weather-station line; data starts at column data_start. Clears accept (decoding ends).
+// A raw weather-station line; data starts at column data_start. Decoding ends with it.
 void RawWxPacket(Program& p, const std::string& src_call, const std::string& line, int data_start,
-                 int info_length, int& accept);
+                 int info_length);
 // "_" + time stamp + weather fields from a station we know; colon: the header's ":".
 void PositionlessWx(Program& p, const std::string& line, int colon);
 // The common decoder of weather-station records: raw (with a non-zero info_length) for a
