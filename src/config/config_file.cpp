@@ -326,14 +326,20 @@ void AskTnc(Program& p) {
 
 void AskClock(Program& p) {
   auto& c = p.config;
-  c.TimeZone = -5;
-  c.ClockIsZulu = 0;
+  // Enter takes what the system's clock says: its zone, and Zulu when that zone is UTC.
+  int system_zone = core::SystemUtcOffsetHours(p);
+  c.TimeZone = system_zone;
+  c.ClockIsZulu = system_zone == 0 ? kOn : kOff;
   std::string answer;
-  Ask(p, "PC clock in (Z)ulu or (L)ocal? [L]", answer);
+  Ask(p,
+      system_zone == 0 ? "PC clock in (Z)ulu or (L)ocal? [Z]"
+                       : "PC clock in (Z)ulu or (L)ocal? [L]",
+      answer);
   if (core::Left(answer, 1) == "Z") c.ClockIsZulu = kOn;
+  if (core::Left(answer, 1) == "L") c.ClockIsZulu = kOff;
   double zone = 0;
   Ask(p, "Time Zone (-5 if EST, -8 if PST etc)", answer, zone);
-  if (zone > -12 && zone < 12) c.TimeZone = ToInt(zone);
+  if (!answer.empty() && zone > -12 && zone < 12) c.TimeZone = ToInt(zone);
 }
 
 void AskWeatherStation(Program& p) {
@@ -509,6 +515,12 @@ bool LoadConfig(Program& p) {
   return true;
 }
 
+void WriteConfig(Program& p) {
+  p.core.LastError = 0;
+  core::FileOk(p, p.platform.Disk().WriteLines(p.config.ConfigName, ConfigLines(p)),
+               p.config.ConfigName);
+}
+
 void SaveConfig(Program& p) {
   auto& c = p.config;
   auto& core = p.core;
@@ -538,8 +550,7 @@ void SaveConfig(Program& p) {
   c.ConfigName = base + c.ConfigExt;
 
   ShowOnly(p, "Saving Config to " + c.ConfigName + "...");
-  core.LastError = 0;
-  core::FileOk(p, p.platform.Disk().WriteLines(c.ConfigName, ConfigLines(p)), c.ConfigName);
+  WriteConfig(p);
   p.maps.SavedViews[0] = maps::SavedView{p.maps.ViewLat, p.maps.ViewLon, p.maps.ViewRange};
   core::ShowStatusLine(p, "", 0);
   ShowSettingsLine(p);
@@ -573,6 +584,8 @@ void FirstRunSetup(Program& p) {
   p.maps.ViewLat = 0, p.maps.ViewLon = 0, p.maps.ViewRange = 8192;
   p.maps.QthHintPending = true;
   c.ConfigMissing = false;
+  // The answers are kept, so the next start with this configuration does not ask again.
+  WriteConfig(p);
 }
 
 }  // namespace config

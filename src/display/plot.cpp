@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/clock_stamps.h"
 #include "core/console.h"
 #include "core/program.h"
 #include "core/prompts.h"
@@ -44,17 +45,6 @@ char At(const std::string& record, int column) {
 }
 
 bool IsWeather(char code) { return code == '_' || code == 'W'; }
-
-int DaysInMonth(int month, int year) {
-  switch (month) {
-    case 2: return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11: return 30;
-    default: return 31;
-  }
-}
 
 // The radius in miles of the circle that stands for a coarse position, 0 for a symbol.
 double AmbiguityMiles(const std::string& record, double view_range) {
@@ -325,7 +315,7 @@ double StampAgeMinutes(Program& p, std::string_view record) {
     int month = static_cast<int>(core::Val(Mid(date, 1, 2)));
     int year = static_cast<int>(core::Val(Mid(date, 7, 4)));
     month = month <= 1 ? 12 : month - 1;
-    age += DaysInMonth(month, year) * 1440.0;
+    age += core::DaysInMonth(month, year) * 1440.0;
   }
   return age < 0 ? 0 : age;
 }
