@@ -89,8 +89,8 @@ TEST(StartUp, SetsTheTablesAndTimersForTheLoop) {
   auto& s = t->core;
   EXPECT_EQ(s.DestVersion, "R30");
   EXPECT_EQ(s.StationCount, 0);
-  EXPECT_EQ(s.AlarmStation, -1);
-  EXPECT_EQ(s.HookedStation, -1);
+  EXPECT_EQ(s.AlarmStation, core::kNoSlot);
+  EXPECT_EQ(s.HookedStation, core::kNoSlot);
   EXPECT_TRUE(s.MapNeedsRedraw);
   EXPECT_EQ(s.LocalStamp, "220915");
   EXPECT_DOUBLE_EQ(s.LastKeyTime, t->platform.Seconds());
@@ -205,7 +205,7 @@ TEST(Housekeeping, AnAlarmStationSoundsAndIsShownOnce) {
   Housekeeping(t.program());
   EXPECT_EQ(alarm_tones(), 8);  // the alarm sounds on every round
   EXPECT_EQ(s.CurStation, 1);   // but the same alarm station is not brought up again
-  s.AlarmStation = -1;
+  s.AlarmStation = core::kNoSlot;
   Housekeeping(t.program());
   EXPECT_EQ(alarm_tones(), 0);
 }
@@ -231,7 +231,7 @@ TEST(Housekeeping, LongIdleTimeClearsTheAlarmAndStaleGpsSentences) {
   t->devices.GpsInProgress = true;
   Housekeeping(t.program());
   EXPECT_TRUE(t->devices.GpsInProgress);
-  EXPECT_EQ(s.AlarmStation, -1);
+  EXPECT_EQ(s.AlarmStation, core::kNoSlot);
   EXPECT_DOUBLE_EQ(s.LastKeyTime, t->platform.Seconds());
   Advance(t, 2);
   Housekeeping(t.program());
@@ -262,7 +262,7 @@ TEST(MainLoop, APendingGpsFixIsPlottedAfterItsWait) {
   EXPECT_TRUE(t->devices.GpsInProgress);
   Advance(t, 0.4);
   MainLoopPass(t.program());
-  EXPECT_EQ(s.GpsPendingSlot, -1);
+  EXPECT_EQ(s.GpsPendingSlot, core::kNoSlot);
   EXPECT_EQ(s.GpsPendingTime, 0);
   EXPECT_FALSE(t->devices.GpsInProgress);
   EXPECT_EQ(s.CurStation, 2);
