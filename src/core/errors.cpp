@@ -62,6 +62,8 @@ Recovery ReportError(Program& p, int number) {
     case error::kFileNotFound: PrintLine(p, s.FileName + "-NotFound"); return Recovery::Skip;
     case error::kBadFileNumber: PrintLine(p, s.FileName + "-Bad#"); return Recovery::Skip;
     case error::kBadFileName: PrintLine(p, s.FileName + "-BadName"); return Recovery::Skip;
+    case error::kDiskFull: PrintLine(p, s.FileName + "-DiskFull"); return Recovery::Skip;
+    case error::kReadOnly: PrintLine(p, s.FileName + "-ReadOnly"); return Recovery::Skip;
     case error::kPastEnd: return Recovery::Skip;
     case error::kPathNotFound:
       PrintLine(p, "ERROR! Check your VORN SUBDIRECTORIES");
