@@ -28,10 +28,12 @@ class HeadlessPlatform : public core::Platform {
   std::string TimeText() override;
   void SetTimeOfDay(int hour, int minute, int second) override;
   void Pause(double seconds) override { clock_->Pause(seconds); }
-  void Idle(double max_seconds) override;
 
   Clock& GetClock() { return *clock_; }
   bool ManualTime() const { return manual_; }
+
+ protected:
+  void WaitForInput(double max_seconds, std::span<const int> wake_handles) override;
 
  private:
   std::unique_ptr<Clock> clock_;
