@@ -55,9 +55,9 @@ void CancelHooked(Program& p) {
   auto& s = p.core;
   int slot = s.HookedStation;
   SetMid(s.Stations[static_cast<size_t>(slot)], rec::kFlag, " ");
-  s.AlarmStation = -1;
+  s.AlarmStation = core::kNoSlot;
   s.CurStation = slot;
-  s.HookedStation = -1;
+  s.HookedStation = core::kNoSlot;
   stations::ShowStation(p, slot);
 }
 
@@ -67,8 +67,8 @@ void KillHooked(Program& p) {
 }
 
 void JustKey(Program& p) {
-  auto& t = p.stations;
-  if (stations::JustCommand(p, t.DisplayFilter)) maps::RedrawMap(p);
+  auto& st = p.stations;
+  if (stations::JustCommand(p, st.DisplayFilter)) maps::RedrawMap(p);
 }
 
 void ClearHeardDirect(Program& p) {

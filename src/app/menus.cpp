@@ -128,7 +128,7 @@ void OperationsMenu(Program& p) {
   if (key == "A") {
     if (s.AlarmStation > 0 && s.AlarmStation <= s.StationCount)
       SetMid(s.Stations[static_cast<size_t>(s.AlarmStation)], rec::kFlag, " ");
-    s.AlarmStation = -1;
+    s.AlarmStation = core::kNoSlot;
   } else if (key == "C") {
     std::string port = AskMenu(p, "Communicate with GPS, WX, DF or TNC port");
     bool gps = p.config.HspGps != 0 || p.config.GpsPortMode != 0;

@@ -135,9 +135,12 @@ class Platform {
   virtual double Seconds() = 0;
   // Seconds since start, never turning back (script waits, time-outs).
   virtual double Elapsed() = 0;
-  // "MM-DD-YYYY" and "HH:MM:SS".
+  // "MM-DD-YYYY" and "HH:MM:SS", local time (the system's time zone with its summer time).
   virtual std::string DateText() = 0;
   virtual std::string TimeText() = 0;
+  // The same in UTC.
+  virtual std::string UtcDateText() = 0;
+  virtual std::string UtcTimeText() = 0;
   virtual void SetTimeOfDay(int hour, int minute, int second) = 0;
   // Waits on the real clock, or advances the manual clock.
   virtual void Pause(double seconds) = 0;

@@ -306,9 +306,9 @@ void LoadBackup(Program& p) {
     c.InCount = c.OutCount = 0;
     for (auto& line : p.stations.TrafficLines) line.clear();
     // Slot numbers from before the load mean other stations now.
-    s.HookedStation = -1;
-    s.AlarmStation = -1;
-    s.GpsPendingSlot = -1;
+    s.HookedStation = core::kNoSlot;
+    s.AlarmStation = core::kNoSlot;
+    s.GpsPendingSlot = core::kNoSlot;
   } else {
     st.paths = s.StationCount;
   }
@@ -316,8 +316,7 @@ void LoadBackup(Program& p) {
   for (const auto& line : lines) {
     if (!ReadBackupLine(p, st, line)) {
       // A damaged file: what was read stays.
-      s.FileName = name;
-      core::ReportError(p, core::error::kPastEnd);
+      core::ReportError(p, core::error::kPastEnd, name);
       break;
     }
   }

@@ -73,9 +73,9 @@ TEST_F(KeysTest, CWithAndWithoutAHookedStation) {
   s.AlarmStation = slot;
   Press("c");
   EXPECT_EQ(s.Stations[slot][9], ' ');
-  EXPECT_EQ(s.AlarmStation, -1);
+  EXPECT_EQ(s.AlarmStation, core::kNoSlot);
   EXPECT_EQ(s.CurStation, slot);
-  EXPECT_EQ(s.HookedStation, -1);
+  EXPECT_EQ(s.HookedStation, core::kNoSlot);
   EXPECT_EQ(tp.RowText(22).substr(0, 14), " Cursr@ K1ABC ");
 }
 
@@ -92,7 +92,7 @@ TEST_F(KeysTest, DWithAndWithoutAHookedStation) {
   Press("D");
   EXPECT_EQ(s.StationCount, 1);
   EXPECT_EQ(s.Stations[1].substr(0, 5), "K1ABC");
-  EXPECT_EQ(s.HookedStation, -1);
+  EXPECT_EQ(s.HookedStation, core::kNoSlot);
   EXPECT_EQ(s.CurPage, " MP");
 }
 
@@ -266,7 +266,7 @@ TEST_F(KeysTest, OperationsMenu) {
   int slot = Add(Rec("K1ABC", "A!"));
   s.AlarmStation = slot;
   Press("O", {"A"});
-  EXPECT_EQ(s.AlarmStation, -1);
+  EXPECT_EQ(s.AlarmStation, core::kNoSlot);
   EXPECT_EQ(s.Stations[slot][9], ' ');
 
   Press("O", {"E"});
@@ -314,18 +314,18 @@ TEST_F(KeysTest, AltCClearsTheHeardDirectMarks) {
 
 TEST_F(KeysTest, ListPagesTurnWithTheArrowAndPageKeys) {
   for (int i = 1; i <= 40; ++i) Add(Rec("ST" + std::to_string(i), " !"));
-  auto& t = tp->stations;
+  auto& st = tp->stations;
   Press("P");
   Press("RIGHT");
-  EXPECT_EQ(t.StationsTop, 16);
+  EXPECT_EQ(st.StationsTop, 16);
   Press("PGDN");
-  EXPECT_EQ(t.StationsTop, 32);
+  EXPECT_EQ(st.StationsTop, 32);
   Press("LEFT");
-  EXPECT_EQ(t.StationsTop, 16);
+  EXPECT_EQ(st.StationsTop, 16);
   Press("HOME");
-  EXPECT_EQ(t.StationsTop, 0);
+  EXPECT_EQ(st.StationsTop, 0);
   Press("PGUP");
-  EXPECT_EQ(t.StationsTop, 32);
+  EXPECT_EQ(st.StationsTop, 32);
   Press("DOWN");
   Press("ENTER");
   EXPECT_EQ(tp->core.CurStation, 33);

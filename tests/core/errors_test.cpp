@@ -38,8 +38,7 @@ TEST(ErrorHandler, SkippedErrorsLeaveTheirNoticeAtRowOneColumnFiftySix) {
   };
   for (const auto& c : cases) {
     TestProgram t;
-    t->core.FileName = "\\CFIGQEL.VOR";
-    EXPECT_EQ(ReportError(t.program(), c.number), Recovery::Skip) << c.number;
+    EXPECT_EQ(ReportError(t.program(), c.number, "\\CFIGQEL.VOR"), Recovery::Skip) << c.number;
     EXPECT_EQ(t->core.LastError, c.number);
     std::string notice = c.notice;
     EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(55, notice.size() + 1), notice + " ")
@@ -121,7 +120,7 @@ TEST(ErrorHandler, DeviceErrorsAreRetriedUpToABoundThenFatal) {
   }));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(t->core.LastError, error::kFileNotFound);
-  EXPECT_EQ(t->core.FileName, "MAPS\\NONE.TXT");
+  EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(55, 22), "MAPS\\NONE.TXT-NotFound");
 }
 
 TEST(ErrorHandler, FileOkReportsWithTheFileName) {

@@ -182,7 +182,6 @@ TEST_F(TncTest, MissingInitFileIsReportedAndTheRestStillSent) {
   radio::InitTnc(p(), 1);
   EXPECT_EQ(p().core.LastError, 53);
   // The handler's "-NotFound" notice is mostly covered by the notice field cleared at the end.
-  EXPECT_EQ(p().core.FileName, "SYSTEM\\INITTHD7.TNC");
   EXPECT_EQ(t.RowText(1, vorntest::kFramed).substr(55, 5), "SYSTE");
   EXPECT_EQ(Written(), "\x03\x03\x03UN VORR30\rMYCALL N0CALL\rMYA RELAY\rconv\r");
 }

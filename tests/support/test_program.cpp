@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <stdexcept>
 
@@ -15,6 +17,13 @@
 namespace vorntest {
 
 namespace fs = std::filesystem;
+
+// Tests read local time as UTC unless they set a zone themselves, whatever the machine's zone.
+[[maybe_unused]] const bool kUtcZone = [] {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  return true;
+}();
 
 fs::path SourceDir() { return VORN_SOURCE_DIR; }
 fs::path CorporaDir() { return SourceDir().parent_path() / "shared" / "corpora"; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files.h"
+#include "platform/instance.h"
 #include "platform/wait.h"
 
 namespace platform {
@@ -44,6 +45,10 @@ HeadlessPlatform::HeadlessPlatform(std::filesystem::path program_dir, std::uniqu
 double HeadlessPlatform::Seconds() { return SecondsOfDay(clock_->Now()); }
 std::string HeadlessPlatform::DateText() { return platform::DateText(clock_->Now()); }
 std::string HeadlessPlatform::TimeText() { return platform::TimeText(clock_->Now()); }
+bool HeadlessPlatform::CloseRequested() { return StopSignalled(); }
+
+std::string HeadlessPlatform::UtcDateText() { return platform::DateText(clock_->UtcNow()); }
+std::string HeadlessPlatform::UtcTimeText() { return platform::TimeText(clock_->UtcNow()); }
 
 void HeadlessPlatform::SetTimeOfDay(int hour, int minute, int second) {
   clock_->SetTimeOfDay(hour, minute, second);

@@ -26,8 +26,11 @@ class HeadlessPlatform : public core::Platform {
   double Elapsed() override { return clock_->Elapsed(); }
   std::string DateText() override;
   std::string TimeText() override;
+  std::string UtcDateText() override;
+  std::string UtcTimeText() override;
   void SetTimeOfDay(int hour, int minute, int second) override;
   void Pause(double seconds) override { clock_->Pause(seconds); }
+  bool CloseRequested() override;
 
   Clock& GetClock() { return *clock_; }
   bool ManualTime() const { return manual_; }

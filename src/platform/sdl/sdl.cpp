@@ -11,6 +11,7 @@
 
 #include "core/files.h"
 #include "platform/clock.h"
+#include "platform/instance.h"
 #include "platform/sdl/display_fd.h"
 #include "platform/sdl/keymap.h"
 #include "platform/wait.h"
@@ -68,6 +69,8 @@ class SdlPlatform : public core::Platform {
   double Elapsed() override { return clock_.Elapsed(); }
   std::string DateText() override { return platform::DateText(clock_.Now()); }
   std::string TimeText() override { return platform::TimeText(clock_.Now()); }
+  std::string UtcDateText() override { return platform::DateText(clock_.UtcNow()); }
+  std::string UtcTimeText() override { return platform::TimeText(clock_.UtcNow()); }
   void SetTimeOfDay(int hour, int minute, int second) override {
     clock_.SetTimeOfDay(hour, minute, second);
   }
@@ -164,7 +167,7 @@ class SdlPlatform : public core::Platform {
 
   bool CloseRequested() override {
     Pump();
-    return close_;
+    return close_ || StopSignalled();
   }
 
  protected:
@@ -337,6 +340,8 @@ class SdlPlatform : public core::Platform {
 std::unique_ptr<core::Platform> MakeSdlPlatform(std::filesystem::path program_dir,
                                                 std::string& error) {
   SDL_SetMainReady();
+  // Our own stop signals end the program with a save; SDL's would only close the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     SDL_Quit();
