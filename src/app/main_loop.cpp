@@ -209,7 +209,8 @@ void MainLoopPass(Program& p) {
       SinceOnClock(platform.Seconds(), s.GpsPendingTime) > kGpsCompanion_s)
     CompletePendingFix(p);
   devices::DevicesTick(p);
-  if (radio::TncBytesWaiting(p) > 5) radio::PollTnc(p);
+  // Lines already taken in but left by the last pass's budget need no new bytes.
+  if (radio::TncBytesWaiting(p) > 5 || radio::TncInputPending(p)) radio::PollTnc(p);
 
   s.Key.clear();
   if (s.MousePresent) {
@@ -233,7 +234,7 @@ void MainLoopPass(Program& p) {
   }
   HandleKey(p);
   platform.Present();
-  platform.Idle(kIdle_s);
+  radio::IdleForInput(p, kIdle_s);
 }
 
 void Housekeeping(Program& p) {
