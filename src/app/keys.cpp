@@ -5,6 +5,7 @@
 
 #include "app/main_loop.h"
 #include "config/config_file.h"
+#include "config/setup_menus.h"
 #include "core/console.h"
 #include "core/program.h"
 #include "core/prompts.h"
@@ -80,6 +81,15 @@ void ClearHeardDirect(Program& p) {
   stations::ShowDigiPaths(p, "");
 }
 
+void SetupKey(Program& p) {
+  std::string answer = config::SetupMenu(p);
+  if (answer == "SAVE") {
+    config::SaveConfig(p);
+  } else if (answer == "DoPos") {
+    stations::ShowPositions(p);
+  }
+}
+
 // The keys that can wake a dozing screen: each restores through its own page.
 bool WakesWithPage(const std::string& key) {
   return key == "L" || key == "P" || key == "H" || key == "D" || key == "R" || key == "T";
@@ -98,7 +108,7 @@ void OneCharacterKey(Program& p, const std::string& key) {
       if (hooked) {
         CancelHooked(p);
       } else {
-        NotAvailableYet(p, "The CONTROLS menu (C)");
+        config::ControlsMenu(p);
       }
       break;
     case 'D':
@@ -186,7 +196,7 @@ void ExtendedKeyCommand(Program& p, int code) {
   } else if (code == LetterScanCode('T')) {
     NotAvailableYet(p, "The telemetry page (Alt-T)");
   } else if (code == LetterScanCode('S')) {
-    NotAvailableYet(p, "The SETUP menu (Alt-S)");
+    SetupKey(p);
   } else if (code == scan::kF1) {
     if (page == "CD") {
       maps::ShowCdMap(p);

@@ -114,6 +114,18 @@ TEST(TtyDevice, HangUpOfTheOtherEndFailsThePort) {
   EXPECT_FALSE(port->Write("x"));
 }
 
+TEST(TtyDevice, OneProgramADevice) {
+  PtyPair pair;
+  std::string error;
+  auto port = platform::OpenTty(pair.name, 4800, error);
+  ASSERT_TRUE(port) << error;
+  EXPECT_FALSE(platform::OpenTty(pair.name, 4800, error));
+  EXPECT_NE(error.find("in use by another program"), std::string::npos) << error;
+  port->Close();
+  port.reset();
+  EXPECT_TRUE(platform::OpenTty(pair.name, 4800, error)) << "free again once closed: " << error;
+}
+
 TEST(TtyDevice, RefusesWhatIsNoSerialDevice) {
   std::string error;
   EXPECT_FALSE(platform::OpenTty("/dev/vorn-no-such-device", 4800, error));

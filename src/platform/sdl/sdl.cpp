@@ -204,6 +204,12 @@ class SdlPlatform : public core::Platform {
   void ModeChanged() override { redraw_ = true; }
 
  private:
+  void ToggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw_ = true;
+  }
+
   SDL_Rect CurrentRect() const {
     int window_w = 0, window_h = 0;
     SDL_GetRendererOutputSize(renderer_, &window_w, &window_h);
@@ -267,6 +273,11 @@ class SdlPlatform : public core::Platform {
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& sym = event.key.keysym;
+        if (sym.scancode == SDL_SCANCODE_F11) {
+          ToggleFullScreen();
+          swallow_text_ = true;
+          break;
+        }
         sdl::KeyMods mods;
         mods.shift = (sym.mod & KMOD_SHIFT) != 0;
         mods.ctrl = (sym.mod & KMOD_CTRL) != 0;
@@ -284,6 +295,14 @@ class SdlPlatform : public core::Platform {
           break;
         }
         for (char c : sdl::TextToCp437(event.text.text)) keys_.emplace_back(1, c);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        // The wheel zooms as "]" (in) and "[" (out) do, one key a notch.
+        int notches = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        for (; notches > 0; --notches) keys_.emplace_back("]");
+        for (; notches < 0; ++notches) keys_.emplace_back("[");
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
