@@ -226,8 +226,8 @@ void MainLoopPass(Program& p) {
   if (platform.CloseRequested()) {
     s.Key = "X";
     radio::ExitTnc(p, "X");
-    stations::SaveBackupAtQuit(p, false);
-    throw ProgramExit{0};
+    // A backup that could not be written is not a clean end.
+    throw ProgramExit{stations::SaveBackupAtQuit(p, false) ? 0 : 1};
   }
   HandleKey(p);
   platform.Present();
@@ -332,8 +332,12 @@ void Quit(Program& p) {
   // missing) and the TNC's own beacon; "Q" asks for the beacon interval.
   radio::ExitTnc(p, key);
   // "Q" asks for the backup's name, "X" saves the standard one.
-  stations::SaveBackupAtQuit(p, key == "Q");
-  throw ProgramExit{0};
+  if (stations::SaveBackupAtQuit(p, key == "Q")) throw ProgramExit{0};
+  // Nothing was saved: the station stays on the air with its TNC set up again, and the
+  // notice says why (ESC still leaves without saving).
+  if (core::IsOn(p.config.TncEnabled)) radio::InitTnc(p, 1);
+  stations::RedrawPage(p);
+  core::ShowNotice(p, p.stations.SaveNotice, 12);
 }
 
 }  // namespace app

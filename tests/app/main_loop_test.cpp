@@ -393,6 +393,40 @@ TEST(Quit, XSavesTheStandardBackupAndQAsksForAName) {
   }
 }
 
+// A backup folder that cannot be written: "X" and "Q" with a name say so and the station
+// goes on, the old backup untouched; ESC still leaves without saving.
+TEST(Quit, ABackupThatCannotBeWrittenKeepsTheProgramRunning) {
+  EXPECT_EXIT(
+      {
+        vorntest::DropFileOverride();
+        TestProgram t;
+        EndOnUnexpectedKeys(t);
+        t.WriteFile("BAKS\\BACKUP.BK", "old backup\r\n");
+        std::filesystem::permissions(t.dir() / "BAKS", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
+        t->config.TncEnabled = kOn;
+        for (const auto& keys :
+             {std::vector<std::string>{"X"}, {"Q", "ENTER", "M", "Y", "ENTER"}}) {
+          t.Keys(keys);
+          Quit(t.program());  // returns: the program goes on
+          EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(60), "NOT SAVED: read-only");
+          EXPECT_EQ(t->core.LastError, error::kReadOnly);
+        }
+        EXPECT_EQ(t.ReadFile("BAKS\\BACKUP.BK"), "old backup\r\n");
+        EXPECT_FALSE(t->platform.Disk().Exists("BAKS\\MY.BK"));
+        t.Keys({"ESC"});
+        try {
+          Quit(t.program());
+          ADD_FAILURE() << "ESC must end the program";
+        } catch (const ProgramExit& exit) {
+          EXPECT_EQ(exit.code, 0);
+        }
+        std::filesystem::permissions(t.dir() / "BAKS", std::filesystem::perms::owner_all);
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(Quit, AMissingRestoreFileIsSaidAndQuittingGoesOn) {
   TestProgram t;
   EndOnUnexpectedKeys(t);

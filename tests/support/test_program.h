@@ -58,6 +58,13 @@ inline constexpr RowReading kFramed{.frame_edges = true};
 // The 80 characters of a text row (1-based); "?" for a cell that matches no character.
 std::string RowText(const core::Raster& screen, int row, const RowReading& how = {});
 
+// For tests of failing writes, in a child process of their own (they change the process):
+// DropFileOverride takes from root its power to write where the permissions forbid it (a
+// folder made read-only then refuses writes for root too); LimitFileSize makes every write
+// past `bytes` fail as a full disk does.
+void DropFileOverride();
+void LimitFileSize(long bytes);
+
 class TestProgram {
  public:
   // seed_data: copy the shipped data/ into the program directory first.
