@@ -207,7 +207,8 @@ void MainLoopPass(Program& p) {
   if (s.GpsPendingSlot >= 0 && s.GpsPendingTime != 0 &&
       SinceOnClock(platform.Seconds(), s.GpsPendingTime) > kGpsCompanion_s)
     CompletePendingFix(p);
-  if (radio::TncBytesWaiting(p) > 5) radio::PollTnc(p);
+  // Lines already taken in but left by the last pass's budget need no new bytes.
+  if (radio::TncBytesWaiting(p) > 5 || radio::TncInputPending(p)) radio::PollTnc(p);
 
   s.Key.clear();
   if (s.MousePresent) {
@@ -231,7 +232,7 @@ void MainLoopPass(Program& p) {
   }
   HandleKey(p);
   platform.Present();
-  platform.Idle(kIdle_s);
+  radio::IdleForInput(p, kIdle_s);
 }
 
 void Housekeeping(Program& p) {
