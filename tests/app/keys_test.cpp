@@ -345,6 +345,20 @@ TEST_F(KeysTest, SetupSaveWritesTheConfiguration) {
   EXPECT_EQ(c.PrintOptions, 2);
 }
 
+TEST_F(KeysTest, HelpKeysOpenTheHelpMenu) {
+  auto& s = tp->core;
+  Press("F1", {"H", "Q"});
+  EXPECT_EQ(s.CurPage, "HELP");
+  Press("?", {"D", "Q"});
+  EXPECT_EQ(s.CurPage, "VIA");
+  // HELP Maps goes on to the CD map; the shipped list has none, which F1 on the page repeats.
+  Press("?", {"M"});
+  EXPECT_EQ(HelpRow(), " CD.MAP is not in the map list.");
+  EXPECT_EQ(s.CurPage, "CD");
+  Press("F1");
+  EXPECT_EQ(HelpRow(), " CD.MAP is not in the map list.");
+}
+
 TEST_F(KeysTest, F6TogglesQrt) {
   Press("F6");
   EXPECT_EQ(tp->core.QrtMode, kOn);
@@ -353,7 +367,7 @@ TEST_F(KeysTest, F6TogglesQrt) {
 }
 
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
-  for (const char* key : {"B", "E", "?", "X", "S", "R", "T", "U", "ALT-T"}) {
+  for (const char* key : {"B", "E", "X", "S", "R", "T", "U", "ALT-T"}) {
     Press(key);
     EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
   }
