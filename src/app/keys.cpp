@@ -5,11 +5,13 @@
 
 #include "app/main_loop.h"
 #include "config/config_file.h"
+#include "config/setup_menus.h"
 #include "core/console.h"
 #include "core/program.h"
 #include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/wx_alarms.h"
 #include "display/plot.h"
 #include "maps/controls.h"
 #include "maps/draw.h"
@@ -18,6 +20,7 @@
 #include "maps/projection.h"
 #include "objects/df.h"
 #include "stations/commands.h"
+#include "stations/help.h"
 #include "stations/just.h"
 #include "stations/lists.h"
 #include "stations/pages.h"
@@ -70,6 +73,20 @@ void ClearHeardDirect(Program& p) {
   stations::ShowDigiPaths(p, "");
 }
 
+void SetupKey(Program& p) {
+  std::string answer = config::SetupMenu(p);
+  if (answer == "SAVE") {
+    config::SaveConfig(p);
+  } else if (answer == "DoPos") {
+    stations::ShowPositions(p);
+  }
+}
+
+void HelpKey(Program& p) {
+  stations::HelpMenu(p);
+  if (p.core.CurPage == "CD") maps::ShowCdMap(p);
+}
+
 // The keys that can wake a dozing screen: each restores through its own page.
 bool WakesWithPage(const std::string& key) {
   return key == "L" || key == "P" || key == "H" || key == "D" || key == "R" || key == "T";
@@ -88,7 +105,7 @@ void OneCharacterKey(Program& p, const std::string& key) {
       if (hooked) {
         CancelHooked(p);
       } else {
-        NotAvailableYet(p, "The CONTROLS menu (C)");
+        config::ControlsMenu(p);
       }
       break;
     case 'D':
@@ -102,7 +119,7 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'F': FileMenu(p); break;
     case 'G': maps::GoToTracked(p); break;
     case 'H': stations::ShowHeard(p); break;
-    case '?': NotAvailableYet(p, "The HELP menu (?)"); break;
+    case '?': HelpKey(p); break;
     case 'I': InputMenu(p); break;
     case 'J': JustKey(p); break;
     case 'K': NotAvailableYet(p, "Dropping a message line (K)"); break;
@@ -121,7 +138,7 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'R': NotAvailableYet(p, "The messages page (R)"); break;
     case 'U': NotAvailableYet(p, "The unproto path (U)"); break;
     case 'V': stations::ShowViewBuffer(p); break;
-    case 'W': NotAvailableYet(p, "The WX menu (W)"); break;
+    case 'W': devices::WxKey(p); break;
     case 'X': NotAvailableYet(p, "The XMT menu (X)"); break;
     case 'Z':
     case '+':
@@ -179,12 +196,12 @@ void ExtendedKeyCommand(Program& p, int code) {
   } else if (code == LetterScanCode('T')) {
     NotAvailableYet(p, "The telemetry page (Alt-T)");
   } else if (code == LetterScanCode('S')) {
-    NotAvailableYet(p, "The SETUP menu (Alt-S)");
+    SetupKey(p);
   } else if (code == scan::kF1) {
     if (page == "CD") {
       maps::ShowCdMap(p);
     } else {
-      NotAvailableYet(p, "HELP (F1)");
+      HelpKey(p);
     }
   } else if (code == scan::kF2) {
     NotAvailableYet(p, "Replying to a message (F2)");

@@ -16,6 +16,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/report_rows.h"
+#include "devices/ports.h"
 #include "display/plot.h"
 #include "maps/controls.h"
 #include "maps/draw.h"
@@ -207,7 +208,9 @@ void MainLoopPass(Program& p) {
   if (s.GpsPendingSlot >= 0 && s.GpsPendingTime != 0 &&
       SinceOnClock(platform.Seconds(), s.GpsPendingTime) > kGpsCompanion_s)
     CompletePendingFix(p);
-  if (radio::TncBytesWaiting(p) > 5) radio::PollTnc(p);
+  devices::DevicesTick(p);
+  // Lines already taken in but left by the last pass's budget need no new bytes.
+  if (radio::TncBytesWaiting(p) > 5 || radio::TncInputPending(p)) radio::PollTnc(p);
 
   s.Key.clear();
   if (s.MousePresent) {
@@ -226,12 +229,12 @@ void MainLoopPass(Program& p) {
   if (platform.CloseRequested()) {
     s.Key = "X";
     radio::ExitTnc(p, "X");
-    stations::SaveBackupAtQuit(p, false);
-    throw ProgramExit{0};
+    // A backup that could not be written is not a clean end.
+    throw ProgramExit{stations::SaveBackupAtQuit(p, false) ? 0 : 1};
   }
   HandleKey(p);
   platform.Present();
-  platform.Idle(kIdle_s);
+  radio::IdleForInput(p, kIdle_s);
 }
 
 void Housekeeping(Program& p) {
@@ -332,8 +335,12 @@ void Quit(Program& p) {
   // missing) and the TNC's own beacon; "Q" asks for the beacon interval.
   radio::ExitTnc(p, key);
   // "Q" asks for the backup's name, "X" saves the standard one.
-  stations::SaveBackupAtQuit(p, key == "Q");
-  throw ProgramExit{0};
+  if (stations::SaveBackupAtQuit(p, key == "Q")) throw ProgramExit{0};
+  // Nothing was saved: the station stays on the air with its TNC set up again, and the
+  // notice says why (ESC still leaves without saving).
+  if (core::IsOn(p.config.TncEnabled)) radio::InitTnc(p, 1);
+  stations::RedrawPage(p);
+  core::ShowNotice(p, p.stations.SaveNotice, 12);
 }
 
 }  // namespace app

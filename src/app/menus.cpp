@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/keys.h"
+#include "config/setup_menus.h"
 #include "core/console.h"
 #include "core/program.h"
 #include "core/prompts.h"
@@ -76,7 +77,7 @@ void FileMenu(Program& p) {
     stations::OrderLists(p);
     if (stations::IsListPage(p)) stations::RedrawPage(p);
   } else if (key == "P") {
-    NotAvailableYet(p, "The PRINT menu (FILE Print)");
+    config::PrintMenu(p);
   } else if (key == "R") {
     stations::ReplayFile(p);
   } else if (key == "S") {

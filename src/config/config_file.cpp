@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "config/setup_menus.h"
 #include "core/clock_stamps.h"
 #include "core/console.h"
 #include "core/errors.h"
@@ -551,6 +552,7 @@ void SaveConfig(Program& p) {
   WriteConfig(p);
   p.maps.SavedViews[0] = maps::SavedView{p.maps.ViewLat, p.maps.ViewLon, p.maps.ViewRange};
   core::ShowStatusLine(p, "", 0);
+  ShowSettingsLine(p);
 }
 
 void FirstRunSetup(Program& p) {

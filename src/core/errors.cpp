@@ -68,6 +68,12 @@ Recovery ReportError(Program& p, int number, std::string_view file_name) {
     case error::kBadFileName:
       PrintLine(p, std::string(file_name) + "-BadName");
       return Recovery::Skip;
+    case error::kDiskFull:
+      PrintLine(p, std::string(file_name) + "-DiskFull");
+      return Recovery::Skip;
+    case error::kReadOnly:
+      PrintLine(p, std::string(file_name) + "-ReadOnly");
+      return Recovery::Skip;
     case error::kPastEnd: return Recovery::Skip;
     case error::kPathNotFound:
       PrintLine(p, "ERROR! Check your VORN SUBDIRECTORIES");

@@ -28,8 +28,10 @@ constexpr int kInternal = 51;  // a failure of the program itself (an unexpected
 constexpr int kBadFileNumber = 52;
 constexpr int kFileNotFound = 53;
 constexpr int kDeviceIo = 57;
+constexpr int kDiskFull = 61;
 constexpr int kPastEnd = 62;
 constexpr int kBadFileName = 64;
+constexpr int kReadOnly = 70;  // permission denied
 constexpr int kCommOverflow = 69;
 constexpr int kPathNotFound = 76;
 }  // namespace error

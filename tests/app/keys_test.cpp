@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files.h"
 #include "core/platform.h"
 #include "core/prompts.h"
 #include "core/text.h"
@@ -65,8 +66,8 @@ TEST_F(KeysTest, LowerCaseKeysActAsCapitals) {
 TEST_F(KeysTest, CWithAndWithoutAHookedStation) {
   int slot = Add(Rec("K1ABC", "A!"));
   auto& s = tp->core;
-  Press("C");
-  EXPECT_EQ(HelpRow(), " The CONTROLS menu (C) is not available yet.");
+  Press("C", {"M"});  // CONTROLS Metric
+  EXPECT_EQ(tp->maps.MetricUnits, kOn);
   EXPECT_EQ(s.Stations[slot][9], 'A');
 
   s.HookedStation = slot;
@@ -331,6 +332,33 @@ TEST_F(KeysTest, ListPagesTurnWithTheArrowAndPageKeys) {
   EXPECT_EQ(tp->core.CurStation, 33);
 }
 
+TEST_F(KeysTest, SetupSaveWritesTheConfiguration) {
+  auto& c = tp->config;
+  Press("ALT-S", {"O", "L"});
+  EXPECT_EQ(c.OperatorLock, kOn);
+  Press("ALT-S", {"S", "T", "S", "T", "ENTER"});
+  EXPECT_EQ(c.ConfigName, "\\CFIGQEL.TST");
+  std::vector<std::string> lines;
+  ASSERT_EQ(tp->platform.Disk().ReadLines("CFIGQEL.TST", lines), FileStatus::Ok);
+  EXPECT_EQ(lines[26].substr(0, 3), "-1,");  // OperatorLock leads line 27
+  Press("F", {"P", "M"});
+  EXPECT_EQ(c.PrintOptions, 2);
+}
+
+TEST_F(KeysTest, HelpKeysOpenTheHelpMenu) {
+  auto& s = tp->core;
+  Press("F1", {"H", "Q"});
+  EXPECT_EQ(s.CurPage, "HELP");
+  Press("?", {"D", "Q"});
+  EXPECT_EQ(s.CurPage, "VIA");
+  // HELP Maps goes on to the CD map; the shipped list has none, which F1 on the page repeats.
+  Press("?", {"M"});
+  EXPECT_EQ(HelpRow(), " CD.MAP is not in the map list.");
+  EXPECT_EQ(s.CurPage, "CD");
+  Press("F1");
+  EXPECT_EQ(HelpRow(), " CD.MAP is not in the map list.");
+}
+
 TEST_F(KeysTest, F6TogglesQrt) {
   Press("F6");
   EXPECT_EQ(tp->core.QrtMode, kOn);
@@ -339,7 +367,7 @@ TEST_F(KeysTest, F6TogglesQrt) {
 }
 
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
-  for (const char* key : {"B", "E", "?", "W", "X", "S", "R", "T", "U", "ALT-T", "ALT-S"}) {
+  for (const char* key : {"B", "E", "X", "S", "R", "T", "U", "ALT-T"}) {
     Press(key);
     EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
   }

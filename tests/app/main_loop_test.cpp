@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "radio/tnc.h"
 #include "support/test_program.h"
 
 namespace app {
@@ -113,6 +114,38 @@ TEST(StartUp, AMissingProgramDirectoryIsNotedAndNeverCrashes) {
   int morse = 0;
   for (const auto& tone : t.platform().ToneLog()) morse += tone.hz == 800;
   EXPECT_GE(morse, 5);
+}
+
+// Ninety-five stations heard for the first time in one burst, each announced in Morse: the
+// announcements queue in their order and the loop takes the burst in well under a second.
+TEST(MainLoop, ABurstOfNewStationsIsTakenAtOnceWithTheirMorseQueued) {
+  TestProgram t;
+  auto com1 = t.FakeCom("COM1");
+  t->config.TncEnabled = kOn;
+  t->config.TncPort = "COM1:";
+  std::string error;
+  t->radio.TncDevice = t->platform.OpenSerial("COM1", 4800, error);
+  ASSERT_TRUE(t->radio.TncDevice);
+  for (int i = 0; i < 95; ++i)
+    com1->input += "Q" + std::to_string(i % 10) + "N" + std::string(1, char('A' + i / 10)) +
+                   ">APVORN:!3858.80N/07629.40W>station\r";
+  t.platform().ClearToneLog();
+  double start = t->platform.Elapsed();
+  while ((!com1->input.empty() || radio::TncInputPending(t.program())) &&
+         t->platform.Elapsed() - start < 5)
+    MainLoopPass(t.program());
+  EXPECT_LT(t->platform.Elapsed() - start, 1);
+  EXPECT_EQ(t->core.StationCount, 95);
+  const auto& log = t.platform().ToneLog();
+  int dashes = 0, dots = 0;
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].hz == 800) (log[i].ticks > 1 ? dashes : dots) += 1;
+    if (i > 0) {
+      EXPECT_NEAR(log[i].starts_s, log[i - 1].starts_s + log[i - 1].ticks / 18.2, 1e-9);
+    }
+  }
+  EXPECT_EQ(dashes, 95);  // "N" is dash dot
+  EXPECT_EQ(dots, 95);
 }
 
 TEST(MainLoop, HousekeepingRunsEveryFewSeconds) {
@@ -391,6 +424,40 @@ TEST(Quit, XSavesTheStandardBackupAndQAsksForAName) {
     EXPECT_EQ(RTrim(RowText(t.screen(), 1, kWhiteInk)),
               " All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD");
   }
+}
+
+// A backup folder that cannot be written: "X" and "Q" with a name say so and the station
+// goes on, the old backup untouched; ESC still leaves without saving.
+TEST(Quit, ABackupThatCannotBeWrittenKeepsTheProgramRunning) {
+  EXPECT_EXIT(
+      {
+        vorntest::DropFileOverride();
+        TestProgram t;
+        EndOnUnexpectedKeys(t);
+        t.WriteFile("BAKS\\BACKUP.BK", "old backup\r\n");
+        std::filesystem::permissions(t.dir() / "BAKS", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
+        t->config.TncEnabled = kOn;
+        for (const auto& keys :
+             {std::vector<std::string>{"X"}, {"Q", "ENTER", "M", "Y", "ENTER"}}) {
+          t.Keys(keys);
+          Quit(t.program());  // returns: the program goes on
+          EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(60), "NOT SAVED: read-only");
+          EXPECT_EQ(t->core.LastError, error::kReadOnly);
+        }
+        EXPECT_EQ(t.ReadFile("BAKS\\BACKUP.BK"), "old backup\r\n");
+        EXPECT_FALSE(t->platform.Disk().Exists("BAKS\\MY.BK"));
+        t.Keys({"ESC"});
+        try {
+          Quit(t.program());
+          ADD_FAILURE() << "ESC must end the program";
+        } catch (const ProgramExit& exit) {
+          EXPECT_EQ(exit.code, 0);
+        }
+        std::filesystem::permissions(t.dir() / "BAKS", std::filesystem::perms::owner_all);
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Quit, AMissingRestoreFileIsSaidAndQuittingGoesOn) {

@@ -31,6 +31,9 @@ TEST(ErrorHandler, SkippedErrorsLeaveTheirNoticeAtRowOneColumnFiftySix) {
       {53, "\\CFIGQEL.VOR-NotFound"},
       {52, "\\CFIGQEL.VOR-Bad#"},
       {64, "\\CFIGQEL.VOR-BadName"},
+      // A full disk and a folder that may not be written are file failures like the others.
+      {61, "\\CFIGQEL.VOR-DiskFull"},
+      {70, "\\CFIGQEL.VOR-ReadOnly"},
       {24, "*DEVICE FAULT* "},
       {26, "*DEVICE FAULT* "},
       {27, "*DEVICE FAULT* "},
@@ -74,7 +77,7 @@ TEST(ErrorHandler, OverflowIsNotedUnlessAGpsSitsOnTheSecondPort) {
 }
 
 TEST(ErrorHandler, FatalNumbersThrow) {
-  for (int number : {2, 5, 7, 11, 13, 61, 70}) {
+  for (int number : {2, 5, 7, 11, 13, 71}) {
     TestProgram t;
     try {
       ReportError(t.program(), number);

@@ -127,6 +127,26 @@ TEST_F(Citizen, CommandLineHelpVersionAndErrors) {
       << Err();
 }
 
+TEST_F(Citizen, FirstRunAnswersAreKeptForTheNextStart) {
+  fs::path first = work_ / "first.keys", second = work_ / "second.keys";
+  std::ofstream(first) << "type Q9NEW\nkey ENTER\n"
+                       << "key ENTER\nkey ENTER\nkey ENTER\nkey ENTER\n"
+                       << "key ENTER\nkey ENTER\nkey ENTER\nkey ENTER\n"
+                       << "wait 0.3\nkey Q\nkey X\n";
+  EXPECT_EQ(
+      Wait(Start({"--headless", "--data", data_.string(), "--script", first.string(), "/XYZ"}), 30),
+      0)
+      << Err();
+  EXPECT_NE(Slurp(data_ / "CFIGQEL.XYZ").find("Q9NEW"), std::string::npos);
+  // Asked again, "Q" would be taken for a callsign and the program would not end.
+  std::ofstream(second) << "wait 0.3\nkey Q\nkey X\n";
+  EXPECT_EQ(
+      Wait(Start({"--headless", "--data", data_.string(), "--script", second.string(), "/XYZ"}),
+           30),
+      0)
+      << Err();
+}
+
 TEST_F(Citizen, StopSignalSavesRestoresAndASecondInstanceIsRefused) {
   int listener = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
