@@ -5,6 +5,7 @@
 
 #include "app/main_loop.h"
 #include "config/config_file.h"
+#include "config/setup_menus.h"
 #include "core/console.h"
 #include "core/program.h"
 #include "core/prompts.h"
@@ -57,9 +58,9 @@ void CancelHooked(Program& p) {
   auto& s = p.core;
   int slot = s.HookedStation;
   SetMid(s.Stations[static_cast<size_t>(slot)], rec::kFlag, " ");
-  s.AlarmStation = -1;
+  s.AlarmStation = core::kNoSlot;
   s.CurStation = slot;
-  s.HookedStation = -1;
+  s.HookedStation = core::kNoSlot;
   stations::ShowStation(p, slot);
 }
 
@@ -69,8 +70,8 @@ void KillHooked(Program& p) {
 }
 
 void JustKey(Program& p) {
-  auto& t = p.stations;
-  if (stations::JustCommand(p, t.DisplayFilter)) maps::RedrawMap(p);
+  auto& st = p.stations;
+  if (stations::JustCommand(p, st.DisplayFilter)) maps::RedrawMap(p);
 }
 
 void ClearHeardDirect(Program& p) {
@@ -80,6 +81,15 @@ void ClearHeardDirect(Program& p) {
     SetMid(path, 1, " ");  // column 1: heard direct
   }
   stations::ShowDigiPaths(p, "");
+}
+
+void SetupKey(Program& p) {
+  std::string answer = config::SetupMenu(p);
+  if (answer == "SAVE") {
+    config::SaveConfig(p);
+  } else if (answer == "DoPos") {
+    stations::ShowPositions(p);
+  }
 }
 
 // The keys that can wake a dozing screen: each restores through its own page.
@@ -100,7 +110,7 @@ void OneCharacterKey(Program& p, const std::string& key) {
       if (hooked) {
         CancelHooked(p);
       } else {
-        NotAvailableYet(p, "The CONTROLS menu (C)");
+        config::ControlsMenu(p);
       }
       break;
     case 'D':
@@ -188,7 +198,7 @@ void ExtendedKeyCommand(Program& p, int code) {
   } else if (code == LetterScanCode('T')) {
     NotAvailableYet(p, "The telemetry page (Alt-T)");
   } else if (code == LetterScanCode('S')) {
-    NotAvailableYet(p, "The SETUP menu (Alt-S)");
+    SetupKey(p);
   } else if (code == scan::kF1) {
     if (page == "CD") {
       maps::ShowCdMap(p);

@@ -67,6 +67,7 @@ key F
 key D
 key F
 key P
+key N
 key F
 key S
 type E2ESAVE

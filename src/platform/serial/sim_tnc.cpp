@@ -16,6 +16,10 @@ namespace {
 constexpr size_t kMaxQueued = 4096;
 constexpr size_t kMaxLine = 256;
 constexpr double kDefaultGap_s = 60;
+// A round lasts at least a second and offsets reach at most a day, so that a round always
+// moves the clock on and a traffic file cannot make the loop spin.
+constexpr double kMinPeriod_s = 1;
+constexpr double kMaxOffset_s = 86400;
 constexpr double kEchoDelay_s = 2;
 // Lines that fell due this long ago (the program did not read, or the clock jumped) are
 // skipped rather than delivered in one burst.
@@ -83,12 +87,13 @@ void SimTnc::LoadTraffic(const std::string& traffic_file) {
     std::string line = core::LTrim(raw);
     if (line.empty() || line[0] == '#') continue;
     if (core::UCase(core::Left(line, 5)) == "LOOP ") {
-      loop = core::Val(core::Mid(line, 6));
+      double value = core::Val(core::Mid(line, 6));
+      loop = std::isfinite(value) ? std::clamp(value, 0.0, kMaxOffset_s) : 0;
       continue;
     }
     char* end = nullptr;
     double at = std::strtod(line.c_str(), &end);
-    if (end == line.c_str() || *end != ' ' || !(at >= 0)) continue;
+    if (end == line.c_str() || *end != ' ' || !(at >= 0 && at <= kMaxOffset_s)) continue;
     std::string text = core::LTrim(std::string_view(end));
     if (text.empty() || text.size() > kMaxLine) continue;
     traffic_.push_back({at, text});
@@ -96,7 +101,7 @@ void SimTnc::LoadTraffic(const std::string& traffic_file) {
   std::stable_sort(traffic_.begin(), traffic_.end(),
                    [](const Traffic& a, const Traffic& b) { return a.at < b.at; });
   double last = traffic_.empty() ? 0 : traffic_.back().at;
-  period_ = loop > last ? loop : last + kDefaultGap_s;
+  period_ = std::max(loop > last ? loop : last + kDefaultGap_s, kMinPeriod_s);
 }
 
 std::string SimTnc::Setting(const std::string& name) const {

@@ -7,7 +7,9 @@
 //
 // Traffic file: one monitor line per line, preceded by its offset in seconds from the start
 // of the loop and a blank ("12.5 N0ABC>APVORN,WIDE:>status"). "#" starts a comment line;
-// "loop SECONDS" sets the length of one round (default: last offset + 60).
+// "loop SECONDS" sets the length of one round (default: last offset + 60). Offsets run from 0
+// to 86400 (a line outside is skipped) and a round lasts at least a second and at most a day
+// past its last line; monitor lines are at most 256 bytes.
 
 #include <deque>
 #include <map>
