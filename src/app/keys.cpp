@@ -19,6 +19,7 @@
 #include "maps/projection.h"
 #include "radio/paths.h"
 #include "radio/scheduler.h"
+#include "stations/help.h"
 #include "stations/just.h"
 #include "stations/lists.h"
 #include "stations/pages.h"
@@ -92,6 +93,11 @@ void SetupKey(Program& p) {
   }
 }
 
+void HelpKey(Program& p) {
+  stations::HelpMenu(p);
+  if (p.core.CurPage == "CD") maps::ShowCdMap(p);
+}
+
 // The keys that can wake a dozing screen: each restores through its own page.
 bool WakesWithPage(const std::string& key) {
   return key == "L" || key == "P" || key == "H" || key == "D" || key == "R" || key == "T";
@@ -124,7 +130,7 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'F': FileMenu(p); break;
     case 'G': maps::GoToTracked(p); break;
     case 'H': stations::ShowHeard(p); break;
-    case '?': NotAvailableYet(p, "The HELP menu (?)"); break;
+    case '?': HelpKey(p); break;
     case 'I': InputMenu(p); break;
     case 'J': JustKey(p); break;
     case 'K': NotAvailableYet(p, "Dropping a message line (K)"); break;
@@ -203,7 +209,7 @@ void ExtendedKeyCommand(Program& p, int code) {
     if (page == "CD") {
       maps::ShowCdMap(p);
     } else {
-      NotAvailableYet(p, "HELP (F1)");
+      HelpKey(p);
     }
   } else if (code == scan::kF2) {
     NotAvailableYet(p, "Replying to a message (F2)");

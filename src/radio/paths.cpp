@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/files.h"
 #include "core/program.h"
 #include "core/prompts.h"
 #include "core/text.h"
 #include "radio/scheduler.h"
 #include "radio/tnc.h"
+#include "stations/help.h"
 
 namespace radio {
 
@@ -255,17 +255,9 @@ void PathsMenu(Program& p) {
 }
 
 void ShowUnprotoPath(Program& p) {
-  const std::string file = "SYSTEM\\UNPROTO.sys";
-  core::ShowPage(p, "VIA", 1, 1);
-  std::vector<std::string> lines;
-  if (p.platform.Disk().ReadLines(file, lines) == core::FileStatus::Ok) {
-    const int last = p.core.ScreenRows - 3;
-    core::Locate(p, 4, 1);
-    for (size_t i = 0; i < lines.size() && 4 + static_cast<int>(i) <= last; ++i)
-      core::PrintLine(p, core::Left(lines[i], 80));
-  } else {
-    core::PrintLine(p, " File " + file + " not found");
-  }
+  p.core.CurPage = "VIA";
+  p.core.FileName = "UNPROTO.sys";
+  stations::ShowTextFile(p, stations::kSystemFile);
   ShowControlFlags(p);
   core::ShowHelpLine(p, " Current digipeater path is" + p.config.DigiPath, 14);
 }

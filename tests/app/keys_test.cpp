@@ -349,6 +349,20 @@ TEST_F(KeysTest, SetupSaveWritesTheConfiguration) {
   EXPECT_EQ(c.PrintOptions, 2);
 }
 
+TEST_F(KeysTest, HelpKeysOpenTheHelpMenu) {
+  auto& s = tp->core;
+  Press("F1", {"H", "Q"});
+  EXPECT_EQ(s.CurPage, "HELP");
+  Press("?", {"D", "Q"});
+  EXPECT_EQ(s.CurPage, "VIA");
+  // HELP Maps goes on to the CD map; the shipped list has none, which F1 on the page repeats.
+  Press("?", {"M"});
+  EXPECT_EQ(HelpRow(), " CD.MAP is not in the map list.");
+  EXPECT_EQ(s.CurPage, "CD");
+  Press("F1");
+  EXPECT_EQ(HelpRow(), " CD.MAP is not in the map list.");
+}
+
 TEST_F(KeysTest, F6TogglesQrtOnTheControlFlagsRow) {
   tp->config.TncEnabled = kOn;
   Press("F6");
@@ -360,7 +374,7 @@ TEST_F(KeysTest, F6TogglesQrtOnTheControlFlagsRow) {
 }
 
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
-  for (const char* key : {"B", "E", "?", "W", "S", "R", "T", "ALT-T"}) {
+  for (const char* key : {"B", "E", "W", "S", "R", "T", "ALT-T"}) {
     Press(key);
     EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
   }
