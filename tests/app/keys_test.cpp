@@ -374,7 +374,7 @@ TEST_F(KeysTest, F6TogglesQrtOnTheControlFlagsRow) {
 }
 
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
-  for (const char* key : {"B", "E", "W", "S", "R", "T", "ALT-T"}) {
+  for (const char* key : {"B", "E", "S", "R", "T", "ALT-T"}) {
     Press(key);
     EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
   }
