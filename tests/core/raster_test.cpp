@@ -204,6 +204,12 @@ TEST(RasterCircle, ArcsAndTheirSpokes) {
   r.Arc(5, 5, 5, 3, 3 * M_PI / 2, M_PI / 2, 1.0);
   EXPECT_EQ(r.PixelAt(10, 5), 3);
   EXPECT_EQ(r.PixelAt(0, 5), 0);
+  // The lower half ends at a whole turn: both its ends are drawn.
+  r.Clear();
+  r.Arc(5, 5, 5, 3, M_PI, 2 * M_PI, 1.0);
+  EXPECT_EQ(r.PixelAt(0, 5), 3);
+  EXPECT_EQ(r.PixelAt(10, 5), 3);
+  EXPECT_EQ(r.PixelAt(5, 0), 0);
 }
 
 TEST(RasterPaint, FillsUpToTheBorderOnly) {
