@@ -1,6 +1,7 @@
 #include "platform/serial/devices.h"
 
 #include "core/text.h"
+#include "platform/serial/kiss_tnc.h"
 #include "platform/serial/ports.h"
 #include "platform/serial/sim_tnc.h"
 
@@ -18,6 +19,23 @@ std::unique_ptr<core::SerialPort> OpenDevice(core::Platform& platform, const std
   // "sim:FILE" replays another traffic file of the program directory.
   if (lower.rfind("sim:", 0) == 0) return std::make_unique<SimTnc>(platform, name.substr(4));
   if (lower == "pty") return OpenPty(error);
+  // "kiss:tcp:HOST:PORT" or "kiss:/dev/ttyUSB0[@SPEED]": a KISS modem behind the text TNC.
+  if (lower.rfind("kiss:", 0) == 0) {
+    std::string rest = name.substr(5);
+    std::unique_ptr<core::SerialPort> link;
+    if (core::LCase(rest).rfind("tcp:", 0) == 0) {
+      link = OpenTcp(rest.substr(4), error);
+    } else {
+      int speed = baud;
+      if (size_t at = rest.rfind('@'); at != std::string::npos) {
+        speed = static_cast<int>(core::Val(rest.substr(at + 1)));
+        rest.resize(at);
+      }
+      link = OpenTty(rest, speed, error);
+    }
+    if (!link) return nullptr;
+    return std::make_unique<KissTnc>(std::move(link));
+  }
   if (lower.rfind("tcp:", 0) == 0) return OpenTcp(name.substr(4), error);
   if (name.empty() || lower == "none") {
     error = "no device";
