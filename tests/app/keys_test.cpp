@@ -366,6 +366,13 @@ TEST_F(KeysTest, F6TogglesQrt) {
   EXPECT_EQ(tp->core.QrtMode, kOff);
 }
 
+TEST_F(KeysTest, WOpensTheWxMenu) {
+  Press("W", {"M"});
+  EXPECT_EQ(tp->maps.MetricUnits, kOn);
+  Press("W", {"L"});
+  EXPECT_EQ(tp->config.WxLog, kOn);
+}
+
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
   for (const char* key : {"B", "E", "X", "S", "R", "T", "U", "ALT-T"}) {
     Press(key);
