@@ -11,6 +11,7 @@
 #include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/wx_alarms.h"
 #include "display/plot.h"
 #include "maps/controls.h"
 #include "maps/draw.h"
@@ -148,7 +149,7 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'R': NotAvailableYet(p, "The messages page (R)"); break;
     case 'U': NotAvailableYet(p, "The unproto path (U)"); break;
     case 'V': stations::ShowViewBuffer(p); break;
-    case 'W': NotAvailableYet(p, "The WX menu (W)"); break;
+    case 'W': devices::WxKey(p); break;
     case 'X': NotAvailableYet(p, "The XMT menu (X)"); break;
     case 'Z':
     case '+':

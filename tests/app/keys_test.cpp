@@ -367,7 +367,7 @@ TEST_F(KeysTest, F6TogglesQrt) {
 }
 
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
-  for (const char* key : {"B", "E", "W", "X", "S", "R", "T", "U", "ALT-T"}) {
+  for (const char* key : {"B", "E", "X", "S", "R", "T", "U", "ALT-T"}) {
     Press(key);
     EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
   }
