@@ -19,6 +19,8 @@
 #include "maps/navigation.h"
 #include "maps/overlays.h"
 #include "maps/projection.h"
+#include "radio/paths.h"
+#include "radio/scheduler.h"
 #include "stations/help.h"
 #include "stations/just.h"
 #include "stations/lists.h"
@@ -147,10 +149,10 @@ void OneCharacterKey(Program& p, const std::string& key) {
       break;
     case 'S': NotAvailableYet(p, "Sending a message (S)"); break;
     case 'R': NotAvailableYet(p, "The messages page (R)"); break;
-    case 'U': NotAvailableYet(p, "The unproto path (U)"); break;
+    case 'U': radio::ShowUnprotoPath(p); break;
     case 'V': stations::ShowViewBuffer(p); break;
     case 'W': devices::WxKey(p); break;
-    case 'X': NotAvailableYet(p, "The XMT menu (X)"); break;
+    case 'X': radio::XmtMenu(p); break;
     case 'Z':
     case '+':
     case '>':
@@ -222,8 +224,7 @@ void ExtendedKeyCommand(Program& p, int code) {
     NotAvailableYet(p, "Replying to a message (F2)");
   } else if (code == scan::kF6) {
     s.QrtMode = Toggle(s.QrtMode);
-    // Until the control-flags row shows it, the help row says where the switch stands.
-    core::ShowHelpLine(p, IsOn(s.QrtMode) ? " QRT is on" : " QRT is off", 14);
+    radio::ShowControlFlags(p);
   } else if (code == scan::kF7) {
     ToggleTextRows(p);
   } else if (code == scan::kF8) {
