@@ -17,6 +17,7 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/navigation.h"
+#include "maps/overlays.h"
 #include "maps/projection.h"
 #include "objects/df.h"
 #include "radio/paths.h"
@@ -134,6 +135,7 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'T': NotAvailableYet(p, "The traffic page (T)"); break;
     case ' ':
       objects::ResetPlots(p);
+      maps::BorderKey(p, ' ');  // ends the border display
       maps::RedrawMap(p);
       break;
     case 'S': NotAvailableYet(p, "Sending a message (S)"); break;
@@ -149,8 +151,12 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case '-':
     case '<':
     case ',': s.StationCursor = display::StepToStation(p, s.StationCursor - 1, key); break;
-    case ']': maps::ZoomView(p, 0.5); break;
-    case '[': maps::ZoomView(p, 2); break;
+    case ']':
+      if (!maps::BorderKey(p, ']')) maps::ZoomView(p, 0.5);
+      break;
+    case '[':
+      if (!maps::BorderKey(p, '[')) maps::ZoomView(p, 2);
+      break;
     case '6': maps::MoveMapCursor(p, 1, 0); break;
     case '4': maps::MoveMapCursor(p, -1, 0); break;
     case '8': maps::MoveMapCursor(p, 0, 1); break;
