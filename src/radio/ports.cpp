@@ -71,6 +71,7 @@ std::string KindName(int tnc_type) {
     case kTncAea: return "AEA";
     case kTncKantronics: return "KAN";
     case kTncThd7: return "THD7";
+    case kTncKiss: return "KISS";
     case kTncPacComm: return "PACC";
     case kTncPico: return "PICO";
     default: return "TAPR";

@@ -13,6 +13,8 @@ constexpr int kTncAea = -1;
 constexpr int kTncTapr = 0;
 constexpr int kTncKantronics = 3;
 constexpr int kTncThd7 = 4;
+// A KISS modem or TNC behind a kiss: device, which answers the commands as a text TNC does.
+constexpr int kTncKiss = 5;
 constexpr int kTncPacComm = 8;
 constexpr int kTncPico = 9;
 
