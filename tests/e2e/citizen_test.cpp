@@ -5,9 +5,11 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -319,7 +321,13 @@ TEST_F(Citizen, AReceiveOnlyFeedLogsInAndTakesTenThousandLines) {
   }
   lines += "Q9END>APVORN,TCPIP*:!3855.00N/07628.00W-the last line\r\n";
   Send(server, lines);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Everything has left the socket once the program read it; a pass or two decodes the rest.
+  auto until = Clock::now() + std::chrono::seconds(60);
+  for (int queued = 1; queued > 0 && Clock::now() < until;) {
+    ioctl(server, SIOCOUTQ, &queued);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(vorn, SIGTERM);
   EXPECT_EQ(Wait(vorn), 0);
   // Whatever it heard, it never sent anything: the own beacons are refused on a receive-only feed.
