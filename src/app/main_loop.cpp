@@ -16,6 +16,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/report_rows.h"
+#include "devices/ports.h"
 #include "display/plot.h"
 #include "maps/controls.h"
 #include "maps/draw.h"
@@ -207,7 +208,9 @@ void MainLoopPass(Program& p) {
   if (s.GpsPendingSlot >= 0 && s.GpsPendingTime != 0 &&
       SinceOnClock(platform.Seconds(), s.GpsPendingTime) > kGpsCompanion_s)
     CompletePendingFix(p);
-  if (radio::TncBytesWaiting(p) > 5) radio::PollTnc(p);
+  devices::DevicesTick(p);
+  // Lines already taken in but left by the last pass's budget need no new bytes.
+  if (radio::TncBytesWaiting(p) > 5 || radio::TncInputPending(p)) radio::PollTnc(p);
 
   s.Key.clear();
   if (s.MousePresent) {
@@ -231,7 +234,7 @@ void MainLoopPass(Program& p) {
   }
   HandleKey(p);
   platform.Present();
-  platform.Idle(kIdle_s);
+  radio::IdleForInput(p, kIdle_s);
 }
 
 void Housekeeping(Program& p) {
@@ -273,6 +276,7 @@ void Housekeeping(Program& p) {
 
   stations::BackupTimer(p);
   radio::ScheduleTick(p);
+  radio::ShowSchedule(p);
   s.BandFactor = IsOn(p.config.HfMode) ? 2 : 1;
 
   if (!s.DelayedPacket.empty()) {

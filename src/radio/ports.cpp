@@ -71,6 +71,7 @@ std::string KindName(int tnc_type) {
     case kTncAea: return "AEA";
     case kTncKantronics: return "KAN";
     case kTncThd7: return "THD7";
+    case kTncKiss: return "KISS";
     case kTncPacComm: return "PACC";
     case kTncPico: return "PICO";
     default: return "TAPR";
@@ -85,8 +86,19 @@ void OpenPorts(Program& p) {
     r.TncLost = !r.TncDevice && !ComName(p.config.TncPort).empty();
     r.ModemControl = kDtrBit | kRtsBit;
     r.TncBuffer.clear();
-    if (r.TncDevice) InitTnc(p, 1);
+    // A network device still connecting is set up from the loop once it answers.
+    r.TncConnecting = r.TncDevice && r.TncDevice->Connecting();
+    r.TncReportFailure = r.TncConnecting;
+    if (r.TncConnecting) {
+      r.TncNeedsInit = true;
+    } else if (r.TncDevice) {
+      InitTnc(p, 1);
+    }
   }
+  // The first beacons: the position soon, the status once the TNC has settled.
+  double now = p.platform.Seconds();
+  r.NextStatusTime = now + 8;
+  r.NextPositionTime = now + 2;
   bool port2_wanted = core::IsOn(r.GpsOnPort2) || p.config.WxOnPort2 != 0;
   if (port2_wanted && ComName(p.config.Port2Name) != ComName(p.config.TncPort)) {
     r.Port2Device = Open(p, p.config.Port2Name, p.config.Port2Baud, false);
@@ -95,8 +107,39 @@ void OpenPorts(Program& p) {
   }
 }
 
+namespace {
+
+// A connect under way: false until it has ended. One that fails was never a device: it is
+// said as an opening failure (at start only) and tried again later.
+bool Connected(Program& p) {
+  auto& r = p.radio;
+  if (!r.TncConnecting || !r.TncDevice) return true;
+  if (r.TncDevice->Connecting()) return false;
+  r.TncConnecting = false;
+  std::string com = ComName(p.config.TncPort);
+  if (r.TncDevice->Failed()) {
+    std::string what = r.TncDevice->Describe();
+    r.TncDevice.reset();
+    r.TncLost = true;
+    r.TncRetryTime = p.platform.Elapsed();
+    if (r.TncReportFailure) {
+      core::ShowHelpLine(p, " " + com + ": " + what + ": no answer", 12);
+      core::ReportError(p, core::error::kDeviceFault);
+    }
+    r.TncReportFailure = false;
+    return false;
+  }
+  if (!r.TncReportFailure)
+    core::ShowHelpLine(p, " " + com + ": " + r.TncDevice->Describe() + " is back", 10);
+  r.TncReportFailure = false;
+  return true;
+}
+
+}  // namespace
+
 int TncBytesWaiting(Program& p) {
   auto& r = p.radio;
+  if (!Connected(p)) return 0;
   if (r.TncDevice && r.TncDevice->Failed())
     Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, p.config.TncPort);
   if (!r.TncDevice && r.TncLost && core::IsOn(p.config.TncEnabled) &&
@@ -106,9 +149,11 @@ int TncBytesWaiting(Program& p) {
     if (r.TncDevice) {
       r.TncLost = false;
       r.TncBuffer.clear();
+      r.TncNeedsInit = true;
+      r.TncConnecting = r.TncDevice->Connecting();
+      if (r.TncConnecting) return 0;
       core::ShowHelpLine(
           p, " " + ComName(p.config.TncPort) + ": " + r.TncDevice->Describe() + " is back", 10);
-      r.TncNeedsInit = true;
     }
   }
   if (r.TncNeedsInit && r.TncDevice) {

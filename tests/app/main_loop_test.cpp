@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "radio/tnc.h"
 #include "support/test_program.h"
 
 namespace app {
@@ -113,6 +114,40 @@ TEST(StartUp, AMissingProgramDirectoryIsNotedAndNeverCrashes) {
   int morse = 0;
   for (const auto& tone : t.platform().ToneLog()) morse += tone.hz == 800;
   EXPECT_GE(morse, 5);
+}
+
+// Ninety-five stations heard for the first time in one burst, each announced in Morse: the
+// announcements queue in their order and the loop takes the burst in well under a second.
+TEST(MainLoop, ABurstOfNewStationsIsTakenAtOnceWithTheirMorseQueued) {
+  TestProgram t;
+  auto com1 = t.FakeCom("COM1");
+  t->config.TncEnabled = kOn;
+  t->config.TncPort = "COM1:";
+  std::string error;
+  t->radio.TncDevice = t->platform.OpenSerial("COM1", 4800, error);
+  ASSERT_TRUE(t->radio.TncDevice);
+  // No beacon falls due during the burst.
+  t->radio.NextStatusTime = t->radio.NextPositionTime = 1e9;
+  for (int i = 0; i < 95; ++i)
+    com1->input += "Q" + std::to_string(i % 10) + "N" + std::string(1, char('A' + i / 10)) +
+                   ">APVORN:!3858.80N/07629.40W>station\r";
+  t.platform().ClearToneLog();
+  double start = t->platform.Elapsed();
+  while ((!com1->input.empty() || radio::TncInputPending(t.program())) &&
+         t->platform.Elapsed() - start < 5)
+    MainLoopPass(t.program());
+  EXPECT_LT(t->platform.Elapsed() - start, 1);
+  EXPECT_EQ(t->core.StationCount, 95);
+  const auto& log = t.platform().ToneLog();
+  int dashes = 0, dots = 0;
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].hz == 800) (log[i].ticks > 1 ? dashes : dots) += 1;
+    if (i > 0) {
+      EXPECT_NEAR(log[i].starts_s, log[i - 1].starts_s + log[i - 1].ticks / 18.2, 1e-9);
+    }
+  }
+  EXPECT_EQ(dashes, 95);  // "N" is dash dot
+  EXPECT_EQ(dots, 95);
 }
 
 TEST(MainLoop, HousekeepingRunsEveryFewSeconds) {

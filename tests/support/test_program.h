@@ -25,6 +25,7 @@ class FakePort : public core::SerialPort {
     std::string input;    // bytes the device will deliver
     std::string written;  // bytes the program wrote
     bool failed = false;
+    bool connecting = false;  // a network connect still under way
     bool dtr = false, rts = false;
     bool lines_supported = true;
     std::vector<std::string> line_changes;
@@ -38,6 +39,7 @@ class FakePort : public core::SerialPort {
   void Close() override {}
   bool Failed() const override { return shared_->failed; }
   std::string Describe() const override { return "fake"; }
+  bool Connecting() override { return shared_->connecting && !shared_->failed; }
 
  private:
   std::shared_ptr<Shared> shared_;

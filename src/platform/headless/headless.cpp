@@ -4,6 +4,7 @@
 
 #include "core/files.h"
 #include "platform/instance.h"
+#include "platform/wait.h"
 
 namespace platform {
 
@@ -53,10 +54,11 @@ void HeadlessPlatform::SetTimeOfDay(int hour, int minute, int second) {
   clock_->SetTimeOfDay(hour, minute, second);
 }
 
-void HeadlessPlatform::Idle(double max_seconds) {
-  // On the real clock a pass never sleeps long, so serial bytes are taken promptly; the
-  // manual clock simply moves on.
-  clock_->Pause(manual_ ? max_seconds : std::clamp(max_seconds, 0.0, 0.05));
+void HeadlessPlatform::WaitForInput(double max_seconds, std::span<const int> wake_handles) {
+  if (manual_) return clock_->Pause(max_seconds);
+  // Without a handle to wake on, a pass never sleeps long, so serial bytes are taken promptly.
+  if (wake_handles.empty()) return clock_->Pause(std::min(max_seconds, 0.05));
+  WaitForHandles(wake_handles, max_seconds);
 }
 
 }  // namespace platform

@@ -30,11 +30,13 @@ class HeadlessPlatform : public core::Platform {
   std::string UtcTimeText() override;
   void SetTimeOfDay(int hour, int minute, int second) override;
   void Pause(double seconds) override { clock_->Pause(seconds); }
-  void Idle(double max_seconds) override;
   bool CloseRequested() override;
 
   Clock& GetClock() { return *clock_; }
   bool ManualTime() const { return manual_; }
+
+ protected:
+  void WaitForInput(double max_seconds, std::span<const int> wake_handles) override;
 
  private:
   std::unique_ptr<Clock> clock_;
