@@ -18,6 +18,8 @@
 #include "maps/maplist.h"
 #include "maps/navigation.h"
 #include "maps/projection.h"
+#include "radio/paths.h"
+#include "radio/scheduler.h"
 #include "stations/help.h"
 #include "stations/just.h"
 #include "stations/lists.h"
@@ -143,10 +145,10 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case ' ': maps::RedrawMap(p); break;
     case 'S': NotAvailableYet(p, "Sending a message (S)"); break;
     case 'R': NotAvailableYet(p, "The messages page (R)"); break;
-    case 'U': NotAvailableYet(p, "The unproto path (U)"); break;
+    case 'U': radio::ShowUnprotoPath(p); break;
     case 'V': stations::ShowViewBuffer(p); break;
     case 'W': devices::WxKey(p); break;
-    case 'X': NotAvailableYet(p, "The XMT menu (X)"); break;
+    case 'X': radio::XmtMenu(p); break;
     case 'Z':
     case '+':
     case '>':
@@ -214,8 +216,7 @@ void ExtendedKeyCommand(Program& p, int code) {
     NotAvailableYet(p, "Replying to a message (F2)");
   } else if (code == scan::kF6) {
     s.QrtMode = Toggle(s.QrtMode);
-    // Until the control-flags row shows it, the help row says where the switch stands.
-    core::ShowHelpLine(p, IsOn(s.QrtMode) ? " QRT is on" : " QRT is off", 14);
+    radio::ShowControlFlags(p);
   } else if (code == scan::kF7) {
     ToggleTextRows(p);
   } else if (code == scan::kF8) {

@@ -276,6 +276,7 @@ void Housekeeping(Program& p) {
 
   stations::BackupTimer(p);
   radio::ScheduleTick(p);
+  radio::ShowSchedule(p);
   s.BandFactor = IsOn(p.config.HfMode) ? 2 : 1;
 
   if (!s.DelayedPacket.empty()) {
