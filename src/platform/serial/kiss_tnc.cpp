@@ -7,6 +7,8 @@ namespace platform {
 namespace {
 
 constexpr size_t kMaxHeld = 64;
+constexpr int kReadChunk = 1024;
+constexpr size_t kRoomWanted = 2048;
 
 }  // namespace
 
@@ -41,8 +43,9 @@ void KissTnc::Transmit(const std::string& line) {
 }
 
 void KissTnc::Receive() {
-  int waiting = link_->BytesWaiting();
-  std::string bytes = waiting > 0 ? link_->Read(waiting) : std::string();
+  // Frames wait in the link while the program has not taken the lines before them.
+  int waiting = tnc_.Output().size() > kRoomWanted ? 0 : link_->BytesWaiting();
+  std::string bytes = waiting > 0 ? link_->Read(std::min(waiting, kReadChunk)) : std::string();
   for (auto& data : decoder_.Feed(bytes)) {
     auto packet = kiss::ParseUi(data.payload);
     if (!packet) {

@@ -11,6 +11,10 @@ namespace {
 
 constexpr size_t kMaxLine = 2048;
 constexpr size_t kMaxWaiting = 64 * 1024;
+// What is read from the network at a time: no more than the program's side can hold, so a
+// fast server waits in the socket instead of losing lines here.
+constexpr int kReadChunk = 1024;
+constexpr size_t kRoomWanted = 2048;
 
 // Splits what arrived into whole lines; a line too long is cut.
 template <typename Take>
@@ -106,13 +110,15 @@ void FeedTnc::Receive() {
     link_->Write(login + "\r\n");
     logged_in_ = true;
   }
+  // Lines wait in the socket while the program gives commands, as a TNC's monitor output
+  // waits, and while the program has not taken what came before.
+  if (!tnc_.Converse() || tnc_.Output().size() > kRoomWanted) return;
   int waiting = link_->BytesWaiting();
   if (waiting <= 0) return;
-  std::string bytes = link_->Read(waiting);
+  std::string bytes = link_->Read(std::min(waiting, kReadChunk));
   Lines(partial_, bytes, [&](const std::string& line) {
     if (line[0] == '#') return;  // the server's own comments
-    // Lines wait while the program gives commands, as a TNC's monitor output does.
-    if (tnc_.Converse()) tnc_.Queue(line + "\r");
+    tnc_.Queue(line + "\r");
   });
 }
 
@@ -139,9 +145,10 @@ void GpsdPort::Receive() {
     link_->Write("?WATCH={\"enable\":true,\"nmea\":true};\n");
     watching_ = true;
   }
+  if (out_.size() > kMaxWaiting / 2) return;
   int waiting = link_->BytesWaiting();
   if (waiting <= 0) return;
-  Lines(partial_, link_->Read(waiting), [&](const std::string& line) {
+  Lines(partial_, link_->Read(std::min(waiting, kReadChunk)), [&](const std::string& line) {
     if (line[0] != '$' && line[0] != '!') return;  // the daemon's JSON reports
     if (out_.size() + line.size() + 2 <= kMaxWaiting) out_ += line + "\r\n";
   });
