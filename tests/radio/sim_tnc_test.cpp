@@ -106,6 +106,31 @@ TEST(SimTnc, OutputIsBoundedWhenNobodyReads) {
   EXPECT_LE(sim.BytesWaiting(), 4096);
 }
 
+// Loop periods and offsets out of all measure: a round still lasts a second at least, lines
+// past a day are left out, and the simulator never spins.
+TEST(SimTnc, LoopPeriodAndOffsetsAreBounded) {
+  struct Case {
+    const char* traffic;
+    int lines;
+    size_t per_round;  // bytes one round delivers
+  } cases[] = {
+      {"0 Q3A>APVORN:one\r\nloop 1e-300\r\n", 1, 15},
+      {"0 Q3A>APVORN:one\r\nloop -5\r\n", 1, 15},
+      {"0 Q3A>APVORN:one\r\n1e308 Q3B>APVORN:far\r\n86401 Q3C>APVORN:late\r\nloop 1e308\r\n", 1,
+       15},
+  };
+  for (const auto& c : cases) {
+    TestProgram t;
+    t.WriteFile("SYSTEM\\T.SIM", c.traffic);
+    SimTnc sim(t.platform(), "SYSTEM\\T.SIM");
+    EXPECT_EQ(sim.TrafficLines(), c.lines) << c.traffic;
+    sim.Write("conv\r");
+    Drain(sim);
+    t.platform().Pause(10.5);
+    EXPECT_LE(Drain(sim).size(), 11 * c.per_round) << c.traffic;
+  }
+}
+
 // The whole link against the simulator: start-up set-up, traffic taken, restore at quit.
 TEST(SimTnc, RunsTheDemonstrationStation) {
   TestProgram t;
