@@ -20,6 +20,7 @@
 #include "maps/controls.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
+#include "messaging/incoming.h"
 #include "radio/scheduler.h"
 #include "radio/tnc.h"
 #include "stations/backup.h"
@@ -275,6 +276,7 @@ void Housekeeping(Program& p) {
 
   stations::BackupTimer(p);
   radio::ScheduleTick(p);
+  messaging::ResendLastAck(p);
   s.BandFactor = IsOn(p.config.HfMode) ? 2 : 1;
 
   if (!s.DelayedPacket.empty()) {
