@@ -5,6 +5,7 @@
 
 #include "app/main_loop.h"
 #include "config/config_file.h"
+#include "config/setup_menus.h"
 #include "core/console.h"
 #include "core/program.h"
 #include "core/prompts.h"
@@ -20,6 +21,7 @@
 #include "messaging/incoming.h"
 #include "messaging/outgoing.h"
 #include "stations/bulletins.h"
+#include "stations/help.h"
 #include "stations/just.h"
 #include "stations/lists.h"
 #include "stations/pages.h"
@@ -60,9 +62,9 @@ void CancelHooked(Program& p) {
   auto& s = p.core;
   int slot = s.HookedStation;
   SetMid(s.Stations[static_cast<size_t>(slot)], rec::kFlag, " ");
-  s.AlarmStation = -1;
+  s.AlarmStation = core::kNoSlot;
   s.CurStation = slot;
-  s.HookedStation = -1;
+  s.HookedStation = core::kNoSlot;
   stations::ShowStation(p, slot);
 }
 
@@ -72,8 +74,8 @@ void KillHooked(Program& p) {
 }
 
 void JustKey(Program& p) {
-  auto& t = p.stations;
-  if (stations::JustCommand(p, t.DisplayFilter)) maps::RedrawMap(p);
+  auto& st = p.stations;
+  if (stations::JustCommand(p, st.DisplayFilter)) maps::RedrawMap(p);
 }
 
 void ClearHeardDirect(Program& p) {
@@ -83,6 +85,20 @@ void ClearHeardDirect(Program& p) {
     SetMid(path, 1, " ");  // column 1: heard direct
   }
   stations::ShowDigiPaths(p, "");
+}
+
+void SetupKey(Program& p) {
+  std::string answer = config::SetupMenu(p);
+  if (answer == "SAVE") {
+    config::SaveConfig(p);
+  } else if (answer == "DoPos") {
+    stations::ShowPositions(p);
+  }
+}
+
+void HelpKey(Program& p) {
+  stations::HelpMenu(p);
+  if (p.core.CurPage == "CD") maps::ShowCdMap(p);
 }
 
 // The keys that can wake a dozing screen: each restores through its own page.
@@ -103,7 +119,7 @@ void OneCharacterKey(Program& p, const std::string& key) {
       if (hooked) {
         CancelHooked(p);
       } else {
-        NotAvailableYet(p, "The CONTROLS menu (C)");
+        config::ControlsMenu(p);
       }
       break;
     case 'D':
@@ -117,7 +133,7 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'F': FileMenu(p); break;
     case 'G': maps::GoToTracked(p); break;
     case 'H': stations::ShowHeard(p); break;
-    case '?': NotAvailableYet(p, "The HELP menu (?)"); break;
+    case '?': HelpKey(p); break;
     case 'I': InputMenu(p); break;
     case 'J': JustKey(p); break;
     case 'K': messaging::KillOldMessage(p); break;
@@ -191,12 +207,12 @@ void ExtendedKeyCommand(Program& p, int code) {
   } else if (code == LetterScanCode('T')) {
     decode::TelemetryPage(p, 1);
   } else if (code == LetterScanCode('S')) {
-    NotAvailableYet(p, "The SETUP menu (Alt-S)");
+    SetupKey(p);
   } else if (code == scan::kF1) {
     if (page == "CD") {
       maps::ShowCdMap(p);
     } else {
-      NotAvailableYet(p, "HELP (F1)");
+      HelpKey(p);
     }
   } else if (code == scan::kF2) {
     messaging::EnterMessage(p);

@@ -113,20 +113,18 @@ void Step(Program& p, const char* name, const std::function<void()>& step) {
 void CheckProgramDirectory(Program& p) {
   std::filesystem::path host;
   if (p.platform.Disk().Locate("SYSTEM\\RESTORE.TNC", host) != FileStatus::PathNotFound) return;
-  p.core.FileName = "SYSTEM";
-  ReportError(p, error::kPathNotFound);
+  ReportError(p, error::kPathNotFound, "SYSTEM");
 }
 
 void CompletePendingFix(Program& p) {
   auto& s = p.core;
   s.CurStation = s.GpsPendingSlot;
-  s.GpsPendingSlot = -1;
+  s.GpsPendingSlot = core::kNoSlot;
   s.GpsPendingTime = 0;
   p.devices.GpsPending = false;
   p.devices.GpsInProgress = false;
   if (s.CurStation < 0) return;
-  s.CurRecord = p.devices.GpsPendingRecord;
-  display::StoreAndPlot(p);
+  display::StoreAndPlot(p, s.CurStation, p.devices.GpsPendingRecord);
   decode::ShowListRow(p, " Pos");
 }
 
@@ -162,8 +160,8 @@ void StartUp(Program& p) {
   Step(p, "SetDefaults", [&] { config::SetDefaults(p); });
   Step(p, "LoadConfig", [&] { have_config = config::LoadConfig(p); });
   Step(p, "MapDefaults", [&] { maps::SetMapDefaults(p); });
-  s.AlarmStation = -1;
-  s.HookedStation = -1;
+  s.AlarmStation = core::kNoSlot;
+  s.HookedStation = core::kNoSlot;
   bool reload = !IsOn(p.config.NoReload);
   if (!have_config) {
     Step(p, "FirstRunSetup", [&] { config::FirstRunSetup(p); });
@@ -210,7 +208,8 @@ void MainLoopPass(Program& p) {
   if (s.GpsPendingSlot >= 0 && s.GpsPendingTime != 0 &&
       SinceOnClock(platform.Seconds(), s.GpsPendingTime) > kGpsCompanion_s)
     CompletePendingFix(p);
-  if (radio::TncBytesWaiting(p) > 5) radio::PollTnc(p);
+  // Lines already taken in but left by the last pass's budget need no new bytes.
+  if (radio::TncBytesWaiting(p) > 5 || radio::TncInputPending(p)) radio::PollTnc(p);
 
   s.Key.clear();
   if (s.MousePresent) {
@@ -229,12 +228,12 @@ void MainLoopPass(Program& p) {
   if (platform.CloseRequested()) {
     s.Key = "X";
     radio::ExitTnc(p, "X");
-    stations::SaveBackupAtQuit(p, false);
-    throw ProgramExit{0};
+    // A backup that could not be written is not a clean end.
+    throw ProgramExit{stations::SaveBackupAtQuit(p, false) ? 0 : 1};
   }
   HandleKey(p);
   platform.Present();
-  platform.Idle(kIdle_s);
+  radio::IdleForInput(p, kIdle_s);
 }
 
 void Housekeeping(Program& p) {
@@ -254,7 +253,7 @@ void Housekeeping(Program& p) {
   stations::NetExchange(p);
   if (HourlyShiftHour(p) != static_cast<int>(Val(Mid(s.LocalStamp, 3, 2)))) HourTick(p);
 
-  if (s.AlarmStation != -1) {
+  if (s.AlarmStation != core::kNoSlot) {
     AlertSound(p, 14);
     if (s.AlarmStation != s.ShownAlarmStation) {
       s.ShownAlarmStation = s.AlarmStation;
@@ -264,14 +263,14 @@ void Housekeeping(Program& p) {
     Locate(p, 14, 1);
     Print(p, "HOOK or hit OPS-ALARMclear to silence Alarm");
   } else {
-    s.ShownAlarmStation = -1;
+    s.ShownAlarmStation = core::kNoSlot;
   }
 
   if (!s.ScreenDozing && SinceOnClock(now, s.LastKeyTime) > kIdleReorder_s &&
       Left(s.LocalStamp, 2) != "01") {
     s.LastKeyTime = now;
     if (s.StationCount > 16) stations::OrderLists(p);
-    s.AlarmStation = -1;
+    s.AlarmStation = core::kNoSlot;
   }
 
   stations::BackupTimer(p);
@@ -336,8 +335,12 @@ void Quit(Program& p) {
   // missing) and the TNC's own beacon; "Q" asks for the beacon interval.
   radio::ExitTnc(p, key);
   // "Q" asks for the backup's name, "X" saves the standard one.
-  stations::SaveBackupAtQuit(p, key == "Q");
-  throw ProgramExit{0};
+  if (stations::SaveBackupAtQuit(p, key == "Q")) throw ProgramExit{0};
+  // Nothing was saved: the station stays on the air with its TNC set up again, and the
+  // notice says why (ESC still leaves without saving).
+  if (core::IsOn(p.config.TncEnabled)) radio::InitTnc(p, 1);
+  stations::RedrawPage(p);
+  core::ShowNotice(p, p.stations.SaveNotice, 12);
 }
 
 }  // namespace app

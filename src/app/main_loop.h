@@ -31,7 +31,8 @@ void KeyHandlerTail(Program& p);
 // the operator chose to go on.
 void Quit(Program& p);
 
-// Longest time one pass gives away while idle, so keys and serial bytes are taken promptly.
-constexpr double kIdle_s = 0.05;
+// Longest time one pass gives away while idle. Keys, window events and the devices' bytes end
+// the wait at once; a device that cannot wake it shortens it.
+constexpr double kIdle_s = 0.25;
 
 }  // namespace app

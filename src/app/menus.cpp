@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/keys.h"
+#include "config/setup_menus.h"
 #include "core/console.h"
 #include "core/program.h"
 #include "core/prompts.h"
@@ -74,7 +75,7 @@ void FileMenu(Program& p) {
     stations::OrderLists(p);
     if (stations::IsListPage(p)) stations::RedrawPage(p);
   } else if (key == "P") {
-    NotAvailableYet(p, "The PRINT menu (FILE Print)");
+    config::PrintMenu(p);
   } else if (key == "R") {
     stations::ReplayFile(p);
   } else if (key == "S") {
@@ -129,7 +130,7 @@ void OperationsMenu(Program& p) {
   if (key == "A") {
     if (s.AlarmStation > 0 && s.AlarmStation <= s.StationCount)
       SetMid(s.Stations[static_cast<size_t>(s.AlarmStation)], rec::kFlag, " ");
-    s.AlarmStation = -1;
+    s.AlarmStation = core::kNoSlot;
   } else if (key == "C") {
     std::string port = AskMenu(p, "Communicate with GPS, WX, DF or TNC port");
     bool gps = p.config.HspGps != 0 || p.config.GpsPortMode != 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "config/setup_menus.h"
 #include "core/clock_stamps.h"
 #include "core/console.h"
 #include "core/errors.h"
@@ -162,13 +163,13 @@ class Transfer {
 // The 58 lines, in file order.
 void Layout(Transfer& t, Program& p) {
   auto& c = p.config;
-  auto& core = p.core;
-  t.Line(core::RTrim(core.Stations[0]), [&](const std::string& line) {
-    core.Stations[0] = core::PadTo(CleanText(line), core::kRecordWidth);
+  auto& s = p.core;
+  t.Line(core::RTrim(s.Stations[0]), [&](const std::string& line) {
+    s.Stations[0] = core::PadTo(CleanText(line), core::kRecordWidth);
     return true;
   });
-  t.Line(core::RTrim(core.Heard[0]), [&](const std::string& line) {
-    core.Heard[0] = core::PadTo(CleanText(line), core::kRecordWidth);
+  t.Line(core::RTrim(s.Heard[0]), [&](const std::string& line) {
+    s.Heard[0] = core::PadTo(CleanText(line), core::kRecordWidth);
     return true;
   });
   // Only the suffix is kept: the list is always "MAPLISTS\MAPLIST." + suffix.
@@ -200,7 +201,7 @@ void Layout(Transfer& t, Program& p) {
   t.List({ReservedNumber(), ReservedNumber()});
   t.List(
       {ReservedNumber(), ReservedNumber(), ReservedNumber(), ReservedNumber(), ReservedNumber()});
-  t.List({Number(c.TimeZone), Number(c.ClockIsZulu), Number(core.OtherFilter)});
+  t.List({Number(c.TimeZone), Number(c.ClockIsZulu), Number(s.OtherFilter)});
   t.List({Number(c.QuietBeeps), ReservedNumber()});
   t.List({Number(c.DecodeOption), Number(c.CwSpeed), Number(c.LogToDisk)});
   t.List({Number(c.FreqFlag), Number(c.CmpFlag)});
@@ -213,13 +214,13 @@ void Layout(Transfer& t, Program& p) {
           Number(c.JustWxAlways)});
   t.List({Number(p.config.NetMode), Number(c.NetUpdatePeriod), Text(c.NetPath)});
   t.List({Number(p.maps.MapOffsetUp), Number(p.maps.MapOffsetLeft)});
-  t.List({Text(c.NetRole), ReservedNumber(), Number(p.config.DeadReckoning),
-          Number(core.JunkFilter), Number(c.TwoPortMode), Number(core.GateFilter)});
+  t.List({Text(c.NetRole), ReservedNumber(), Number(p.config.DeadReckoning), Number(s.JunkFilter),
+          Number(c.TwoPortMode), Number(s.GateFilter)});
   t.List({Number(c.GpsSentence), Number(c.PrintOptions)});
   t.TextLine(c.OperatorInfo);
   t.TextLine(c.BulletinGroups);
   t.TextLine(c.MsgGroups);
-  t.List({Number(p.config.SpecialMode), ReservedNumber(), WrittenOnly(core.DigiLimit)});
+  t.List({Number(p.config.SpecialMode), ReservedNumber(), WrittenOnly(s.DigiLimit)});
   t.List({Number(c.CapGridMode), Number(p.maps.LabelColour), Number(c.DefaultTextColour),
           Number(c.BackgroundColour), ReservedNumber(), ReservedNumber(), ReservedNumber()});
   t.Line("Avail1", [](const std::string&) { return true; });
@@ -325,14 +326,20 @@ void AskTnc(Program& p) {
 
 void AskClock(Program& p) {
   auto& c = p.config;
-  c.TimeZone = -5;
-  c.ClockIsZulu = 0;
+  // Enter takes what the system's clock says: its zone, and Zulu when that zone is UTC.
+  int system_zone = core::SystemUtcOffsetHours(p);
+  c.TimeZone = system_zone;
+  c.ClockIsZulu = system_zone == 0 ? kOn : kOff;
   std::string answer;
-  Ask(p, "PC clock in (Z)ulu or (L)ocal? [L]", answer);
+  Ask(p,
+      system_zone == 0 ? "PC clock in (Z)ulu or (L)ocal? [Z]"
+                       : "PC clock in (Z)ulu or (L)ocal? [L]",
+      answer);
   if (core::Left(answer, 1) == "Z") c.ClockIsZulu = kOn;
+  if (core::Left(answer, 1) == "L") c.ClockIsZulu = kOff;
   double zone = 0;
   Ask(p, "Time Zone (-5 if EST, -8 if PST etc)", answer, zone);
-  if (zone > -12 && zone < 12) c.TimeZone = ToInt(zone);
+  if (!answer.empty() && zone > -12 && zone < 12) c.TimeZone = ToInt(zone);
 }
 
 void AskWeatherStation(Program& p) {
@@ -389,7 +396,7 @@ void AskSecondPort(Program& p) {
 
 void SetDefaults(Program& p) {
   auto& c = p.config;
-  auto& core = p.core;
+  auto& s = p.core;
   // Keys typed before the screen came up are not thrown away here: the platform's key queue
   // also holds the scripted keys, which must reach the first prompt.
   c.ConfigExt = "VOR";
@@ -418,7 +425,7 @@ void SetDefaults(Program& p) {
   c.DfMode = 0;
   c.StreetsMode = 0;
   c.GpsPeriod = 60, c.GpsRate = 540;
-  c.TimeZone = 0, c.ClockIsZulu = 0, core.OtherFilter = kOn;
+  c.TimeZone = 0, c.ClockIsZulu = 0, s.OtherFilter = kOn;
   c.QuietBeeps = kOff;
   c.DecodeOption = 0, c.CwSpeed = 20, c.LogToDisk = kOff;
   c.FreqFlag = 0, c.CmpFlag = 0;
@@ -426,17 +433,17 @@ void SetDefaults(Program& p) {
   c.WxAlarmLimits = {999, -99, 99, 99, 1024};
   p.maps.MetricUnits = 0;
   p.config.VhfAlias = "RELAY";
-  c.PreferredRows = core.MaxRows >= 43 ? 43 : 25;
+  c.PreferredRows = s.MaxRows >= 43 ? 43 : 25;
   c.OperatorLock = 0, c.RedrawOn = 0, p.config.LabelMode = 9, c.JustWxAlways = 0;
   p.config.NetMode = 0, c.NetUpdatePeriod = 0, c.NetPath.clear();
   p.maps.MapOffsetUp = 0, p.maps.MapOffsetLeft = 0;
-  c.NetRole.clear(), p.config.DeadReckoning = kOn, core.JunkFilter = kOff, c.TwoPortMode = 0;
-  core.GateFilter = kOff;
+  c.NetRole.clear(), p.config.DeadReckoning = kOn, s.JunkFilter = kOff, c.TwoPortMode = 0;
+  s.GateFilter = kOff;
   c.GpsSentence = 0, c.PrintOptions = 0;
   c.OperatorInfo.clear();
   c.BulletinGroups.clear();
   c.MsgGroups = "ALL, CQ, QST, DOS";
-  p.config.SpecialMode = 0, core.DigiLimit = 27;
+  p.config.SpecialMode = 0, s.DigiLimit = 27;
   c.CapGridMode = 0, p.maps.LabelColour = 1, c.DefaultTextColour = 15, c.BackgroundColour = 0;
   const char* paths[] = {"*",
                          "*",
@@ -456,14 +463,14 @@ void SetDefaults(Program& p) {
   p.maps.SavedViews.fill(maps::SavedView{});
 
   c.FinePosFilter = 0;
-  core.FadeMinutes = 120;
-  core.XmtEnabled = kOn;
+  s.FadeMinutes = 120;
+  s.XmtEnabled = kOn;
   c.ObjectsUp = kOn;
-  core.HookedStation = -1;
+  s.HookedStation = core::kNoSlot;
   c.QueryText = "?VORN?";
-  for (auto& hourly : core.StationHourly) hourly = std::string(core::kHourlyWidth, ' ');
+  for (auto& hourly : s.StationHourly) hourly = std::string(core::kHourlyWidth, ' ');
 
-  core::Locate(p, core.ScreenRows, 1);
+  core::Locate(p, s.ScreenRows, 1);
   core::Colour(p, 12);
   core::Print(p, " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**");
   core::Colour(p, c.DefaultTextColour);
@@ -484,9 +491,9 @@ bool ReadConfigLines(Program& p, const std::vector<std::string>& lines) {
 
 bool LoadConfig(Program& p) {
   auto& c = p.config;
-  auto& core = p.core;
+  auto& s = p.core;
   std::vector<std::string> lines;
-  core.LastError = 0;
+  s.LastError = 0;
   auto status = p.platform.Disk().ReadLines(c.ConfigName, lines);
   if (status == core::FileStatus::NotFound) {
     c.ConfigMissing = true;
@@ -496,25 +503,30 @@ bool LoadConfig(Program& p) {
   if (!core::FileOk(p, status, c.ConfigName)) return true;
   if (!ReadConfigLines(p, lines)) {
     // A short or damaged file: what was read stays, the rest keeps its defaults.
-    core.FileName = c.ConfigName;
-    core::ReportError(p, core::error::kPastEnd);
+    core::ReportError(p, core::error::kPastEnd, c.ConfigName);
   }
   core::ClockStamps(p);
-  core::SetMid(core.Stations[0], core::rec::kKind, "@" + core.ZuluStamp);
-  c.OwnCall = core::Left(core.Stations[0], core::rec::kCallLen);
-  auto own = core::RecordLatLon(core.Stations[0]);
+  core::SetMid(s.Stations[0], core::rec::kKind, "@" + s.ZuluStamp);
+  c.OwnCall = core::Left(s.Stations[0], core::rec::kCallLen);
+  auto own = core::RecordLatLon(s.Stations[0]);
   c.OwnLat = own.lat;
   c.OwnLon = own.lon;
   return true;
 }
 
+void WriteConfig(Program& p) {
+  p.core.LastError = 0;
+  core::FileOk(p, p.platform.Disk().WriteLines(p.config.ConfigName, ConfigLines(p)),
+               p.config.ConfigName);
+}
+
 void SaveConfig(Program& p) {
   auto& c = p.config;
-  auto& core = p.core;
+  auto& s = p.core;
   auto& screen = p.platform.Screen();
-  int rows = core.ScreenRows;
+  int rows = s.ScreenRows;
   auto frame = [&](int row) {
-    screen.Box(0, (row - 1) * core.RowHeight, 639, row * core.RowHeight - 1, 14);
+    screen.Box(0, (row - 1) * s.RowHeight, 639, row * s.RowHeight - 1, 14);
   };
   core::Locate(p, rows - 1, 1);
   core::Print(
@@ -537,15 +549,15 @@ void SaveConfig(Program& p) {
   c.ConfigName = base + c.ConfigExt;
 
   ShowOnly(p, "Saving Config to " + c.ConfigName + "...");
-  core.LastError = 0;
-  core::FileOk(p, p.platform.Disk().WriteLines(c.ConfigName, ConfigLines(p)), c.ConfigName);
+  WriteConfig(p);
   p.maps.SavedViews[0] = maps::SavedView{p.maps.ViewLat, p.maps.ViewLon, p.maps.ViewRange};
   core::ShowStatusLine(p, "", 0);
+  ShowSettingsLine(p);
 }
 
 void FirstRunSetup(Program& p) {
   auto& c = p.config;
-  auto& core = p.core;
+  auto& s = p.core;
   c.OperatorInfo =
       "xx\\Name:  Your name\\Addr:  Your addr\\City:  Your city state zip\\Phone: "
       "Your phone\\";
@@ -561,16 +573,18 @@ void FirstRunSetup(Program& p) {
   AskSecondPort(p);
 
   core::ClockStamps(p);
-  core.CurPage = " MP";
-  core.Stations[0] = core::PadTo(c.OwnCall + " @" + core.ZuluStamp + "0000.00N/00000.00W/NewUser",
-                                 core::kRecordWidth);
-  core.Heard[0] = core::PadTo(
-      core::Left(core.Stations[0], 10) + core.LocalStamp + " >" + core.ZuluStamp + "NONE",
-      core::kRecordWidth);
+  s.CurPage = " MP";
+  s.Stations[0] = core::PadTo(c.OwnCall + " @" + s.ZuluStamp + "0000.00N/00000.00W/NewUser",
+                              core::kRecordWidth);
+  s.Heard[0] =
+      core::PadTo(core::Left(s.Stations[0], 10) + s.LocalStamp + " >" + s.ZuluStamp + "NONE",
+                  core::kRecordWidth);
   c.OwnLat = 0, c.OwnLon = 0;
   p.maps.ViewLat = 0, p.maps.ViewLon = 0, p.maps.ViewRange = 8192;
   p.maps.QthHintPending = true;
   c.ConfigMissing = false;
+  // The answers are kept, so the next start with this configuration does not ask again.
+  WriteConfig(p);
 }
 
 }  // namespace config

@@ -15,10 +15,13 @@ void SetDefaults(Program& p);
 // Reads the file. False when it does not exist (ConfigMissing; start-up then runs the
 // first-run set-up). A damaged file keeps what was read before the damage and reports it.
 bool LoadConfig(Program& p);
-// The questions of a new station, for a configuration that does not exist yet.
+// The questions of a new station, for a configuration that does not exist yet; the answers
+// are written to the configuration file at the end.
 void FirstRunSetup(Program& p);
 // Asks for the extension and writes the file.
 void SaveConfig(Program& p);
+// Writes the file under its current name without asking.
+void WriteConfig(Program& p);
 
 // The 58 lines as SaveConfig writes them (without asking anything).
 std::vector<std::string> ConfigLines(Program& p);

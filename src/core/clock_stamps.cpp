@@ -1,5 +1,7 @@
 #include "core/clock_stamps.h"
 
+#include <chrono>
+#include <cmath>
 #include <string>
 
 #include "core/program.h"
@@ -8,53 +10,45 @@
 
 namespace core {
 
+int DaysInMonth(int month, int year) {
+  using namespace std::chrono;
+  if (month < 1 || month > 12) return 31;
+  auto last =
+      year_month_day_last{std::chrono::year{year} /
+                          std::chrono::month{static_cast<unsigned>(month)} / std::chrono::last};
+  return static_cast<int>(static_cast<unsigned>(last.day()));
+}
+
 namespace {
 
-bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int month, int year) {
-  switch (month) {
-    case 2: return LeapYear(year) ? 29 : 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11: return 30;
-    default: return 31;
-  }
+// "DDHHMM" from "MM-DD-YYYY" and "HH:MM:SS".
+std::string Stamp(const std::string& date, const std::string& time) {
+  return Mid(date, 4, 2) + Mid(time, 1, 2) + Mid(time, 4, 2);
 }
 
 }  // namespace
 
 void ClockStamps(Program& p) {
   auto& s = p.core;
-  std::string date = p.platform.DateText();  // MM-DD-YYYY
-  std::string time = p.platform.TimeText();  // HH:MM:SS
-  int month = static_cast<int>(Val(Mid(date, 1, 2)));
-  int day = static_cast<int>(Val(Mid(date, 4, 2)));
-  int year = static_cast<int>(Val(Mid(date, 7, 4)));
-  int hour = static_cast<int>(Val(Mid(time, 1, 2)));
-  std::string minute = TwoDigits(static_cast<int>(Val(Mid(time, 4, 2))));
-  s.LocalStamp = TwoDigits(day) + TwoDigits(hour) + minute;
-  if (!IsOn(p.config.ClockIsZulu)) {
-    hour -= p.config.TimeZone;
-    while (hour < 0) {
-      hour += 24;
-      if (--day < 1) {
-        month = month == 1 ? 12 : month - 1;
-        if (month == 12) year -= 1;
-        day = DaysInMonth(month, year);
-      }
-    }
-    while (hour >= 24) {
-      hour -= 24;
-      if (++day > DaysInMonth(month, year)) {
-        day = 1;
-        month = month == 12 ? 1 : month + 1;
-        if (month == 1) year += 1;
-      }
-    }
-  }
-  s.ZuluStamp = TwoDigits(day) + TwoDigits(hour) + minute + "z";
+  // The stamps come from the system's clock, which knows UTC and the local zone with its
+  // summer time; TimeZone and ClockIsZulu stay in the configuration for the first-run defaults.
+  s.LocalStamp = Stamp(p.platform.DateText(), p.platform.TimeText());
+  s.ZuluStamp = Stamp(p.platform.UtcDateText(), p.platform.UtcTimeText()) + "z";
+}
+
+int SystemUtcOffsetHours(Program& p) {
+  using namespace std::chrono;
+  auto minutes_of = [](const std::string& date, const std::string& time) {
+    auto y = static_cast<int>(Val(Mid(date, 7, 4)));
+    auto m = static_cast<unsigned>(Val(Mid(date, 1, 2)));
+    auto d = static_cast<unsigned>(Val(Mid(date, 4, 2)));
+    sys_days day{year{y} / month{m} / std::chrono::day{d}};
+    return static_cast<double>(day.time_since_epoch().count()) * 1440 + Val(Mid(time, 1, 2)) * 60 +
+           Val(Mid(time, 4, 2));
+  };
+  double local = minutes_of(p.platform.DateText(), p.platform.TimeText());
+  double utc = minutes_of(p.platform.UtcDateText(), p.platform.UtcTimeText());
+  return static_cast<int>(std::lround((local - utc) / 60));
 }
 
 }  // namespace core

@@ -35,7 +35,7 @@ void NoteAndSound(Program& p, int number) {
 
 }  // namespace
 
-Recovery ReportError(Program& p, int number) {
+Recovery ReportError(Program& p, int number, std::string_view file_name) {
   auto& s = p.core;
   s.LastError = number;
   if (number == error::kIllegalFunction && s.Probing != State::Probe::None) {
@@ -59,9 +59,21 @@ Recovery ReportError(Program& p, int number) {
     case 26:
     case error::kDeviceFault:
     case error::kOutOfPaper: PrintLine(p, "*DEVICE FAULT* "); return Recovery::Skip;
-    case error::kFileNotFound: PrintLine(p, s.FileName + "-NotFound"); return Recovery::Skip;
-    case error::kBadFileNumber: PrintLine(p, s.FileName + "-Bad#"); return Recovery::Skip;
-    case error::kBadFileName: PrintLine(p, s.FileName + "-BadName"); return Recovery::Skip;
+    case error::kFileNotFound:
+      PrintLine(p, std::string(file_name) + "-NotFound");
+      return Recovery::Skip;
+    case error::kBadFileNumber:
+      PrintLine(p, std::string(file_name) + "-Bad#");
+      return Recovery::Skip;
+    case error::kBadFileName:
+      PrintLine(p, std::string(file_name) + "-BadName");
+      return Recovery::Skip;
+    case error::kDiskFull:
+      PrintLine(p, std::string(file_name) + "-DiskFull");
+      return Recovery::Skip;
+    case error::kReadOnly:
+      PrintLine(p, std::string(file_name) + "-ReadOnly");
+      return Recovery::Skip;
     case error::kPastEnd: return Recovery::Skip;
     case error::kPathNotFound:
       PrintLine(p, "ERROR! Check your VORN SUBDIRECTORIES");
@@ -76,8 +88,7 @@ Recovery ReportError(Program& p, int number) {
 
 bool FileOk(Program& p, FileStatus status, const std::string& file_name) {
   if (status == FileStatus::Ok) return true;
-  p.core.FileName = file_name;
-  ReportError(p, static_cast<int>(status));
+  ReportError(p, static_cast<int>(status), file_name);
   return false;
 }
 
@@ -88,8 +99,7 @@ bool FileStep(Program& p, const std::string& file_name, const std::function<File
       p.core.IoRetries = 0;
       return true;
     }
-    p.core.FileName = file_name;
-    if (ReportError(p, static_cast<int>(status)) != Recovery::Retry) return false;
+    if (ReportError(p, static_cast<int>(status), file_name) != Recovery::Retry) return false;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/files.h"
 
@@ -27,8 +28,10 @@ constexpr int kInternal = 51;  // a failure of the program itself (an unexpected
 constexpr int kBadFileNumber = 52;
 constexpr int kFileNotFound = 53;
 constexpr int kDeviceIo = 57;
+constexpr int kDiskFull = 61;
 constexpr int kPastEnd = 62;
 constexpr int kBadFileName = 64;
+constexpr int kReadOnly = 70;  // permission denied
 constexpr int kCommOverflow = 69;
 constexpr int kPathNotFound = 76;
 }  // namespace error
@@ -43,11 +46,12 @@ struct FatalError {
 enum class Recovery { Skip, Retry };
 
 // Handles an error number: Retry for a device I/O error (until the bound), Skip for the numbers
-// that are noted and skipped, and FatalError thrown for the rest.
-Recovery ReportError(Program& p, int number);
+// that are noted and skipped, and FatalError thrown for the rest. The file errors' notices name
+// file_name.
+Recovery ReportError(Program& p, int number, std::string_view file_name = {});
 
-// The status of a file operation that has already been tried, reported as its error; true when
-// it succeeded. Sets FileName for the notice. A device I/O error is not retried here.
+// The status of a file operation that has already been tried, reported as its error with the
+// file's name; true when it succeeded. A device I/O error is not retried here.
 bool FileOk(Program& p, FileStatus status, const std::string& file_name);
 // Runs a file operation, retrying it while the handler asks for a retry; true on success.
 bool FileStep(Program& p, const std::string& file_name, const std::function<FileStatus()>& step);

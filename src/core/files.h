@@ -4,8 +4,10 @@
 // a leading back-slash means the program directory itself. A drive letter ("D:\BAKS") reaches
 // only a directory that SYSTEM\DEVICES.SYS maps it to. No path can climb out with "..".
 //
-// Text is written with CR LF and read with or without the CR. Every write goes to a temporary
-// name and is renamed into place, so a crash or power cut leaves the old file whole.
+// Text is written with CR LF and read with or without the CR. Files are outside input, so
+// reading is bounded: a line is cut at kMaxLineLength bytes, and a file is read up to
+// kMaxFileLines lines or kMaxFileBytes bytes of text, whichever comes first. Every write goes to a
+// temporary name and is renamed into place, so a crash or power cut leaves the old file whole.
 
 #include <filesystem>
 #include <map>
@@ -16,12 +18,18 @@
 
 namespace core {
 
+inline constexpr size_t kMaxLineLength = 8192;
+inline constexpr size_t kMaxFileLines = 100000;
+inline constexpr size_t kMaxFileBytes = 16u << 20;
+
 // Results carry the error numbers the error handler knows.
 enum class FileStatus {
   Ok = 0,
   DeviceIo = 57,
   NotFound = 53,
+  DiskFull = 61,
   BadName = 64,
+  ReadOnly = 70,  // permission denied: a read-only disk or folder
   PathNotFound = 76,
 };
 

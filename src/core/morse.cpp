@@ -37,11 +37,8 @@ void SendMorse(Program& p, std::string_view text) {
   if (text.size() > 3) core::ShowNotice(p, "Paused - Sending CW", 14);
   if (p.config.CwSpeed < 5) p.config.CwSpeed = 5;
   const double d = 15.0 / p.config.CwSpeed;
-  double total = 0;
-  auto tone = [&](double hz, double ticks) {
-    p.platform.Tone(hz, ticks);
-    total += ticks;
-  };
+  // The tones queue on the platform and sound while the loop goes on.
+  auto tone = [&](double hz, double ticks) { p.platform.Tone(hz, ticks); };
   for (char c : text) {
     if (c == ' ') {
       for (int i = 0; i < 3; ++i) tone(core::kSilenceHz, 3 * d), tone(core::kSilenceHz, d);
@@ -56,8 +53,6 @@ void SendMorse(Program& p, std::string_view text) {
     }
     tone(core::kSilenceHz, 3 * d);
   }
-  // The tones play in the background; the sender waits for them, as the speaker did.
-  p.platform.Pause(total / core::kTicksPerSecond);
 }
 
 }  // namespace core

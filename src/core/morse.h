@@ -10,7 +10,8 @@ namespace core {
 
 // The code of one character as dots and dashes; "" when it has none.
 std::string MorseCode(char c);
-// Sounds the text and returns when it has been sent.
+// Queues the text on the speaker and returns at once; it sounds after what was queued
+// before it.
 void SendMorse(Program& p, std::string_view text);
 
 }  // namespace core

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,13 +56,20 @@ class SerialPort {
   virtual bool Failed() const = 0;
   // What stands behind the port, for notices ("/dev/pts/3", "tcp:host:8001", "sim").
   virtual std::string Describe() const = 0;
+  // A descriptor that becomes readable when bytes arrive, for the idle wait; -1 when the port
+  // has none (it is then looked at after a short wait).
+  virtual int WaitHandle() const { return -1; }
+  // True while the device is still being reached (a network connect in progress): nothing
+  // can be written or read yet. A connect that fails or times out makes the port Failed().
+  virtual bool Connecting() { return false; }
 };
 
 // A tone as it was queued, for the headless log and tests.
 struct ToneEvent {
   double at_s = 0;  // clock time when queued
   double hz = 0;
-  double ticks = 0;  // 1 tick = 1/18.2 s
+  double ticks = 0;     // 1 tick = 1/18.2 s
+  double starts_s = 0;  // Elapsed() when it begins to sound, after everything queued before it
 };
 
 // Thrown by the key script's "quit" (and by the error box's "Q") to end the program at once.
@@ -113,8 +121,12 @@ class Platform {
   virtual bool CloseRequested() { return false; }
 
   // --- sound ------------------------------------------------------------------------------
-  // Queues a tone that plays in the background; 20000 Hz is a timed silence.
+  // Queues a tone that plays in the background after those queued before it, so the loop
+  // never waits for the speaker; 20000 Hz is a timed silence. A queue more than a minute
+  // behind drops new tones rather than growing without end.
   void Tone(double hz, double ticks);
+  // Elapsed() time at which everything queued has sounded.
+  double SoundEnd() const { return sound_end_s_; }
   const std::vector<ToneEvent>& ToneLog() const { return tone_log_; }
   void ClearToneLog() { tone_log_.clear(); }
 
@@ -123,14 +135,18 @@ class Platform {
   virtual double Seconds() = 0;
   // Seconds since start, never turning back (script waits, time-outs).
   virtual double Elapsed() = 0;
-  // "MM-DD-YYYY" and "HH:MM:SS".
+  // "MM-DD-YYYY" and "HH:MM:SS", local time (the system's time zone with its summer time).
   virtual std::string DateText() = 0;
   virtual std::string TimeText() = 0;
+  // The same in UTC.
+  virtual std::string UtcDateText() = 0;
+  virtual std::string UtcTimeText() = 0;
   virtual void SetTimeOfDay(int hour, int minute, int second) = 0;
   // Waits on the real clock, or advances the manual clock.
   virtual void Pause(double seconds) = 0;
-  // Gives the processor away until input may have arrived, at most max_seconds.
-  virtual void Idle(double max_seconds) = 0;
+  // Gives the processor away until input may have arrived (a key, a window event, a byte on
+  // one of the wake handles), at most max_seconds and never past a scripted key's time.
+  void Idle(double max_seconds, std::span<const int> wake_handles = {});
 
   // --- random numbers ---------------------------------------------------------------------
   // A fresh number in [0, 1).
@@ -163,6 +179,8 @@ class Platform {
   explicit Platform(std::unique_ptr<Files> files);
   // Keys from the backend's own input (window events).
   virtual std::string ReadDeviceKey() { return {}; }
+  // The backend's idle wait; the manual clock simply moves on by the time.
+  virtual void WaitForInput(double max_seconds, std::span<const int> wake_handles) = 0;
   // Plays a queued tone on the backend's sound device, if it has one.
   virtual void PlayTone(double hz, double ticks) { (void)hz, (void)ticks; }
   // Called by SetMode after the raster changed, so a window can resize.
@@ -175,6 +193,7 @@ class Platform {
   int mode_ = 0;
   Refusals refusals_;
   std::vector<ToneEvent> tone_log_;
+  double sound_end_s_ = 0;
   std::unique_ptr<Files> files_;
   std::string command_line_;
   unsigned random_state_ = 12345;

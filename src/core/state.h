@@ -28,6 +28,11 @@ constexpr int kPathWidth = 50;
 constexpr int kHourlyWidth = 23;
 // Slot of StationHourly that counts queries received per hour.
 constexpr int kQuerySlot = kMaxStations + 2;
+// Slot sentinels: no station; the slot a new record is drawn from before it is stored (past
+// the last station); and, for KillStation, the oldest station without a question.
+constexpr int kNoSlot = -1;
+constexpr int kScratchSlot = kMaxStations;
+constexpr int kOldestSlot = 999;
 
 // Switches keep the stored values: 0 off, -1 on.
 constexpr int kOn = -1;
@@ -49,14 +54,14 @@ struct State {
   std::string NewRecord;
 
   int StationCount = 0;
-  int CurStation = -1;
+  int CurStation = kNoSlot;
   bool NewSlotMark = false;
-  int AlarmStation = -1;
+  int AlarmStation = kNoSlot;
   int HeardCount = 0;
-  int CurHeard = -1;
+  int CurHeard = kNoSlot;
   int StatusCount = 0;
-  int HookedStation = -1;   // the station shown by the station commands
-  int GpsPendingSlot = -1;  // slot waiting for its second GPS sentence; -1 none
+  int HookedStation = kNoSlot;   // the station shown by the station commands
+  int GpsPendingSlot = kNoSlot;  // slot waiting for its second GPS sentence
   bool MapNeedsRedraw = true;
 
   std::string ZuluStamp = "000000z";
@@ -127,8 +132,8 @@ struct State {
   std::string FileName;
   std::string Key;
   std::string MenuAnswer;
-  int IoRetries = 0;           // device I/O retries of the step in progress
-  int ShownAlarmStation = -1;  // the alarm station last brought into view
+  int IoRetries = 0;                // device I/O retries of the step in progress
+  int ShownAlarmStation = kNoSlot;  // the alarm station last brought into view
 };
 
 }  // namespace core

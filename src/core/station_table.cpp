@@ -109,14 +109,14 @@ void SizeTables(Program& p) {
   s.StationLeg.fill(0);
   s.CurRecord = s.NewRecord = Blank(kRecordWidth);
   s.StationCount = s.HeardCount = s.StatusCount = 0;
-  s.CurStation = s.CurHeard = -1;
+  s.CurStation = s.CurHeard = kNoSlot;
   for (auto& line : p.stations.TrafficLines) line.clear();
 }
 
 void FindStation(Program& p, std::string_view call) {
   auto& s = p.core;
   std::string key = Call9(call);
-  s.CurStation = -1;
+  s.CurStation = kNoSlot;
   for (int i = 0; i <= s.StationCount; ++i)
     if (HasCall(s.Stations[i], key)) {
       s.CurStation = i;
@@ -178,7 +178,7 @@ void KillStation(Program& p, int slot) {
 void FindHeard(Program& p, std::string_view call) {
   auto& s = p.core;
   std::string key = Call9(call);
-  s.CurHeard = -1;
+  s.CurHeard = kNoSlot;
   for (int i = 0; i <= s.HeardCount; ++i)
     if (HasCall(s.Heard[i], key)) {
       s.CurHeard = i;
@@ -283,16 +283,16 @@ void HourTick(Program& p) {
     df_time = 0;
   }
 
-  auto& t = p.stations;
-  auto marked = [&](int i) { return Mid(t.TrafficLines[i], 6, 1) == "*"; };
-  if (t.TrafficIndex > 0) {
-    int before = t.TrafficIndex == 1 ? t.TrafficSize : t.TrafficIndex - 1;
-    if (!marked(t.TrafficIndex) || !marked(before)) t.TrafficIndex += 1;
+  auto& st = p.stations;
+  auto marked = [&](int i) { return Mid(st.TrafficLines[i], 6, 1) == "*"; };
+  if (st.TrafficIndex > 0) {
+    int before = st.TrafficIndex == 1 ? st.TrafficSize : st.TrafficIndex - 1;
+    if (!marked(st.TrafficIndex) || !marked(before)) st.TrafficIndex += 1;
   } else {
-    t.TrafficIndex = 1;
+    st.TrafficIndex = 1;
   }
-  if (t.TrafficIndex > t.TrafficSize) t.TrafficIndex = 1;
-  t.TrafficLines[t.TrafficIndex] =
+  if (st.TrafficIndex > st.TrafficSize) st.TrafficIndex = 1;
+  st.TrafficLines[st.TrafficIndex] =
       "TIME * TICK:" + p.platform.DateText() + " " + p.platform.TimeText();
 }
 

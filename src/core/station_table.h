@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/state.h"
+
 struct Program;
 
 namespace core {
@@ -15,8 +17,7 @@ void SizeTables(Program& p);
 
 void FindStation(Program& p, std::string_view call);
 void NewStation(Program& p, std::string_view call);
-// 999 removes slot 1 without a question.
-constexpr int kOldestSlot = 999;
+// kOldestSlot removes slot 1 without a question.
 void KillStation(Program& p, int slot);
 
 void FindHeard(Program& p, std::string_view call);

@@ -77,9 +77,9 @@ bool CqAlert(Program& p, const Packet& pk) {
 }
 
 void StoreDxSpot(Program& p, const Packet& pk) {
-  auto& d = p.decode;
-  d.DxIndex = d.DxIndex >= 0 && d.DxIndex < kDxSpots - 1 ? d.DxIndex + 1 : 0;
-  d.DxSpots[static_cast<size_t>(d.DxIndex)] = PadTo(pk.Info(6), kDxSpotWidth);
+  auto& dec = p.decode;
+  dec.DxIndex = dec.DxIndex >= 0 && dec.DxIndex < kDxSpots - 1 ? dec.DxIndex + 1 : 0;
+  dec.DxSpots[static_cast<size_t>(dec.DxIndex)] = PadTo(pk.Info(6), kDxSpotWidth);
 }
 
 }  // namespace decode

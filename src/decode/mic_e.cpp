@@ -15,11 +15,16 @@ using core::PadTo;
 
 namespace {
 
-constexpr int kBinaryFlag = 29;
+// The fields carry their values as character codes counted from this one.
+constexpr char kZeroCode = '\x1c';
+// A binary telemetry field starts with this character.
+constexpr char kBinaryFlag = '\x1d';
+// A speed character past 'k' is sent this far above its value.
+constexpr int kSpeedShift = 'l' - kZeroCode;
 
-// Offset character as two decimal digits: code - 28, unsigned, the last two digits.
+// Offset character as two decimal digits: code - kZeroCode, unsigned, the last two digits.
 std::string TwoDigits(const std::string& line, int pos) {
-  return core::Right("0" + std::to_string(std::abs(CodeAt(line, pos) - 28)), 2);
+  return core::Right("0" + std::to_string(std::abs(CodeAt(line, pos) - kZeroCode)), 2);
 }
 
 int HexDigit(char c) {
@@ -32,7 +37,7 @@ int HexDigit(char c) {
 
 MicEResult DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
   auto& s = p.core;
-  auto& d = p.decode;
+  auto& dec = p.decode;
   const int c = pk.colon_pos;
   std::string& line = pk.line;
 
@@ -45,11 +50,11 @@ MicEResult DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
     char out = static_cast<char>(code);
     int bit = 1;
     if (code >= 'P' && code <= 'Y') {
-      out = static_cast<char>(code - 32), bit = 0;
+      out = static_cast<char>(code - 'P' + '0'), bit = 0;
     } else if (code == 'Z') {
       out = ' ', bit = 0;
     } else if (code >= 'A' && code <= 'J') {
-      out = static_cast<char>(code - 17), bit = 0, custom = true;
+      out = static_cast<char>(code - 'A' + '0'), bit = 0, custom = true;
     } else if (code == 'K') {
       out = ' ';
     } else if (code == 'L') {
@@ -64,8 +69,8 @@ MicEResult DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
   std::string east_west = mark[6] ? "E" : "W";
 
   int speed_code = CodeAt(line, c + 5);
-  if (speed_code > 107)
-    core::SetMid(line, c + 5, std::string(1, static_cast<char>(speed_code - 80)));
+  if (speed_code > 'k')
+    core::SetMid(line, c + 5, std::string(1, static_cast<char>(speed_code - kSpeedShift)));
 
   std::string longitude = offset + TwoDigits(line, c + 2) + TwoDigits(line, c + 3) + "." +
                           TwoDigits(line, c + 4) + east_west;
@@ -79,7 +84,7 @@ MicEResult DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
   if (course_speed[0] > '3') course_speed[0] = static_cast<char>(course_speed[0] - 4);
 
   std::string symbol = PadTo(pk.Info(8, 1), 1);
-  bool has_table = core::IsOn(d.MicETable);
+  bool has_table = core::IsOn(dec.MicETable);
   std::string table = has_table ? PadTo(pk.Info(9, 1), 1) : "/";
   int comment_start = has_table ? 10 : 9;
 
@@ -90,7 +95,7 @@ MicEResult DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
   }
   std::string digit(1, static_cast<char>('0' + index));
   std::string word = custom ? "Custom " + digit : Mid(kMicEMessages, 10 * index + 1, 10);
-  std::string status = "/" + d.MicEKind + "/M" + digit + "/" + word;
+  std::string status = "/" + dec.MicEKind + "/M" + digit + "/" + word;
 
   // Telemetry: binary (five channels of one character), or hexadecimal (five or two channels).
   enum class Telemetry { None, Binary, Hex5, Hex2 } telemetry = Telemetry::None;

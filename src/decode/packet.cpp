@@ -86,13 +86,13 @@ void Clean(Program& p, std::string& line) {
 // decoding ends with the tail).
 bool GpsLine(Program& p, const std::string& line) {
   auto& s = p.core;
-  auto& gps = p.devices;
-  if (p.config.GpsPortMode != 0 && !core::IsOn(gps.GpsOff)) {
-    bool waiting = gps.GpsPending && s.GpsPendingSlot >= 0 && s.GpsPendingSlot <= s.StationCount;
-    if (!gps.GpsPending && CharAt(line, 1) == '$' && CharAt(line, 7) == ',') {
+  auto& dev = p.devices;
+  if (p.config.GpsPortMode != 0 && !core::IsOn(dev.GpsOff)) {
+    bool waiting = dev.GpsPending && s.GpsPendingSlot >= 0 && s.GpsPendingSlot <= s.StationCount;
+    if (!dev.GpsPending && CharAt(line, 1) == '$' && CharAt(line, 7) == ',') {
       s.CurStation = 0;
-      gps.GpsInProgress = false;
-      gps.GpsComplete = false;
+      dev.GpsInProgress = false;
+      dev.GpsComplete = false;
       std::string copy = line;
       devices::ParseNmea(p, copy, 0, Left(s.Stations[0], 9));
     } else if (waiting && Mid(line, 4, 4) == "VTG,") {
@@ -108,13 +108,13 @@ bool GpsLine(Program& p, const std::string& line) {
 // The duplicate rule: an object right after another kind of packet from the same station is
 // the same report sent twice by a program that beacons both forms.
 bool Duplicate(Program& p, const Packet& pk) {
-  auto& d = p.decode;
+  auto& dec = p.decode;
   if (std::fabs(p.platform.Seconds() - p.core.LastRxTime) > kDuplicateMemory_s)
-    d.LastSrcCall.clear();
+    dec.LastSrcCall.clear();
   std::string type(1, pk.type_char);
-  if (pk.src_call == d.LastSrcCall && InStr(d.LastTypeChar + ":;", type) == 3) return true;
-  d.LastTypeChar = type;
-  d.LastSrcCall = pk.src_call;
+  if (pk.src_call == dec.LastSrcCall && InStr(dec.LastTypeChar + ":;", type) == 3) return true;
+  dec.LastTypeChar = type;
+  dec.LastSrcCall = pk.src_call;
   return false;
 }
 
@@ -136,19 +136,23 @@ void StationSlot(Program& p, Packet& pk) {
     core::SetMid(s.Stations[s.CurStation], core::rec::kFlag, "S");
 }
 
-// Raw weather-station lines; each clears accept.
-void RawWeather(Program& p, Packet& pk) {
+// Raw weather-station lines; true when the line was one (its decoding ends there).
+bool RawWeather(Program& p, Packet& pk) {
   char type = pk.type_char == '*' ? '#' : pk.type_char;
   int len = pk.InfoLen();
   if (len == 46 || len == 50) len = 42;
   if (len == 53 || len == 57) len = 49;
   if (type == '#' && len == 14) {
-    devices::RawWxPacket(p, pk.src_call, pk.line, pk.colon_pos, 14, pk.accept);
+    devices::RawWxPacket(p, pk.src_call, pk.line, pk.colon_pos, 14);
   } else if (pk.InfoIs(1, "$ULT") && len == 49) {
-    devices::RawWxPacket(p, pk.src_call, pk.line, pk.colon_pos + 3, 49, pk.accept);
+    devices::RawWxPacket(p, pk.src_call, pk.line, pk.colon_pos + 3, 49);
   } else if (pk.InfoIs(1, "!!") && len == 42) {
-    devices::RawWxPacket(p, pk.src_call, pk.line, pk.colon_pos, 42, pk.accept);
+    devices::RawWxPacket(p, pk.src_call, pk.line, pk.colon_pos, 42);
+  } else {
+    return false;
   }
+  pk.accept = Accept::Drop;
+  return true;
 }
 
 // The special texts tried before anything else; true when one of them ended decoding.
@@ -211,9 +215,9 @@ bool Packet::InfoIs(int from, std::string_view text, bool any_case) const {
 
 void ParseHeader(Program& p, Packet& pk) {
   auto& s = p.core;
-  auto& d = p.decode;
+  auto& dec = p.decode;
   std::string& line = pk.line;
-  pk.accept = 0;
+  pk.accept = Accept::Drop;
   std::string source;
   for (;;) {
     s.PacketTrace = "To?";
@@ -240,7 +244,7 @@ void ParseHeader(Program& p, Packet& pk) {
 
   if (s.Stations[0].compare(0, 9, pk.src_call) == 0) {
     s.PacketTrace = "My:";
-    d.OwnEchoTime = p.platform.Seconds();
+    dec.OwnEchoTime = p.platform.Seconds();
     if (p.config.GpsPortMode == 99 && pk.colon_pos >= 7 && pk.InfoChar(1) == '$')
       s.PacketTrace = "MY$";
     return;
@@ -276,40 +280,40 @@ void ParseHeader(Program& p, Packet& pk) {
       dest = Left(dest, i - 1);
       break;
     }
-  d.DestCall = PadTo(dest, 9);
+  dec.DestCall = PadTo(dest, 9);
 
-  std::string prefix = Left(d.DestCall, 2);
-  pk.accept = Recognised(prefix) ? 1 : 0;
+  std::string prefix = Left(dec.DestCall, 2);
+  pk.accept = Recognised(prefix) ? Accept::Decode : Accept::Drop;
   if (core::IsOn(p.config.SpecialMode)) {
-    pk.accept = 0;
+    pk.accept = Accept::Drop;
     if (prefix == "SP" || InStr(pk.Info(), Left(s.Stations[0], 9)) > 0 ||
         InStr(line, ":ACK", pk.colon_pos + 10) > 0)
-      pk.accept = 1;
+      pk.accept = Accept::Decode;
   }
-  if (prefix == "GP") pk.accept = 1;
-  if (!core::IsOn(s.OtherFilter) || pk.InfoChar(1) == ']') pk.accept = 1;
-  if (pk.accept) s.PacketTrace = "VOR";
+  if (prefix == "GP") pk.accept = Accept::Decode;
+  if (!core::IsOn(s.OtherFilter) || pk.InfoChar(1) == ']') pk.accept = Accept::Decode;
+  if (pk.accept != Accept::Drop) s.PacketTrace = "VOR";
 
   s.WhereAmI = "a1 k+1";
-  d.MicEKind.clear();
-  d.MicETable = 0;
+  dec.MicEKind.clear();
+  dec.MicETable = 0;
   if (pk.InfoLen() >= 8) {
-    switch (CodeAt(line, pk.colon_pos + 1)) {
-      case 29: d.MicEKind = "Mic-b", pk.accept = 99; break;
-      case 96: d.MicEKind = "Mic-E", d.MicETable = core::kOn, pk.accept = 99; break;
-      case 28: d.MicEKind = "Old-b", pk.accept = 99; break;
-      case 39: d.MicEKind = "Old-E", d.MicETable = core::kOn, pk.accept = 99; break;
+    switch (pk.InfoChar(1)) {
+      case '\x1d': dec.MicEKind = "Mic-b", pk.accept = Accept::MicE; break;
+      case '`': dec.MicEKind = "Mic-E", dec.MicETable = core::kOn, pk.accept = Accept::MicE; break;
+      case '\x1c': dec.MicEKind = "Old-b", pk.accept = Accept::MicE; break;
+      case '\'': dec.MicEKind = "Old-E", dec.MicETable = core::kOn, pk.accept = Accept::MicE; break;
       default: break;
     }
   }
-  if (pk.InfoChar(10) == '>') d.MicEKind = "TH-D7";
+  if (pk.InfoChar(10) == '>') dec.MicEKind = "TH-D7";
   s.WhereAmI = "x Parsepak";
 }
 
 void DecodePacket(Program& p, std::string line) {
   auto& s = p.core;
-  auto& d = p.decode;
-  d.Plot = PlotRequests{};
+  auto& dec = p.decode;
+  dec.Plot = PlotRequests{};
   s.NewSlotMark = false;  // set again by NewStation when this line brings a new station
   s.WhereAmI = "In DoRcvPkt";
   s.PacketTrace = "Hrd:";
@@ -336,7 +340,7 @@ void DecodePacket(Program& p, std::string line) {
     slot_known = true;
   } else {
     ParseHeader(p, pk);
-    if (pk.accept != 0) {
+    if (pk.accept != Accept::Drop) {
       pk.type_char = pk.InfoChar(1);
       pk.info10 = pk.InfoChar(10);
       pk.info11 = pk.InfoChar(11);
@@ -370,7 +374,7 @@ void DecodePacket(Program& p, std::string line) {
 void DecodeReport(Program& p, Packet& pk) {
   auto& s = p.core;
 
-  if (pk.accept == 99) {
+  if (pk.accept == Accept::MicE) {
     MicEResult mic_e = DecodeMicE(p, pk, Mid(pk.line, pk.gt_pos + 2, 6));
     const std::string& newest = s.StatusLines[static_cast<size_t>(s.StatusCount)];
     if (!mic_e.telemetry.empty() && mic_e.telemetry != Mid(newest, 18, 25))
@@ -379,9 +383,10 @@ void DecodeReport(Program& p, Packet& pk) {
     pk.type_char = pk.InfoChar(1);
   }
 
-  if (SpecialTexts(p, pk)) pk.accept = 0;
-  if (pk.accept != 0) RawWeather(p, pk);
-  if (pk.accept == 0) return;
+  if (SpecialTexts(p, pk) || RawWeather(p, pk)) {
+    pk.accept = Accept::Drop;
+    return;
+  }
 
   // Underscore protection: the killed mark must not read as a weather symbol further on.
   char mark10 = pk.InfoChar(10), mark11 = pk.InfoChar(11);
@@ -406,7 +411,7 @@ void DecodeReport(Program& p, Packet& pk) {
     mark = mark10;
     ReceiveObject(p, pk, false);
   }
-  if (mark == '_' && s.CurStation == -1) {
+  if (mark == '_' && s.CurStation == core::kNoSlot) {
     s.PacketTrace = "Kld:";
     return;
   }
@@ -429,24 +434,23 @@ void DecodeReport(Program& p, Packet& pk) {
 void RunPlotRequests(Program& p) {
   auto& s = p.core;
   auto& plot = p.decode.Plot;
-  int current = s.CurStation;
+  const int current = s.CurStation;
+  // CurStation follows each plotted slot, so that the positions page refreshes its row.
   if (plot.SecondSlot >= 0) {
     if (plot.SecondSlot <= s.StationCount) {
       s.CurStation = plot.SecondSlot;
-      s.CurRecord = PadTo(plot.SecondRecord, core::kRecordWidth);
-      display::StoreAndPlot(p);
+      display::StoreAndPlot(p, plot.SecondSlot, plot.SecondRecord);
     }
-    plot.SecondSlot = -1;
+    plot.SecondSlot = core::kNoSlot;
     plot.SecondRecord.clear();
   }
   if (plot.GpsLineDone) {
     int slot = s.GpsPendingSlot;
     if (slot >= 0 && slot <= s.StationCount) {
       s.CurStation = slot;
-      s.CurRecord = PadTo(p.devices.GpsPendingRecord, core::kRecordWidth);
-      display::StoreAndPlot(p);
+      display::StoreAndPlot(p, slot, p.devices.GpsPendingRecord);
     }
-    s.GpsPendingSlot = -1;
+    s.GpsPendingSlot = core::kNoSlot;
     s.GpsPendingTime = 0;
     p.devices.GpsPending = false;
     p.devices.GpsInProgress = false;
@@ -455,12 +459,7 @@ void RunPlotRequests(Program& p) {
   s.CurStation = current;
   if (plot.PositionChanged) {
     plot.PositionChanged = false;
-    if (current >= 0 && current <= s.StationCount) {
-      s.CurRecord = s.NewRecord;
-      if (s.CurRecord.size() != core::kRecordWidth)
-        s.CurRecord = PadTo(s.CurRecord, core::kRecordWidth);
-      display::StoreAndPlot(p);
-    }
+    if (current >= 0 && current <= s.StationCount) display::StoreAndPlot(p, current, s.NewRecord);
   }
 }
 

@@ -11,6 +11,9 @@ struct Program;
 
 namespace decode {
 
+// What the header check decided: drop the packet, decode it, or decode it as Mic-E.
+enum class Accept { Drop, Decode, MicE };
+
 // One packet while it is being decoded. Positions are 1-based columns of `line`; information
 // position p is column colon_pos + p.
 struct Packet {
@@ -19,8 +22,8 @@ struct Packet {
   int gt_pos = 0;        // length of the source call: the column before ">"
   int colon_pos = 0;     // the ":" that ends the header
   char type_char = 0;    // first information character
-  int accept = 0;        // 0 drop, 1 decode, 99 Mic-E
-  char info10 = 0;       // information positions 10 and 11 as received
+  Accept accept = Accept::Drop;
+  char info10 = 0;  // information positions 10 and 11 as received
   char info11 = 0;
   std::string beacon_text;    // text for the beacon step
   bool beacon_seen = false;   // went down the position path without a position
@@ -40,7 +43,7 @@ void DecodePacket(Program& p, std::string line);
 // Lays the parts end to end into a record of exactly 80 characters, in place.
 void AssignRecord(std::string& record, std::initializer_list<std::string_view> parts);
 
-// Parses and checks the header; fills gt_pos, colon_pos, src_call and accept (0 when the packet
+// Parses and checks the header; fills gt_pos, colon_pos, src_call and accept (Drop when the packet
 // is dropped, with the reason in PacketTrace). Unwraps relayed packets in place.
 void ParseHeader(Program& p, Packet& pk);
 

@@ -133,7 +133,7 @@ void DecodePosition(Program& p, Packet& pk) {
 void DecodeCompressed(Packet& pk) {
   const int c = pk.colon_pos;
   const std::string& line = pk.line;
-  auto value = [&](int pos) { return CodeAt(line, c + pos) - 33; };
+  auto value = [&](int pos) { return CodeAt(line, c + pos) - '!'; };
 
   char table = pk.InfoChar(9);
   if (table >= 'a' && table <= 'j') table = static_cast<char>('0' + (table - 'a'));
@@ -172,8 +172,8 @@ std::string DecodeGridSquare(Program& p, std::string_view locator) {
   SetMid(copy, 1, core::UCase(Left(locator, 8)));
   int field_lon = CodeAt(copy, 2), field_lat = CodeAt(copy, 3);
   char d1 = CharAt(copy, 4), d2 = CharAt(copy, 5);
-  double lon = 1480 - 20.0 * field_lon;
-  double lat = 10.0 * field_lat - 740;
+  double lon = 180 - 20.0 * (field_lon - 'A');
+  double lat = 10.0 * (field_lat - 'A') - 90;
   if (!IsDigit(d1) || !IsDigit(d2)) return {};
   lon -= 2 * (d1 - '0');
   lat += d2 - '0';
@@ -181,8 +181,8 @@ std::string DecodeGridSquare(Program& p, std::string_view locator) {
   auto& platform = p.platform;
   bool four = CharAt(copy, 6) == ']';
   if (!four) {
-    lon = lon - (5.0 * CodeAt(copy, 6) - 325) / 60 - 0.02 + platform.Random() * 110 / 1200;
-    lat = lat + (CodeAt(copy, 7) - 65) * 2.5 / 60 + 0.01 + platform.Random() * 110 / 2400;
+    lon = lon - 5.0 * (CodeAt(copy, 6) - 'A') / 60 - 0.02 + platform.Random() * 110 / 1200;
+    lat = lat + (CodeAt(copy, 7) - 'A') * 2.5 / 60 + 0.01 + platform.Random() * 110 / 2400;
   } else {
     // Spread across the two-degree square around its centre.
     lon = lon - 2.5 + platform.Random() * 96 / 32;

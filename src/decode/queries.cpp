@@ -46,7 +46,7 @@ std::string DirectList(const core::State& s) {
 std::string HourlyCounts(const std::string& hourly) {
   std::string out;
   for (int i = 1; i <= kHeardHours; ++i) {
-    int count = CodeAt(hourly, i) - 32;
+    int count = CodeAt(hourly, i) - ' ';
     if (count <= 0) {
       out += " .";
     } else if (count < 10) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
+
 namespace decode {
 
 constexpr int kDxSpots = 10;
@@ -25,10 +27,10 @@ inline std::array<std::string, kDxSpots> BlankDxSpots() {
 // a record pushed aside by a newer one, the GPS record completed by its second line, and
 // CurStation from NewRecord when its position changed. RunPlotRequests carries them out.
 struct PlotRequests {
-  int SecondSlot = -1;           // a second station to store first, -1 none
-  std::string SecondRecord;      // its record
-  bool GpsLineDone = false;      // the pending GPS record (GpsPendingSlot) got its second line
-  bool PositionChanged = false;  // store NewRecord at CurStation
+  int SecondSlot = core::kNoSlot;  // a second station to store first
+  std::string SecondRecord;        // its record
+  bool GpsLineDone = false;        // the pending GPS record (GpsPendingSlot) got its second line
+  bool PositionChanged = false;    // store NewRecord at CurStation
 };
 
 // What the decoded lines leave on screen, drawn once by ShowPacketReports when the receive

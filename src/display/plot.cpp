@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/clock_stamps.h"
 #include "core/console.h"
 #include "core/program.h"
 #include "core/prompts.h"
@@ -44,17 +45,6 @@ char At(const std::string& record, int column) {
 }
 
 bool IsWeather(char code) { return code == '_' || code == 'W'; }
-
-int DaysInMonth(int month, int year) {
-  switch (month) {
-    case 2: return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11: return 30;
-    default: return 31;
-  }
-}
 
 // The radius in miles of the circle that stands for a coarse position, 0 for a symbol.
 double AmbiguityMiles(const std::string& record, double view_range) {
@@ -135,10 +125,10 @@ bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
 
   // 6. Known positions that pass the display filter.
   if (lat == 0 || lon == 0) return false;
-  const auto& t = p.stations;
-  bool shown = t.DisplayFilter.empty() || On(t.ShowAllStations) || flag != ' ' ||
-               t.LastKey == "*" ||
-               stations::StationPassesFilter(p, item.owner, symbol, t.DisplayFilter);
+  const auto& st = p.stations;
+  bool shown = st.DisplayFilter.empty() || On(st.ShowAllStations) || flag != ' ' ||
+               st.LastKey == "*" ||
+               stations::StationPassesFilter(p, item.owner, symbol, st.DisplayFilter);
   if (!shown) return false;
 
   // 7. A moving object's old course vector goes first.
@@ -325,21 +315,21 @@ double StampAgeMinutes(Program& p, std::string_view record) {
     int month = static_cast<int>(core::Val(Mid(date, 1, 2)));
     int year = static_cast<int>(core::Val(Mid(date, 7, 4)));
     month = month <= 1 ? 12 : month - 1;
-    age += DaysInMonth(month, year) * 1440.0;
+    age += core::DaysInMonth(month, year) * 1440.0;
   }
   return age < 0 ? 0 : age;
 }
 
-bool MovedEnough(Program& p, std::string_view record_in, double lat, double lon) {
+bool MovedEnough(Program& p, int slot, std::string_view record_in, double lat, double lon) {
   auto& s = p.core;
-  if (s.CurStation < 0 || s.CurStation > core::kMaxStations) return false;
+  if (slot < 0 || slot > core::kMaxStations) return false;
   std::string record = Record(record_in);
-  const std::string stored = Record(s.Stations[static_cast<size_t>(s.CurStation)]);
+  const std::string stored = Record(s.Stations[static_cast<size_t>(slot)]);
   auto old = core::RecordLatLon(stored);
   const bool fine = On(p.config.FinePosFilter);
   const double limit = fine ? kFineFilter : kCoarseFilter;
   const bool moved = std::fabs(lat - old.lat) > limit || std::fabs(lon - old.lon) > limit;
-  if (moved && At(stored, rec::kFlag) == 'A') s.AlarmStation = s.CurStation;
+  if (moved && At(stored, rec::kFlag) == 'A') s.AlarmStation = slot;
   const char code = At(record, rec::kSymCode);
   if (moved) return true;
   if (fine && (IsWeather(code) || code == '\\')) return true;
@@ -348,11 +338,10 @@ bool MovedEnough(Program& p, std::string_view record_in, double lat, double lon)
   return code != '_' || fine;
 }
 
-void StoreAndPlot(Program& p) {
+void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
   auto& s = p.core;
-  const int slot = s.CurStation;
   if (slot < 0 || slot > core::kMaxStations) return;
-  std::string record = Record(s.CurRecord);
+  std::string record = Record(record_in);
   std::string span = Mid(record, rec::kKind, 26);
   if (InStr(span, "%") > 0 || InStr(span, "&") > 0) return;
   auto& stored = s.Stations[static_cast<size_t>(slot)];
@@ -360,11 +349,11 @@ void StoreAndPlot(Program& p) {
 
   // 1-2. Track memory, own position and the radar alarm.
   auto pos = core::RecordLatLon(record);
-  bool track = MovedEnough(p, record, pos.lat, pos.lon);
+  bool track = MovedEnough(p, slot, record, pos.lat, pos.lon);
   if (slot == 0) {
     p.config.OwnLat = pos.lat;
     p.config.OwnLon = pos.lon;
-  } else if (slot != kScratchSlot) {
+  } else if (slot != core::kScratchSlot) {
     const auto& m = p.maps;
     double range = m.RadarRange;
     double cos_lat = m.CosViewLat > 0.01 ? m.CosViewLat : 0.01;
@@ -384,11 +373,11 @@ void StoreAndPlot(Program& p) {
   bool map_shown = core::Left(s.CurPage, 3) == " MP" || screen.ActivePage() != screen.VisualPage();
   if (map_shown) {
     if (screen.Colours() == 16) DrawRecord(p, {stored, slot}, kDimMark);
-    if (At(stored, rec::kFlag) == 'T' && slot != kScratchSlot)
+    if (At(stored, rec::kFlag) == 'T' && slot != core::kScratchSlot)
       stations::KeepOnScreen(p, pos.lat, pos.lon);
     std::string scratch = record;
     core::SetMid(scratch, rec::kFlag, std::string(1, At(stored, rec::kFlag)));
-    s.Stations[kScratchSlot] = scratch;
+    s.Stations[core::kScratchSlot] = scratch;
     DrawRecord(p, {scratch, slot}, kNormalColour);
   }
 
@@ -402,7 +391,7 @@ void StoreAndPlot(Program& p) {
   }
 
   // 5-6. The track memory, and the positions page's row.
-  if (track && slot != kScratchSlot) stations::AddTrackPoint(p, slot);
+  if (track && slot != core::kScratchSlot) stations::AddTrackPoint(p, slot);
   if (s.CurPage == "POS") stations::RefreshListRow(p, stored, " Pos", p.stations.StationsTop);
 }
 

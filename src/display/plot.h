@@ -10,12 +10,13 @@ struct Program;
 
 namespace display {
 
-// Stores CurRecord into Stations at CurStation and draws it over its old place. Nothing
-// happens for CurStation below 0 or a record with "%" or "&" in columns 11-36.
-void StoreAndPlot(Program& p);
+// Stores record into Stations at slot and draws it over its old place; an open positions page
+// refreshes CurStation's row. Nothing happens for a slot outside the table or a record with
+// "%" or "&" in columns 11-36.
+void StoreAndPlot(Program& p, int slot, std::string_view record);
 
-// Whether the new record (at lat, lon) is a new track point for the station at CurStation.
-bool MovedEnough(Program& p, std::string_view record, double lat, double lon);
+// Whether the new record (at lat, lon) is a new track point for the station at slot.
+bool MovedEnough(Program& p, int slot, std::string_view record, double lat, double lon);
 
 // The colour of a station by its kind, alarm flag and Mic-E message code.
 int StationColour(std::string_view record);

@@ -10,8 +10,6 @@ namespace display {
 
 constexpr int kSymbolNames = 145;
 constexpr int kOverlayGlyphs = 37;
-// Station slot used as scratch space while drawing a new record over the old one.
-constexpr int kScratchSlot = 96;
 
 struct State {
   // --- symbols ----------------------------------------------------------------------------

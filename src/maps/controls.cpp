@@ -111,7 +111,7 @@ int MapConfigMenu(Program& p) {
 
 void ToggleLock(Program& p) {
   auto& m = p.maps;
-  auto& c = p.core;
+  auto& s = p.core;
   if (m.LockedSlot == -1) {
     m.LockedSlot = m.CurSlot;
     FrameMapArea(p, 15);
@@ -120,8 +120,8 @@ void ToggleLock(Program& p) {
   m.LockedSlot = -1;
   FrameMapArea(p, 0);
   // Objects moving along the locked map's tracks stop following them.
-  for (int slot = 0; slot <= c.StationCount && slot < static_cast<int>(c.Stations.size()); ++slot) {
-    std::string& record = c.Stations[static_cast<std::size_t>(slot)];
+  for (int slot = 0; slot <= s.StationCount && slot < static_cast<int>(s.Stations.size()); ++slot) {
+    std::string& record = s.Stations[static_cast<std::size_t>(slot)];
     if (core::Mid(record, core::rec::kKind, 1) == ">") core::SetMid(record, core::rec::kKind, "*");
   }
 }
@@ -154,7 +154,7 @@ Zoom ZoomKey(Program& p, char key) {
 
 std::string PointerEvent(Program& p, int buttons, int x, int y) {
   auto& m = p.maps;
-  auto& c = p.core;
+  auto& s = p.core;
   if (x != m.LastPointerX || y != m.LastPointerY) {
     m.LastPointerX = x;
     m.LastPointerY = y;
@@ -162,15 +162,15 @@ std::string PointerEvent(Program& p, int buttons, int x, int y) {
     m.CursorLat = static_cast<float>(PixelToLat(p, y));
     ShowCursor(p);
   }
-  bool map_page = c.CurPage.starts_with(" MP");
+  bool map_page = s.CurPage.starts_with(" MP");
   std::string key;
-  if (!c.ScreenDozing && (buttons & 2)) {
+  if (!s.ScreenDozing && (buttons & 2)) {
     if (map_page) {
-      int row = c.ScreenRows / 2 + 1;
+      int row = s.ScreenRows / 2 + 1;
       core::Locate(p, row, 26);
       core::Print(p, "ZOOM .1 .2 .5  1  2  4  8  16");
-      p.platform.Screen().Box(186, static_cast<int>(std::lround(168 * c.VScale)), 440,
-                              static_cast<int>(std::lround(182 * c.VScale)), 14);
+      p.platform.Screen().Box(186, static_cast<int>(std::lround(168 * s.VScale)), 440,
+                              static_cast<int>(std::lround(182 * s.VScale)), 14);
       if (!m.ZoomCursorSaved) {
         m.ZoomCursorSaved = true;
         m.ZoomCursorLat = m.CursorLat;
@@ -195,7 +195,7 @@ std::string PointerEvent(Program& p, int buttons, int x, int y) {
         m.ZoomCursorSaved = false;
       }
       key = core::ExtendedKey(core::scan::kHome);
-    } else if (map_page && x < 104 && y < 42 * c.VScale) {
+    } else if (map_page && x < 104 && y < 42 * s.VScale) {
       key = "P";
     }
   }
@@ -283,7 +283,7 @@ int FeaturesMenu(Program& p) {
 
 void MileMarkers(Program& p) {
   auto& m = p.maps;
-  auto& c = p.core;
+  auto& s = p.core;
   std::string answer;
   double unused = 0;
   std::string prompt = "Interstate";
@@ -333,7 +333,7 @@ void MileMarkers(Program& p) {
     screen.Line(10, y, 630, y, 15);
   } else {
     int x = ProjectX(p, position);
-    screen.Line(x, 20, x, 2 * c.MapCentreY - 30, 15);
+    screen.Line(x, 20, x, 2 * s.MapCentreY - 30, 15);
   }
 }
 

@@ -149,8 +149,8 @@ std::string LongitudeText(double lon) {
 
 void DrawMap(Program& p) {
   auto& m = p.maps;
-  auto& c = p.core;
-  c.CurPage = " MP";
+  auto& s = p.core;
+  s.CurPage = " MP";
   if (m.CurMapEntry < 1 || m.CurMapEntry > kMapListSize) m.CurMapEntry = 1;
   const std::string& name = m.MapList[m.CurMapEntry].MapName;
   int previous = m.CurSlot;
@@ -181,7 +181,7 @@ void DrawMap(Program& p) {
   if (CapGridEnabled(p)) CapGrid(p, m.MapList[m.CurMapEntry].MapExtent);
   if (objects::DfPlotOn(p)) objects::DrawDfPlot(p);
   if (m.PendingKey.empty()) display::RedrawStations(p);
-  if (c.HookedStation >= 0) stations::RehookNearest(p);
+  if (s.HookedStation >= 0) stations::RehookNearest(p);
   if (m.QthHintPending) ShowQthHint(p);
   stations::ShowFilterBanner(p);
   ShowRangeBox(p);
@@ -189,21 +189,21 @@ void DrawMap(Program& p) {
   m.CursorLat = m.ViewLat;
   m.CursorLon = m.ViewLon;
   ShowCursor(p);
-  p.platform.SetMousePosition(320, c.MapCentreY);
+  p.platform.SetMousePosition(320, s.MapCentreY);
   if (!m.SuggestionText.empty() && m.ViewRange < 128) {
-    PrintAt(p, c.ScreenRows - 1, 2, m.SuggestionText);
-    Frame(p, c.ScreenRows - 1, c.ScreenRows - 1, 0, 288, 15);
+    PrintAt(p, s.ScreenRows - 1, 2, m.SuggestionText);
+    Frame(p, s.ScreenRows - 1, s.ScreenRows - 1, 0, 288, 15);
   }
   if (m.LockedSlot != -1) {
     PrintAt(p, 3, 56, "Event MAP locked >= 1 mi");
     Frame(p, 3, 3, 436, 639, 13);
   }
-  c.MapNeedsRedraw = false;
+  s.MapNeedsRedraw = false;
 }
 
 void PlotMapLines(Program& p) {
   auto& m = p.maps;
-  auto& c = p.core;
+  auto& s = p.core;
   auto& screen = p.platform.Screen();
   if (m.RedrawMode == 0) {
     core::ClearScreen(p);
@@ -213,12 +213,12 @@ void PlotMapLines(Program& p) {
   if (m.FeatureAll == 0) RangeRings(p, 1);
   UpdateProjection(p);
 
-  if (m.RadarRange > 0 && c.CurPage.starts_with(" MP")) {
+  if (m.RadarRange > 0 && s.CurPage.starts_with(" MP")) {
     {
-      core::LatLon own = core::RecordLatLon(c.Stations[0]);
+      core::LatLon own = core::RecordLatLon(s.Stations[0]);
       int x = ProjectX(p, own.lon), y = ProjectY(p, own.lat);
       double half_h = m.RadarRange * m.PixelsPerDegree;
-      int hh = ToPixel(half_h * c.VScale), hw = ToPixel(half_h * 1.371);
+      int hh = ToPixel(half_h * s.VScale), hw = ToPixel(half_h * 1.371);
       int colour = m.RadarWatch == "N" ? 8 : (m.RadarWatch == "S" ? 14 : 12);
       if (screen.Colours() == 16) screen.FillBox(x - hw, y - hh, x + hw, y + hh, 8);
       screen.Box(x - hw, y - hh, x + hw, y + hh, colour);
@@ -238,7 +238,7 @@ void PlotMapLines(Program& p) {
       }
       if (objects::TracksFollowed(p)) objects::UpdateMapTracks(p);
 
-      c.WhereAmI = "in PltLines";
+      s.WhereAmI = "in PltLines";
       const double ky = m.PixelsPerDegree / slot.SlotScale;
       const double kx = ky * m.LonFactor;
       // The origin without the far-away clamps: a big map's corner lies many
@@ -247,8 +247,8 @@ void PlotMapLines(Program& p) {
                                        m.PixelsPerDegree * m.LonFactor +
                                    320);
       const double y0 = std::round((m.ViewLat - (slot.SlotLat + m.MapOffsetUp / 120000.0)) *
-                                       m.PixelsPerDegree * c.VScale +
-                                   c.MapCentreY);
+                                       m.PixelsPerDegree * s.VScale +
+                                   s.MapCentreY);
       bool drawn = false;
       bool have_last = false;
       int colour = 0;
@@ -301,7 +301,7 @@ void PlotMapLines(Program& p) {
   }
   m.RedrawMode = 0;
   ShowScaleBar(p);
-  if (m.LockedSlot != -1) screen.Box(1, 1, screen.Width() - 1, ToPixel(336 * c.VScale), 15);
+  if (m.LockedSlot != -1) screen.Box(1, 1, screen.Width() - 1, ToPixel(336 * s.VScale), 15);
 }
 
 void BordersAndLabels(Program& p) {
@@ -338,8 +338,8 @@ void PlotLabels(Program& p) {
 }
 
 void DrawLabel(Program& p, int x, int y, std::string_view text_in, int row_offset, int colour) {
-  auto& c = p.core;
-  c.WhereAmI = "in dolabels";
+  auto& s = p.core;
+  s.WhereAmI = "in dolabels";
   std::string text(text_in);
   int prefix = 0;
   char table = '/';
@@ -359,11 +359,11 @@ void DrawLabel(Program& p, int x, int y, std::string_view text_in, int row_offse
     text = core::Mid(text, prefix + 1);
   }
   int length = static_cast<int>(text.size());
-  int h = c.RowHeight;
-  if (!(y > 2 * h && y < h * (c.ScreenRows - 2) && x < 632 && x > 8 * (length + 1))) return;
+  int h = s.RowHeight;
+  if (!(y > 2 * h && y < h * (s.ScreenRows - 2) && x < 632 && x > 8 * (length + 1))) return;
   int row = static_cast<int>(std::lround(static_cast<double>(y) / h)) - row_offset;
   int col = static_cast<int>(std::lround(x / 8.0)) - length;
-  int saved = c.TextColour;
+  int saved = s.TextColour;
   core::Locate(p, row, col);
   if (p.platform.Screen().Colours() == 16) core::Colour(p, colour);
   core::Print(p, text);
@@ -372,10 +372,10 @@ void DrawLabel(Program& p, int x, int y, std::string_view text_in, int row_offse
 
 void ShowCursor(Program& p) {
   auto& m = p.maps;
-  auto& c = p.core;
-  if (!c.CurPage.starts_with(" MP")) return;
+  auto& s = p.core;
+  if (!s.CurPage.starts_with(" MP")) return;
   auto& screen = p.platform.Screen();
-  const core::Image& mark = c.CursorMark;
+  const core::Image& mark = s.CursorMark;
   if (m.CursorMarkShown) {
     screen.PutImage(m.CursorMarkX - 4, m.CursorMarkY - 3, mark, core::PutMode::Xor);
     m.CursorMarkShown = false;
@@ -384,8 +384,8 @@ void ShowCursor(Program& p) {
     return (!(std::fabs(v) <= 10000)) ? -50 : static_cast<int>(std::lround(v));
   };
   int x = unclamped((m.ViewLon - m.CursorLon) * m.PixelsPerDegree * m.LonFactor + 320);
-  int y = unclamped((m.ViewLat - m.CursorLat) * m.PixelsPerDegree * c.VScale + c.MapCentreY);
-  if (x > 4 && x < 635 && y > 3 && y < 343 * c.VScale) {
+  int y = unclamped((m.ViewLat - m.CursorLat) * m.PixelsPerDegree * s.VScale + s.MapCentreY);
+  if (x > 4 && x < 635 && y > 3 && y < 343 * s.VScale) {
     screen.PutImage(x - 4, y - 3, mark, core::PutMode::Xor);
     m.CursorMarkShown = true;
     m.CursorMarkX = x;
@@ -412,8 +412,8 @@ void ShowRangeBox(Program& p) {
 
 void ShowScaleBar(Program& p) {
   auto& m = p.maps;
-  auto& c = p.core;
-  int row = c.ScreenRows - 1;
+  auto& s = p.core;
+  int row = s.ScreenRows - 1;
   double range = m.MetricUnits != 0 ? m.ViewRange * 1.609 : m.ViewRange;
   PrintAt(p, row, 40,
           " <---" + core::Left(RangeNumber(range), 5) +

@@ -1,6 +1,8 @@
 #pragma once
 // The two clocks behind Platform: the machine's, and a manual one for tests and scripted
 // demonstrations, which jumps instead of sleeping so that a 2.3-second timer costs no time.
+// Both keep one instant (UTC); local time comes from the system's time zone (TZ), with its
+// summer time, as every Linux program reads it.
 
 #include <chrono>
 #include <string>
@@ -16,7 +18,9 @@ struct DateTime {
 class Clock {
  public:
   virtual ~Clock() = default;
+  // Local civil time.
   virtual DateTime Now() = 0;
+  virtual DateTime UtcNow() = 0;
   virtual double Elapsed() = 0;
   virtual void SetTimeOfDay(int hour, int minute, int second) = 0;
   virtual void Pause(double seconds) = 0;
@@ -26,6 +30,7 @@ class RealClock : public Clock {
  public:
   RealClock();
   DateTime Now() override;
+  DateTime UtcNow() override;
   double Elapsed() override;
   void SetTimeOfDay(int hour, int minute, int second) override;
   void Pause(double seconds) override;
@@ -37,18 +42,25 @@ class RealClock : public Clock {
 
 class ManualClock : public Clock {
  public:
+  // `start` is UTC.
   explicit ManualClock(DateTime start = {});
   DateTime Now() override;
+  DateTime UtcNow() override;
   double Elapsed() override { return elapsed_; }
   void SetTimeOfDay(int hour, int minute, int second) override;
   void Pause(double seconds) override;
+  // Sets the instant, given in UTC.
   void Set(DateTime at);
 
  private:
-  long long day_number_ = 0;  // days since 1970-01-01
-  double seconds_ = 0;        // within the day
+  double epoch_s_ = 0;  // seconds since 1970-01-01 00:00 UTC
   double elapsed_ = 0;
 };
+
+// Seconds since the epoch of a UTC civil time, and the civil times of an instant.
+double EpochSeconds(const DateTime& utc);
+DateTime UtcAt(double epoch_s);
+DateTime LocalAt(double epoch_s);
 
 double SecondsOfDay(const DateTime& t);
 std::string DateText(const DateTime& t);  // MM-DD-YYYY

@@ -1,10 +1,13 @@
 #include "core/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
@@ -35,30 +38,65 @@ fs::path MatchEntry(const fs::path& dir, const std::string& part) {
   return dir / part;
 }
 
+// Why a write failed, in the error numbers the handler knows.
+FileStatus WriteFailure(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR: return FileStatus::PathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return FileStatus::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileStatus::ReadOnly;
+    case ENAMETOOLONG:
+    case EINVAL: return FileStatus::BadName;
+    default: return FileStatus::DeviceIo;
+  }
+}
+
+// Makes a rename in dir last through a power cut.
+void SyncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 FileStatus WriteAtomically(const fs::path& target, std::string_view bytes) {
-  fs::path temp = target;
-  temp += ".tmp~";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return errno == ENOENT ? FileStatus::PathNotFound : FileStatus::BadName;
+  // A temporary name of this call's own: two programs (or two saves) writing the same file
+  // never write into one temporary file.
+  std::string temp = target.string() + ".XXXXXX.tmp~";
+  constexpr int kSuffix = 5;  // ".tmp~"
+  int fd = ::mkostemps(temp.data(), kSuffix, O_CLOEXEC);
+  if (fd < 0) return WriteFailure(errno);
+  ::fchmod(fd, 0644);
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return WriteFailure(err);
+  };
   const char* data = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
     ssize_t n = ::write(fd, data, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return FileStatus::DeviceIo;
-    }
+    if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
     data += n, left -= static_cast<size_t>(n);
   }
   // The data must be on disk before the rename makes it the file.
-  bool ok = ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    int err = errno;
     ::unlink(temp.c_str());
-    return FileStatus::DeviceIo;
+    return WriteFailure(err);
   }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    return WriteFailure(err);
+  }
+  SyncDirectory(target.parent_path());
   return FileStatus::Ok;
 }
 
@@ -138,23 +176,50 @@ FileStatus Files::ReadBytes(std::string_view dos_path, std::string& bytes) const
 }
 
 FileStatus Files::ReadLines(std::string_view dos_path, std::vector<std::string>& lines) const {
-  std::string bytes;
   lines.clear();
-  if (auto status = ReadBytes(dos_path, bytes); status != FileStatus::Ok) return status;
+  fs::path host;
+  if (auto status = Locate(dos_path, host); status != FileStatus::Ok) return status;
+  std::error_code ec;
+  if (!fs::is_regular_file(host, ec)) return FileStatus::NotFound;
+  std::ifstream in(host, std::ios::binary);
+  if (!in) return FileStatus::NotFound;
+  // Read in pieces, so that a huge file never sits in memory whole.
   std::string line;
-  for (char c : bytes) {
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(std::move(line));
-      line.clear();
-    } else if (c == 26) {  // DOS end-of-file mark
-      break;
-    } else {
-      line += c;
+  size_t kept = 0;
+  bool cut = false;
+  bool done = false;
+  bool eof_mark = false;
+  auto finish_line = [&] {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    kept += line.size();
+    lines.push_back(std::move(line));
+    line.clear();
+    cut = false;
+    done = lines.size() >= kMaxFileLines || kept >= kMaxFileBytes;
+  };
+  std::string chunk(1 << 16, '\0');
+  while (!done && in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    auto got = static_cast<size_t>(in.gcount());
+    for (size_t i = 0; i < got && !done; ++i) {
+      char c = chunk[i];
+      if (c == '\n') {
+        finish_line();
+      } else if (c == 26) {  // DOS end-of-file mark
+        eof_mark = done = true;
+      } else if (line.size() < kMaxLineLength) {
+        line += c;
+      } else if (!cut) {
+        cut = true;  // the rest of an over-long line is dropped
+      }
     }
+    if (got == 0) break;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (!line.empty()) lines.push_back(std::move(line));
+  if (in.bad()) return FileStatus::DeviceIo;
+  if (!done || eof_mark) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(std::move(line));
+  }
   return FileStatus::Ok;
 }
 
@@ -172,11 +237,13 @@ FileStatus Files::AppendLines(std::string_view dos_path, const std::vector<std::
   fs::path host;
   if (auto status = Locate(dos_path, host); status != FileStatus::Ok) return status;
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return FileStatus::PathNotFound;
+  if (fd < 0) return WriteFailure(errno);
   std::string text = JoinLines(lines);
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = ::close(fd) == 0 && ok;
-  return ok ? FileStatus::Ok : FileStatus::DeviceIo;
+  ssize_t n = ::write(fd, text.data(), text.size());
+  int err = n < 0 ? errno : ENOSPC;
+  bool ok = n == static_cast<ssize_t>(text.size());
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  return ok ? FileStatus::Ok : WriteFailure(err);
 }
 
 FileStatus Files::Remove(std::string_view dos_path) {

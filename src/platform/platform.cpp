@@ -1,5 +1,6 @@
 #include "core/platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 
@@ -138,8 +139,23 @@ std::string Platform::ReadKey() {
   return ReadDeviceKey();
 }
 
+void Platform::Idle(double max_seconds, std::span<const int> wake_handles) {
+  // A script waiting for its next key wakes when the key is due, not a pass later.
+  if (script_ && script_->wait_until >= 0) {
+    double due = script_->wait_until - Elapsed();
+    if (due > 0) max_seconds = std::min(max_seconds, due);
+  }
+  WaitForInput(std::max(max_seconds, 0.0), wake_handles);
+}
+
 void Platform::Tone(double hz, double ticks) {
-  tone_log_.push_back({Seconds(), hz, ticks});
+  constexpr double kTicksPerSecond = 18.2;
+  constexpr double kMostQueued_s = 60;
+  double now = Elapsed();
+  double starts = std::max(now, sound_end_s_);
+  if (starts - now > kMostQueued_s) return;
+  if (ticks > 0) sound_end_s_ = starts + ticks / kTicksPerSecond;
+  tone_log_.push_back({Seconds(), hz, ticks, starts});
   // The log is for tests and diagnosis; keep it from growing without end.
   if (tone_log_.size() > 20000) tone_log_.erase(tone_log_.begin(), tone_log_.begin() + 10000);
   PlayTone(hz, ticks);

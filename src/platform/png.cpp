@@ -1,8 +1,12 @@
 #include "platform/png.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace platform {
@@ -18,9 +22,17 @@ struct FileCloser {
 }  // namespace
 
 bool WritePng(const core::Raster& raster, int page, const std::string& host_path) {
-  std::string temp = host_path + ".tmp~";
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(temp.c_str(), "wb"));
-  if (!file) return false;
+  // A temporary name of this call's own, as every file is written.
+  std::string temp = host_path + ".XXXXXX.tmp~";
+  int fd = ::mkostemps(temp.data(), 5, O_CLOEXEC);
+  if (fd < 0) return false;
+  ::fchmod(fd, 0644);
+  std::unique_ptr<FILE, FileCloser> file(::fdopen(fd, "wb"));
+  if (!file) {
+    ::close(fd);
+    std::remove(temp.c_str());
+    return false;
+  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -53,8 +65,19 @@ bool WritePng(const core::Raster& raster, int page, const std::string& host_path
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(file.release()) != 0) return false;
-  return std::rename(temp.c_str(), host_path.c_str()) == 0;
+  bool ok = std::fflush(file.get()) == 0 && ::fsync(::fileno(file.get())) == 0;
+  ok = std::fclose(file.release()) == 0 && ok;
+  if (!ok || std::rename(temp.c_str(), host_path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  std::string dir = host_path.substr(0, host_path.find_last_of('/') + 1);
+  int dir_fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+  return true;
 }
 
 bool ReadPngRgb(const std::string& host_path, int& width, int& height,

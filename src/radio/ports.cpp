@@ -85,7 +85,14 @@ void OpenPorts(Program& p) {
     r.TncLost = !r.TncDevice && !ComName(p.config.TncPort).empty();
     r.ModemControl = kDtrBit | kRtsBit;
     r.TncBuffer.clear();
-    if (r.TncDevice) InitTnc(p, 1);
+    // A network device still connecting is set up from the loop once it answers.
+    r.TncConnecting = r.TncDevice && r.TncDevice->Connecting();
+    r.TncReportFailure = r.TncConnecting;
+    if (r.TncConnecting) {
+      r.TncNeedsInit = true;
+    } else if (r.TncDevice) {
+      InitTnc(p, 1);
+    }
   }
   bool port2_wanted = core::IsOn(r.GpsOnPort2) || p.config.WxOnPort2 != 0;
   if (port2_wanted && ComName(p.config.Port2Name) != ComName(p.config.TncPort)) {
@@ -95,8 +102,39 @@ void OpenPorts(Program& p) {
   }
 }
 
+namespace {
+
+// A connect under way: false until it has ended. One that fails was never a device: it is
+// said as an opening failure (at start only) and tried again later.
+bool Connected(Program& p) {
+  auto& r = p.radio;
+  if (!r.TncConnecting || !r.TncDevice) return true;
+  if (r.TncDevice->Connecting()) return false;
+  r.TncConnecting = false;
+  std::string com = ComName(p.config.TncPort);
+  if (r.TncDevice->Failed()) {
+    std::string what = r.TncDevice->Describe();
+    r.TncDevice.reset();
+    r.TncLost = true;
+    r.TncRetryTime = p.platform.Elapsed();
+    if (r.TncReportFailure) {
+      core::ShowHelpLine(p, " " + com + ": " + what + ": no answer", 12);
+      core::ReportError(p, core::error::kDeviceFault);
+    }
+    r.TncReportFailure = false;
+    return false;
+  }
+  if (!r.TncReportFailure)
+    core::ShowHelpLine(p, " " + com + ": " + r.TncDevice->Describe() + " is back", 10);
+  r.TncReportFailure = false;
+  return true;
+}
+
+}  // namespace
+
 int TncBytesWaiting(Program& p) {
   auto& r = p.radio;
+  if (!Connected(p)) return 0;
   if (r.TncDevice && r.TncDevice->Failed())
     Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, p.config.TncPort);
   if (!r.TncDevice && r.TncLost && core::IsOn(p.config.TncEnabled) &&
@@ -106,9 +144,11 @@ int TncBytesWaiting(Program& p) {
     if (r.TncDevice) {
       r.TncLost = false;
       r.TncBuffer.clear();
+      r.TncNeedsInit = true;
+      r.TncConnecting = r.TncDevice->Connecting();
+      if (r.TncConnecting) return 0;
       core::ShowHelpLine(
           p, " " + ComName(p.config.TncPort) + ": " + r.TncDevice->Describe() + " is back", 10);
-      r.TncNeedsInit = true;
     }
   }
   if (r.TncNeedsInit && r.TncDevice) {

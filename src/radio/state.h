@@ -38,13 +38,16 @@ struct State {
   double LastTxTime = 0;                 // clock time of the last line handed to the TNC
   std::string TncBuffer;                 // received text not yet ended by a carriage return
   std::string TncLine;                   // the line ReadTncLine took
+  double TncHeardTime = 0;               // Elapsed() when the TNC last sent bytes
   int ModemControl = kDtrBit | kRtsBit;  // DTR and RTS of the TNC port as last set
   double HspSwitchTime = 0;              // last switch of the shared port to the GPS
   double HspReturnTime = 0;              // last return to the TNC
   // A lost or missing device is tried again every so often; its loss is reported once.
   bool TncLost = false;
   bool Port2Lost = false;
-  bool TncNeedsInit = false;  // the device came back: initialise it at the next poll
+  bool TncNeedsInit = false;      // the device came back: initialise it at the next poll
+  bool TncConnecting = false;     // a network connect is under way
+  bool TncReportFailure = false;  // ... begun at start, so its failure is reported
   double TncRetryTime = 0;
   double Port2RetryTime = 0;
 

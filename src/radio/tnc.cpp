@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "core/console.h"
 #include "core/errors.h"
@@ -21,8 +22,14 @@ constexpr double kInitBreak_s = 1.1;
 constexpr double kShortPause_s = 0.1;
 // How long one step of waiting for a line's end gives away.
 constexpr double kReadStep_s = 0.01;
-// Lines taken per poll, so that a device that never stops talking still lets keys through.
-constexpr int kMaxLinesPerPoll = 100;
+// One receive pass takes at most this much of the stream and this much time.
+constexpr size_t kPassBytes = 64 * 1024;
+constexpr double kPassTime_s = 0.005;
+constexpr size_t kReadBlock = 16 * 1024;
+// A line without its carriage return is taken as it is after the device was silent this long.
+constexpr double kLineSilence_s = 1;
+// The longest idle wait when a device cannot wake the wait itself.
+constexpr double kShortIdle_s = 0.05;
 constexpr char kCtrlC[] = "\x03";
 
 double SpeedFactor(const std::string& baud) {
@@ -84,19 +91,80 @@ void ReadTncLine(Program& p, double timeout) {
   if (!line.empty() && static_cast<unsigned char>(line[0]) < 32 && line[0] != 2) line.erase(0, 1);
 }
 
+namespace {
+
+// Takes one line out of the receive buffer from `pos` on, as ReadTncLine would: up to its
+// carriage return, or a full receive buffer's worth without one (the overflow), or, with
+// `stale`, what is there; false when no line is complete yet.
+bool TakeLine(Program& p, size_t& pos, bool stale, std::string& line) {
+  auto& buffer = p.radio.TncBuffer;
+  size_t cr = buffer.find('\r', pos);
+  size_t end = cr;
+  if (cr == std::string::npos || cr - pos >= kMaxTncLine) {
+    if (buffer.size() - pos >= kMaxTncLine) {
+      core::ReportError(p, core::error::kCommOverflow);
+      end = pos + kMaxTncLine;
+    } else if (stale && buffer.size() > pos) {
+      end = buffer.size();
+    } else {
+      return false;
+    }
+  }
+  line.assign(buffer, pos, end - pos);
+  pos = end == cr ? cr + 1 : end;
+  if (!line.empty() && static_cast<unsigned char>(line[0]) < 32 && line[0] != 2) line.erase(0, 1);
+  return true;
+}
+
+// Appends what the device holds, one block at a time, up to `limit` bytes; false when
+// nothing came.
+bool FillBuffer(Program& p, size_t limit) {
+  auto& r = p.radio;
+  if (!r.TncDevice || r.PortMode != "TNC" || limit == 0) return false;
+  std::string block = r.TncDevice->Read(static_cast<int>(std::min(limit, kReadBlock)));
+  if (block.empty()) return false;
+  r.TncBuffer += block;
+  r.TncHeardTime = p.platform.Elapsed();
+  if (p.config.WxOnPort2 != 0) {
+    // The weather station is read on its own; what waits here is stale.
+    if (auto* port2 = Port2(p)) port2->Read(port2->BytesWaiting());
+  }
+  return true;
+}
+
+bool Stale(Program& p) { return p.platform.Elapsed() - p.radio.TncHeardTime >= kLineSilence_s; }
+
+}  // namespace
+
+bool TncInputPending(Program& p) {
+  const auto& buffer = p.radio.TncBuffer;
+  if (buffer.empty()) return false;
+  return buffer.find('\r') != std::string::npos || buffer.size() >= kMaxTncLine || Stale(p);
+}
+
 void PollTnc(Program& p) {
   auto& r = p.radio;
   auto& s = p.core;
-  for (int taken = 0; taken < kMaxLinesPerPoll; ++taken) {
-    // Lines already complete in the buffer are taken too, not left for the next packet.
-    if (TncBytesWaiting(p) <= 0 && r.TncBuffer.find('\r') == std::string::npos) break;
-    if (p.config.WxOnPort2 != 0) {
-      // The weather station is read on its own; what waits here is stale.
-      if (auto* port2 = Port2(p)) port2->Read(port2->BytesWaiting());
+  const double start = p.platform.Elapsed();
+  size_t pos = 0;  // where the next line begins in the buffer
+  size_t taken = 0;
+  std::string line;
+  for (;;) {
+    if (!TakeLine(p, pos, false, line)) {
+      // Room for more only within the pass's share of the stream.
+      r.TncBuffer.erase(0, pos);
+      pos = 0;
+      size_t limit = taken < kPassBytes ? kPassBytes - taken : 0;
+      size_t before = r.TncBuffer.size();
+      if (FillBuffer(p, limit)) {
+        taken += r.TncBuffer.size() - before;
+        continue;
+      }
+      // A line whose carriage return never came is taken as it is once the device has
+      // been silent for a while.
+      if (!Stale(p) || !TakeLine(p, pos, true, line)) break;
     }
-    ReadTncLine(p, 1);
     s.LastRxTime = p.platform.Seconds();
-    std::string line = r.TncLine;
     line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
     if (line.size() > 2) {
       s.RawLines[s.RawLineIndex] = line;
@@ -105,9 +173,33 @@ void PollTnc(Program& p) {
     s.PacketCount += 1;
     decode::DecodePacket(p, line);
     decode::RunPlotRequests(p);
+    // A pass ends after its time, so that a feed that never stops still lets keys through;
+    // what is left waits for the next pass, which comes without idling.
+    if (p.platform.Elapsed() - start >= kPassTime_s) break;
   }
+  r.TncBuffer.erase(0, pos);
   // What the lines left on the bottom rows, drawn once for the whole burst.
   decode::ShowPacketReports(p);
+}
+
+void IdleForInput(Program& p, double max_seconds) {
+  auto& r = p.radio;
+  if (TncInputPending(p)) return p.platform.Idle(0);
+  int handles[2];
+  int count = 0;
+  bool all = true;
+  for (core::SerialPort* port : {r.TncDevice.get(), r.Port2Device.get()}) {
+    if (!port) continue;
+    int handle = port->WaitHandle();
+    if (handle >= 0) {
+      handles[count++] = handle;
+    } else {
+      all = false;
+    }
+  }
+  // A device without a handle to wait on (the simulator) is looked at after a short wait.
+  if (!all || count == 0) max_seconds = std::min(max_seconds, kShortIdle_s);
+  p.platform.Idle(max_seconds, std::span<const int>(handles, static_cast<size_t>(count)));
 }
 
 void InitTnc(Program& p, int mode) {

@@ -28,8 +28,15 @@ void TncPause(Program& p, double seconds);
 // Takes one line into p.radio.TncLine, waiting at most timeout seconds for its carriage
 // return; the rest stays in p.radio.TncBuffer.
 void ReadTncLine(Program& p, double timeout);
-// Drains the TNC port line by line into the decoder.
+// Takes the TNC's lines into the decoder: what waits, read in blocks, within one pass's share
+// of time and bytes; the rest waits for the next pass.
 void PollTnc(Program& p);
+// Received text that PollTnc should take now without more bytes arriving: a complete line,
+// a full receive buffer, or a line end that never came.
+bool TncInputPending(Program& p);
+// The main loop's idle: until a key, a window event or a byte from a device may have come,
+// at most max_seconds; not at all while received text waits.
+void IdleForInput(Program& p, double max_seconds);
 // Re-programs the TNC's beacon text and unproto path before a status beacon.
 void RefreshTnc(Program& p);
 // The standard pause, then drops everything the TNC sent.

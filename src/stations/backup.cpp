@@ -30,6 +30,9 @@ constexpr int kTrackDrop = 10;
 constexpr int kLastSlot = kMaxStations - 1;
 constexpr double kRestoredRetry_s = 120;
 constexpr double kRestoredSpread_s = 60;
+constexpr int kNotSavedColour = 12;
+// A backup's tags in the order they are written.
+constexpr std::string_view kTagOrder = "cldstparn";
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && core::Right(text, static_cast<int>(tail.size())) == tail;
@@ -71,17 +74,42 @@ struct LoadState {
   int hourly_slot = 0;
 };
 
-// One record line ("p," or a replayed record): a record written with 7 extra characters
-// after the mark loses them.
-std::string NormalRecord(std::string record) {
-  if (core::Mid(record, 30, 1) == ".") record = core::Left(record, 10) + core::Mid(record, 18);
-  return core::PadTo(record, core::kRecordWidth);
-}
-
 void ResetNewSlot(core::State& s, int slot) {
   s.StationNextTx[slot] = 0;
   s.StationTxCount[slot] = 8;
   s.StationLeg[slot] = 0;
+}
+
+// A backup ends with its "n" lines, one for the own station and one for each "p" line, and
+// its tags come in the order they are written. A file cut short, or one with another save's
+// tail after it, does not.
+bool EndsLikeABackup(const std::vector<std::string>& lines) {
+  size_t end = lines.size();
+  while (end > 0 && lines[end - 1].empty()) --end;
+  size_t last_rank = 0;
+  int records = 0;
+  int hourly = 0;
+  bool in_hourly = false;
+  for (size_t i = 0; i < end; ++i) {
+    const std::string& line = lines[i];
+    size_t comma = line.find(',');
+    size_t rank = comma == 1 ? kTagOrder.find(line[0]) : std::string_view::npos;
+    if (rank == std::string_view::npos) {
+      in_hourly = false;
+      continue;  // not a tag the program writes: skipped when read
+    }
+    if (rank < last_rank) return false;
+    last_rank = rank;
+    if (line[0] == 'p') ++records;
+    if (line[0] == 'n') {
+      if (!in_hourly) hourly = 0;
+      in_hourly = true;
+      ++hourly;
+    } else {
+      in_hourly = false;
+    }
+  }
+  return in_hourly && hourly == records + 1;
 }
 
 // One message slot for a restored line, within the 40 the two tables share.
@@ -131,7 +159,7 @@ bool ReadBackupLine(Program& p, LoadState& st, const std::string& raw) {
       // that follow in a Load bring the saved counts).
       s.StationHourly[s.StationCount] = std::string(core::kHourlyWidth, ' ');
     }
-    std::string record = NormalRecord(rest);
+    std::string record = RecordFromFile(rest);
     std::string kind = core::Mid(record, core::rec::kKind, 1);
     if (kind == "+" || kind == ">") core::SetMid(record, core::rec::kKind, "*");
     s.Stations[s.StationCount] = record;
@@ -160,6 +188,45 @@ bool ReadBackupLine(Program& p, LoadState& st, const std::string& raw) {
 }
 
 }  // namespace
+
+namespace {
+
+bool DigitAt(std::string_view text, int column, bool blank_ok) {
+  char c = text[static_cast<size_t>(column - 1)];
+  return (c >= '0' && c <= '9') || (blank_ok && c == ' ');
+}
+
+// A whole position in the record's own columns: DDMM.MM, N or S, table, DDDMM.MM, E or W
+// (the trailing digits may be blanks, as ambiguous positions have them).
+bool HoldsPosition(std::string_view record) {
+  namespace rec = core::rec;
+  if (record.size() < static_cast<size_t>(rec::kSymCode)) return false;
+  auto number = [&](int first, int degree_digits) {
+    for (int i = 0; i < degree_digits + 2; ++i)
+      if (!DigitAt(record, first + i, i > 0)) return false;
+    return record[static_cast<size_t>(first + degree_digits + 1)] == '.' &&
+           DigitAt(record, first + degree_digits + 3, true) &&
+           DigitAt(record, first + degree_digits + 4, true);
+  };
+  char lat_hemi = record[rec::kLatHemi - 1];
+  char lon_hemi = record[rec::kLonHemi - 1];
+  return number(rec::kLat, 2) && (lat_hemi == 'N' || lat_hemi == 'S') && number(rec::kLon, 3) &&
+         (lon_hemi == 'E' || lon_hemi == 'W');
+}
+
+}  // namespace
+
+std::string RecordFromFile(std::string_view line) {
+  std::string record(line);
+  // Old files hold records with 7 more characters after the mark, which puts the latitude's
+  // point in column 30. Only a record that holds a whole position once they are gone is one
+  // of those; any other record (a received longitude may have its point there) stays as is.
+  if (core::Mid(record, 30, 1) == "." && !HoldsPosition(record)) {
+    std::string shortened = core::Left(record, 10) + core::Mid(record, 18);
+    if (HoldsPosition(shortened)) record = shortened;
+  }
+  return core::PadTo(record, core::kRecordWidth);
+}
 
 void CompletePath(std::string& file_name, const std::string& directory,
                   const std::string& extension) {
@@ -194,22 +261,45 @@ std::vector<std::string> BackupLines(Program& p) {
   return lines;
 }
 
-void SaveBackup(Program& p) {
+namespace {
+
+// The notice for a save that wrote nothing, its reason in 20 characters.
+std::string NotSavedNotice(core::FileStatus status) {
+  switch (status) {
+    case core::FileStatus::DiskFull: return "NOT SAVED: disk full";
+    case core::FileStatus::ReadOnly: return "NOT SAVED: read-only";
+    case core::FileStatus::PathNotFound: return "NOT SAVED: no folder";
+    case core::FileStatus::BadName: return "NOT SAVED: bad name";
+    default: return "NOT SAVED: I/O error";
+  }
+}
+
+}  // namespace
+
+bool SaveBackup(Program& p) {
   auto& s = p.core;
+  bool saved = true;
+  p.stations.SaveNotice.clear();
   if (s.FileName != kNoBackup) {
     PrintAt(p, s.ScreenRows - 2, 2, " SAVING " + s.FileName);
     s.LastError = 0;
     std::string name = s.FileName;
-    if (core::FileOk(p, p.platform.Disk().WriteLines(name, BackupLines(p)), name)) {
+    core::FileStatus status = p.platform.Disk().WriteLines(name, BackupLines(p));
+    saved = core::FileOk(p, status, name);
+    if (saved) {
       core::AlertSound(p, 2);
       FrameBottomRows(p);
       SaveHistory(p);
       SaveLog(p);
       p.stations.SaveAll = false;
+    } else {
+      p.stations.SaveNotice = NotSavedNotice(status);
+      core::ShowNotice(p, p.stations.SaveNotice, kNotSavedColour);
     }
   }
   // A backup also ends an NMEA capture, so that the capture file is complete on disk.
   p.config.NmeaCapture = false;
+  return saved;
 }
 
 void AskBackupName(Program& p) {
@@ -224,16 +314,16 @@ void AskBackupName(Program& p) {
   CompletePath(s.FileName, "BAKS", "BK");
 }
 
-void SaveBackupAs(Program& p) {
+bool SaveBackupAs(Program& p) {
   auto& s = p.core;
   s.FileName = "BK" + DatedStamp(p) + ".BK";
   core::ShowStatusLine(p, "", 0);
   AskBackupName(p);
   if (!EndsWith(s.FileName, kDefaultBackup)) p.stations.SaveAll = true;
-  SaveBackup(p);
+  return SaveBackup(p);
 }
 
-void SaveBackupAtQuit(Program& p, bool ask_name) {
+bool SaveBackupAtQuit(Program& p, bool ask_name) {
   auto& s = p.core;
   s.FileName = kDefaultBackup;
   if (ask_name) {
@@ -243,7 +333,7 @@ void SaveBackupAtQuit(Program& p, bool ask_name) {
     CompletePath(s.FileName, "BAKS", "BK");
   }
   if (!EndsWith(s.FileName, kDefaultBackup)) p.stations.SaveAll = true;
-  SaveBackup(p);
+  return SaveBackup(p);
 }
 
 void ShowQuitNotice(Program& p) {
@@ -287,6 +377,12 @@ void LoadBackup(Program& p) {
   s.LastError = 0;
   std::string name = s.FileName;
   if (!core::FileOk(p, p.platform.Disk().ReadLines(name, lines), name)) return;
+  if (!EndsLikeABackup(lines)) {
+    // Cut short, or the tail of another save after it: the tables stay as they are.
+    core::ReportError(p, core::error::kPastEnd);
+    core::ShowNotice(p, "Backup incomplete!", kNotSavedColour);
+    return;
+  }
   if (!EndsWith(name, kDefaultBackup)) {
     // Stations from an old backup would all be drawn faded.
     s.FadeMinutes = 0;
@@ -306,9 +402,9 @@ void LoadBackup(Program& p) {
     c.InCount = c.OutCount = 0;
     for (auto& line : p.stations.TrafficLines) line.clear();
     // Slot numbers from before the load mean other stations now.
-    s.HookedStation = -1;
-    s.AlarmStation = -1;
-    s.GpsPendingSlot = -1;
+    s.HookedStation = core::kNoSlot;
+    s.AlarmStation = core::kNoSlot;
+    s.GpsPendingSlot = core::kNoSlot;
   } else {
     st.paths = s.StationCount;
   }
@@ -316,8 +412,7 @@ void LoadBackup(Program& p) {
   for (const auto& line : lines) {
     if (!ReadBackupLine(p, st, line)) {
       // A damaged file: what was read stays.
-      s.FileName = name;
-      core::ReportError(p, core::error::kPastEnd);
+      core::ReportError(p, core::error::kPastEnd, name);
       break;
     }
   }
@@ -431,12 +526,12 @@ void AskNetRole(Program& p) {
   c.NetUpdatePeriod = std::max(0.0, number);
 }
 
-void DailySave(Program& p) {
-  if (!core::IsOn(p.stations.DailySave)) return;
+bool DailySave(Program& p) {
+  if (!core::IsOn(p.stations.DailySave)) return true;
   std::string date = p.platform.DateText();  // MM-DD-YYYY
   p.core.FileName =
       "BAKS\\MN" + core::Mid(date, 9, 2) + core::Mid(date, 1, 2) + core::Mid(date, 4, 2);
-  SaveBackup(p);
+  return SaveBackup(p);
 }
 
 void BackupTimer(Program& p) {

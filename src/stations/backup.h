@@ -4,6 +4,7 @@
 // exchange of backups through a network directory.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Program;
@@ -15,15 +16,20 @@ namespace stations {
 void CompletePath(std::string& file_name, const std::string& directory,
                   const std::string& extension);
 
+// A record line of a backup or history file as it goes into the table: exactly as written,
+// padded to the record width; only a record of the old, longer layout is shortened.
+std::string RecordFromFile(std::string_view line);
+
 // The backup as it is written, line by line.
 std::vector<std::string> BackupLines(Program& p);
 // Writes the backup named by FileName ("BAKS\NONE.BK" writes nothing), then the history and
 // log files; closes an NMEA capture in every case.
-void SaveBackup(Program& p);
+// False when the backup could not be written: the notice field says why (SaveNotice).
+bool SaveBackup(Program& p);
 // FILE "Save": a dated name is offered, any other name than BACKUP.BK saves all.
-void SaveBackupAs(Program& p);
+bool SaveBackupAs(Program& p);
 // Quit with "Q" (ask_name: the name is asked, default BACKUP.BK) or "X" ("BAKS\BACKUP.BK").
-void SaveBackupAtQuit(Program& p, bool ask_name);
+bool SaveBackupAtQuit(Program& p, bool ask_name);
 // Asks for the backup name (default FileName) and completes it.
 void AskBackupName(Program& p);
 // The text shown when the station quits with saving.
@@ -51,7 +57,7 @@ void NetExchange(Program& p);
 // FILE "Ethernet": the network role, directory and period.
 void AskNetRole(Program& p);
 // The dated backup "BAKS\MN" + YYMMDD, when daily saving is on.
-void DailySave(Program& p);
+bool DailySave(Program& p);
 // Run by housekeeping: the daily save just after midnight.
 void BackupTimer(Program& p);
 

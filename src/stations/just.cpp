@@ -112,7 +112,7 @@ void ShowFilterBanner(Program& p) {
 
 bool JustCommand(Program& p, std::string& filter) {
   auto& s = p.core;
-  auto& t = p.stations;
+  auto& st = p.stations;
   std::string answer;
   double number = 0;
   if (s.CurPage == "POD") {
@@ -140,7 +140,7 @@ bool JustCommand(Program& p, std::string& filter) {
     case 'B': chosen = "objs"; break;
     case 'I':
       chosen = "";
-      t.LastKey = "*";
+      st.LastKey = "*";
       break;
     case 'S': chosen = "spcl"; break;
     case 'D': chosen = "DoD"; break;
@@ -154,7 +154,7 @@ bool JustCommand(Program& p, std::string& filter) {
     default: return false;
   }
   filter = chosen;
-  t.ShowAllStations = key == "A" ? core::kOn : core::kOff;
+  st.ShowAllStations = key == "A" ? core::kOn : core::kOff;
   if (print || Left(s.CurPage, 3) == "POS") {
     ListJustSelected(p, filter);
     return false;
@@ -164,14 +164,14 @@ bool JustCommand(Program& p, std::string& filter) {
 
 void ListJustSelected(Program& p, const std::string& filter) {
   auto& s = p.core;
-  auto& t = p.stations;
-  t.LastKey = "J";
+  auto& st = p.stations;
+  st.LastKey = "J";
   ShowPositionsFrame(p);
   s.CurPage = "POS-J";
   core::Locate(p, 6, 1);
   const int size = core::PageSize(p);
-  int from = t.JustResume < 0 || t.JustResume > s.StationCount ? 0 : t.JustResume;
-  t.JustPageStart = from;
+  int from = st.JustResume < 0 || st.JustResume > s.StationCount ? 0 : st.JustResume;
+  st.JustPageStart = from;
   std::vector<std::string> lines;
   int listed = 0;
   bool stopped = false;
@@ -183,17 +183,18 @@ void ListJustSelected(Program& p, const std::string& filter) {
     PrintListRow(p, record, 15);
     lines.push_back(core::RTrim(record));
     if (++listed > size) {
-      t.JustResume = i;
+      st.JustResume = i;
       stopped = true;
       break;
     }
   }
-  if (!stopped) t.JustResume = 0;
+  if (!stopped) st.JustResume = 0;
   WriteSelection(p, lines);
   core::Locate(p, 2, 3);
-  core::Print(p, " JUST SELECTED STATIONS through page" +
-                     core::PrintedNumber(std::floor(t.JustResume / static_cast<double>(size)) + 1) +
-                     ".  Hit JUST command again for more...");
+  core::Print(p,
+              " JUST SELECTED STATIONS through page" +
+                  core::PrintedNumber(std::floor(st.JustResume / static_cast<double>(size)) + 1) +
+                  ".  Hit JUST command again for more...");
 }
 
 }  // namespace stations

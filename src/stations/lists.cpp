@@ -73,10 +73,10 @@ void XorMarker(Program& p, int pixel_y) {
 }
 
 void ShowListCursor(Program& p) {
-  auto& t = p.stations;
-  if (t.ListMarkY >= 0) XorMarker(p, t.ListMarkY);
-  XorMarker(p, t.ListCursorY);
-  t.ListMarkY = t.ListCursorY;
+  auto& st = p.stations;
+  if (st.ListMarkY >= 0) XorMarker(p, st.ListMarkY);
+  XorMarker(p, st.ListCursorY);
+  st.ListMarkY = st.ListCursorY;
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ void OrderLists(Program& p) {
 
 void ClearLists(Program& p) {
   auto& s = p.core;
-  auto& t = p.stations;
+  auto& st = p.stations;
   for (int i = 1; i < static_cast<int>(s.Heard.size()); ++i) s.Heard[i] = Blank(core::kRecordWidth);
   for (int i = 1; i < static_cast<int>(s.StatusLines.size()); ++i)
     s.StatusLines[i] = Blank(core::kRecordWidth);
@@ -132,15 +132,15 @@ void ClearLists(Program& p) {
     s.StationTxCount[i] = 0;
     s.StationLeg[i] = 0;
   }
-  for (size_t i = 1; i < t.TrafficLines.size(); ++i) t.TrafficLines[i].clear();
-  t.TrafficIndex = 0;
-  t.LastKey.assign(1, 'L');  // GCC 12 gives a false -Wrestrict for = "L" here
+  for (size_t i = 1; i < st.TrafficLines.size(); ++i) st.TrafficLines[i].clear();
+  st.TrafficIndex = 0;
+  st.LastKey.assign(1, 'L');  // GCC 12 gives a false -Wrestrict for = "L" here
   s.StatusCount = s.StationCount = s.HeardCount = 0;
   // Nothing may point into the emptied lists any more.
-  s.HookedStation = s.AlarmStation = s.GpsPendingSlot = -1;
-  s.CurStation = s.CurHeard = -1;
-  t.WxCursor = -1;
-  t.StationsTop = t.HeardTop = t.StatusTop = t.JustResume = 0;
+  s.HookedStation = s.AlarmStation = s.GpsPendingSlot = core::kNoSlot;
+  s.CurStation = s.CurHeard = core::kNoSlot;
+  st.WxCursor = -1;
+  st.StationsTop = st.HeardTop = st.StatusTop = st.JustResume = 0;
   s.MapNeedsRedraw = true;
 }
 
@@ -150,11 +150,11 @@ bool IsListPage(const Program& p) {
 }
 
 void ScrollPage(Program& p, int pages) {
-  auto& t = p.stations;
+  auto& st = p.stations;
   if (p.core.CurPage == "POS-J") {
     // The JUST listing goes on where it stopped; back starts it again.
-    if (pages < 0) t.JustResume = 0;
-    ListJustSelected(p, t.DisplayFilter);
+    if (pages < 0) st.JustResume = 0;
+    ListJustSelected(p, st.DisplayFilter);
     return;
   }
   int* top = ListTop(p);
@@ -164,10 +164,10 @@ void ScrollPage(Program& p, int pages) {
 }
 
 void PageHome(Program& p) {
-  auto& t = p.stations;
+  auto& st = p.stations;
   if (p.core.CurPage == "POS-J") {
-    t.JustResume = 0;
-    ListJustSelected(p, t.DisplayFilter);
+    st.JustResume = 0;
+    ListJustSelected(p, st.DisplayFilter);
     return;
   }
   int* top = ListTop(p);
@@ -186,18 +186,18 @@ void ScrollListPage(Program& p, char key) {
 
 void ListCursorKey(Program& p, int scan_code) {
   if (!HasListCursor(p)) return;
-  auto& t = p.stations;
+  auto& st = p.stations;
   const int first_row = 6;
   const int last_row = std::min(first_row + core::PageSize(p), p.core.ScreenRows - 3);
-  if (t.ListCursorY <= 0) t.ListCursorY = CentreOf(p, first_row);
-  t.ListCursorY += scan_code == core::scan::kUp ? -p.core.RowHeight : p.core.RowHeight;
-  int row = RowOf(p, t.ListCursorY);
+  if (st.ListCursorY <= 0) st.ListCursorY = CentreOf(p, first_row);
+  st.ListCursorY += scan_code == core::scan::kUp ? -p.core.RowHeight : p.core.RowHeight;
+  int row = RowOf(p, st.ListCursorY);
   if (row > last_row) {
     ScrollPage(p, 1);
-    t.ListCursorY = CentreOf(p, first_row);
+    st.ListCursorY = CentreOf(p, first_row);
   } else if (row < first_row) {
     ScrollPage(p, -1);
-    t.ListCursorY = CentreOf(p, last_row);
+    st.ListCursorY = CentreOf(p, last_row);
   }
   ShowListCursor(p);
 }
@@ -208,10 +208,10 @@ void SetListCursor(Program& p, int pixel_y) {
 }
 
 int ListIndexAtCursor(const Program& p) {
-  const auto& t = p.stations;
+  const auto& st = p.stations;
   std::string kind = Left(p.core.CurPage, 2);
-  int first = kind == "LS" ? t.HeardTop : kind == "AL" ? t.StatusTop : t.StationsTop;
-  int y = t.ListCursorY > 0 ? t.ListCursorY : CentreOf(p, 6);
+  int first = kind == "LS" ? st.HeardTop : kind == "AL" ? st.StatusTop : st.StationsTop;
+  int y = st.ListCursorY > 0 ? st.ListCursorY : CentreOf(p, 6);
   return first + static_cast<int>(std::floor(static_cast<double>(y) / p.core.RowHeight - 5.5));
 }
 

@@ -118,11 +118,11 @@ void PrintListRow(Program& p, std::string_view line, int colour) {
 
 void ShowPositions(Program& p) {
   auto& s = p.core;
-  auto& t = p.stations;
+  auto& st = p.stations;
   ShowPositionsFrame(p);
   int last = 0;
-  core::PageRange(p, t.StationsTop, s.StationCount, last);
-  for (int i = t.StationsTop; i <= last && RoomForRow(p); ++i)
+  core::PageRange(p, st.StationsTop, s.StationCount, last);
+  for (int i = st.StationsTop; i <= last && RoomForRow(p); ++i)
     PrintListRow(p, s.Stations[i], RowColour(s.Stations[i]));
   if (last == s.StationCount && RoomForRow(p)) core::PrintLine(p, Blanks());
 
@@ -147,7 +147,7 @@ std::string HourlyCells(std::string_view hourly) {
 
 void ShowHeard(Program& p) {
   auto& s = p.core;
-  auto& t = p.stations;
+  auto& st = p.stations;
   BeginPage(p, "POH", 4, 4);
   core::Colour(p, DefaultTextColour(p));
   core::Print(p, " HEARD @" + s.ZuluStamp + " (per hr for last 23 hrs) ");
@@ -155,10 +155,10 @@ void ShowHeard(Program& p) {
   PrintAt(p, 5, 1,
           "--------- ----------------------------------------------------------------------");
   int last = 0;
-  core::PageRange(p, t.StationsTop, s.StationCount, last);
+  core::PageRange(p, st.StationsTop, s.StationCount, last);
   PrintAt(p, 4, 1, "Time(Hrs) " + HourlyCells(s.StationHourly[0]));
   core::Locate(p, 6, 1);
-  int first = t.StationsTop;
+  int first = st.StationsTop;
   if (first == 0) {
     core::PrintLine(p, "QUERIES   " + HourlyCells(s.StationHourly[core::kQuerySlot]));
     first = 1;
@@ -171,14 +171,14 @@ void ShowHeard(Program& p) {
 
 void ShowStatus(Program& p) {
   auto& s = p.core;
-  auto& t = p.stations;
+  auto& st = p.stations;
   BeginPage(p, "LSL", 2, 2);
   core::Colour(p, DefaultTextColour(p));
   core::Print(p, " STATUS PACKETS from each station ");
   StatusHeaders(p);
   int last = 0;
-  core::PageRange(p, t.HeardTop, s.HeardCount, last);
-  for (int i = t.HeardTop; i <= last && RoomForRow(p); ++i)
+  core::PageRange(p, st.HeardTop, s.HeardCount, last);
+  for (int i = st.HeardTop; i <= last && RoomForRow(p); ++i)
     core::PrintLine(p, PadTo(s.Heard[i], core::kRecordWidth));
   if (last == s.HeardCount && RoomForRow(p)) core::PrintLine(p, Blanks());
   core::ListFooter(p, 2);
@@ -186,7 +186,7 @@ void ShowStatus(Program& p) {
 
 void ShowLog(Program& p) {
   auto& s = p.core;
-  auto& t = p.stations;
+  auto& st = p.stations;
   BeginPage(p, "ALL", 2, 4);
   core::Colour(p, DefaultTextColour(p));
   core::Print(p, " LOG OF NEW STATUS, MSGS and BLTNS Chronologically");
@@ -194,7 +194,7 @@ void ShowLog(Program& p) {
   if (!LogToDiskOn(p)) PrintAt(p, 4, 33, "[ LOG is off.  This will NOT be saved to disk ]");
   core::ListFooter(p, 12);
   int last = 0;
-  core::PageRange(p, t.StatusTop, s.StatusCount, last);
+  core::PageRange(p, st.StatusTop, s.StatusCount, last);
   int hooked = s.HookedStation;
   if (hooked >= 0 && hooked <= s.StationCount) {
     std::string call = Left(s.Stations[hooked], core::rec::kCallLen);
@@ -212,14 +212,14 @@ void ShowLog(Program& p) {
     core::PrintLine(p);
     return;
   }
-  for (int i = t.StatusTop; i <= last && RoomForRow(p); ++i)
+  for (int i = st.StatusTop; i <= last && RoomForRow(p); ++i)
     core::PrintLine(p, PadTo(s.StatusLines[i], core::kRecordWidth));
   if (last == s.StatusCount && RoomForRow(p)) core::PrintLine(p, Blanks());
 }
 
 void ShowDigiPaths(Program& p, const std::string& search) {
   auto& s = p.core;
-  auto& t = p.stations;
+  auto& st = p.stations;
   BeginPage(p, "POD", 6, 6);
   core::Colour(p, DefaultTextColour(p));
   core::Print(p, " DIGI-PATH/Headers.  Use JUST command to search.  alt-C Clears *'s");
@@ -228,8 +228,8 @@ void ShowDigiPaths(Program& p, const std::string& search) {
   PrintAt(p, 5, 1,
           "------------------------------------------------------|------------------------");
   int last = 0;
-  core::PageRange(p, t.StationsTop, s.StationCount, last);
-  int first = t.StationsTop;
+  core::PageRange(p, st.StationsTop, s.StationCount, last);
+  int first = st.StationsTop;
   std::string find = search;
   if (!find.empty()) {
     // A search goes through the whole table; only the matches are listed, so that they
@@ -287,7 +287,8 @@ void ShowDxSpots(Program& p) {
 
 void ShowLivePacket(Program& p, std::string_view text, int column) {
   auto& s = p.core;
-  if (s.HookedStation != -1 || s.CurPage == "VIEW" || p.stations.AltMapShown || s.ScreenDozing)
+  if (s.HookedStation != core::kNoSlot || s.CurPage == "VIEW" || p.stations.AltMapShown ||
+      s.ScreenDozing)
     return;
   column = std::clamp(column, 1, 79);
   if (column > 2) PrintAt(p, s.ScreenRows, 1, std::string(80, ' '));

@@ -92,8 +92,7 @@ bool NextRecord(Program& p, Source& src, std::string& record) {
       record = *converted;
       return true;
     }
-    if (core::Mid(line, 30, 1) == ".") line = core::Left(line, 10) + core::Mid(line, 18);
-    record = core::PadTo(line, core::kRecordWidth);
+    record = RecordFromFile(line);
     return true;
   }
   return false;

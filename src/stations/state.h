@@ -29,6 +29,7 @@ struct State {
   std::array<std::string, kTrackCapacity + 1> TrackHistory{};
   int TrackPoints = 0;
   bool SaveAll = false;        // the next backup also writes the history and log files
+  std::string SaveNotice;      // why the last backup was not written ("" when it was)
   std::string LogMark;         // the second-to-last status line when the last log file was written
   int DailySave = 0;           // switch: a dated backup at midnight
   double LastBackupTick = -1;  // clock at the previous backup timer run (midnight check)

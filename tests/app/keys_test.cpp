@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files.h"
 #include "core/platform.h"
 #include "core/prompts.h"
 #include "core/text.h"
@@ -65,17 +66,17 @@ TEST_F(KeysTest, LowerCaseKeysActAsCapitals) {
 TEST_F(KeysTest, CWithAndWithoutAHookedStation) {
   int slot = Add(Rec("K1ABC", "A!"));
   auto& s = tp->core;
-  Press("C");
-  EXPECT_EQ(HelpRow(), " The CONTROLS menu (C) is not available yet.");
+  Press("C", {"M"});  // CONTROLS Metric
+  EXPECT_EQ(tp->maps.MetricUnits, kOn);
   EXPECT_EQ(s.Stations[slot][9], 'A');
 
   s.HookedStation = slot;
   s.AlarmStation = slot;
   Press("c");
   EXPECT_EQ(s.Stations[slot][9], ' ');
-  EXPECT_EQ(s.AlarmStation, -1);
+  EXPECT_EQ(s.AlarmStation, core::kNoSlot);
   EXPECT_EQ(s.CurStation, slot);
-  EXPECT_EQ(s.HookedStation, -1);
+  EXPECT_EQ(s.HookedStation, core::kNoSlot);
   EXPECT_EQ(tp.RowText(22).substr(0, 14), " Cursr@ K1ABC ");
 }
 
@@ -92,7 +93,7 @@ TEST_F(KeysTest, DWithAndWithoutAHookedStation) {
   Press("D");
   EXPECT_EQ(s.StationCount, 1);
   EXPECT_EQ(s.Stations[1].substr(0, 5), "K1ABC");
-  EXPECT_EQ(s.HookedStation, -1);
+  EXPECT_EQ(s.HookedStation, core::kNoSlot);
   EXPECT_EQ(s.CurPage, " MP");
 }
 
@@ -266,7 +267,7 @@ TEST_F(KeysTest, OperationsMenu) {
   int slot = Add(Rec("K1ABC", "A!"));
   s.AlarmStation = slot;
   Press("O", {"A"});
-  EXPECT_EQ(s.AlarmStation, -1);
+  EXPECT_EQ(s.AlarmStation, core::kNoSlot);
   EXPECT_EQ(s.Stations[slot][9], ' ');
 
   Press("O", {"E"});
@@ -314,21 +315,48 @@ TEST_F(KeysTest, AltCClearsTheHeardDirectMarks) {
 
 TEST_F(KeysTest, ListPagesTurnWithTheArrowAndPageKeys) {
   for (int i = 1; i <= 40; ++i) Add(Rec("ST" + std::to_string(i), " !"));
-  auto& t = tp->stations;
+  auto& st = tp->stations;
   Press("P");
   Press("RIGHT");
-  EXPECT_EQ(t.StationsTop, 16);
+  EXPECT_EQ(st.StationsTop, 16);
   Press("PGDN");
-  EXPECT_EQ(t.StationsTop, 32);
+  EXPECT_EQ(st.StationsTop, 32);
   Press("LEFT");
-  EXPECT_EQ(t.StationsTop, 16);
+  EXPECT_EQ(st.StationsTop, 16);
   Press("HOME");
-  EXPECT_EQ(t.StationsTop, 0);
+  EXPECT_EQ(st.StationsTop, 0);
   Press("PGUP");
-  EXPECT_EQ(t.StationsTop, 32);
+  EXPECT_EQ(st.StationsTop, 32);
   Press("DOWN");
   Press("ENTER");
   EXPECT_EQ(tp->core.CurStation, 33);
+}
+
+TEST_F(KeysTest, SetupSaveWritesTheConfiguration) {
+  auto& c = tp->config;
+  Press("ALT-S", {"O", "L"});
+  EXPECT_EQ(c.OperatorLock, kOn);
+  Press("ALT-S", {"S", "T", "S", "T", "ENTER"});
+  EXPECT_EQ(c.ConfigName, "\\CFIGQEL.TST");
+  std::vector<std::string> lines;
+  ASSERT_EQ(tp->platform.Disk().ReadLines("CFIGQEL.TST", lines), FileStatus::Ok);
+  EXPECT_EQ(lines[26].substr(0, 3), "-1,");  // OperatorLock leads line 27
+  Press("F", {"P", "M"});
+  EXPECT_EQ(c.PrintOptions, 2);
+}
+
+TEST_F(KeysTest, HelpKeysOpenTheHelpMenu) {
+  auto& s = tp->core;
+  Press("F1", {"H", "Q"});
+  EXPECT_EQ(s.CurPage, "HELP");
+  Press("?", {"D", "Q"});
+  EXPECT_EQ(s.CurPage, "VIA");
+  // HELP Maps goes on to the CD map; the shipped list has none, which F1 on the page repeats.
+  Press("?", {"M"});
+  EXPECT_EQ(HelpRow(), " CD.MAP is not in the map list.");
+  EXPECT_EQ(s.CurPage, "CD");
+  Press("F1");
+  EXPECT_EQ(HelpRow(), " CD.MAP is not in the map list.");
 }
 
 TEST_F(KeysTest, F6TogglesQrt) {
@@ -375,7 +403,7 @@ TEST_F(KeysTest, MessageKeysAndPagesAct) {
 }
 
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
-  for (const char* key : {"?", "W", "X", "U", "ALT-S"}) {
+  for (const char* key : {"W", "X", "U"}) {
     Press(key);
     EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
   }

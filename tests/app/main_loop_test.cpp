@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +12,7 @@
 #include "core/errors.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "radio/tnc.h"
 #include "support/test_program.h"
 
 namespace app {
@@ -87,8 +90,8 @@ TEST(StartUp, SetsTheTablesAndTimersForTheLoop) {
   auto& s = t->core;
   EXPECT_EQ(s.DestVersion, "R30");
   EXPECT_EQ(s.StationCount, 0);
-  EXPECT_EQ(s.AlarmStation, -1);
-  EXPECT_EQ(s.HookedStation, -1);
+  EXPECT_EQ(s.AlarmStation, core::kNoSlot);
+  EXPECT_EQ(s.HookedStation, core::kNoSlot);
   EXPECT_TRUE(s.MapNeedsRedraw);
   EXPECT_EQ(s.LocalStamp, "220915");
   EXPECT_DOUBLE_EQ(s.LastKeyTime, t->platform.Seconds());
@@ -111,6 +114,38 @@ TEST(StartUp, AMissingProgramDirectoryIsNotedAndNeverCrashes) {
   int morse = 0;
   for (const auto& tone : t.platform().ToneLog()) morse += tone.hz == 800;
   EXPECT_GE(morse, 5);
+}
+
+// Ninety-five stations heard for the first time in one burst, each announced in Morse: the
+// announcements queue in their order and the loop takes the burst in well under a second.
+TEST(MainLoop, ABurstOfNewStationsIsTakenAtOnceWithTheirMorseQueued) {
+  TestProgram t;
+  auto com1 = t.FakeCom("COM1");
+  t->config.TncEnabled = kOn;
+  t->config.TncPort = "COM1:";
+  std::string error;
+  t->radio.TncDevice = t->platform.OpenSerial("COM1", 4800, error);
+  ASSERT_TRUE(t->radio.TncDevice);
+  for (int i = 0; i < 95; ++i)
+    com1->input += "Q" + std::to_string(i % 10) + "N" + std::string(1, char('A' + i / 10)) +
+                   ">APVORN:!3858.80N/07629.40W>station\r";
+  t.platform().ClearToneLog();
+  double start = t->platform.Elapsed();
+  while ((!com1->input.empty() || radio::TncInputPending(t.program())) &&
+         t->platform.Elapsed() - start < 5)
+    MainLoopPass(t.program());
+  EXPECT_LT(t->platform.Elapsed() - start, 1);
+  EXPECT_EQ(t->core.StationCount, 95);
+  const auto& log = t.platform().ToneLog();
+  int dashes = 0, dots = 0;
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].hz == 800) (log[i].ticks > 1 ? dashes : dots) += 1;
+    if (i > 0) {
+      EXPECT_NEAR(log[i].starts_s, log[i - 1].starts_s + log[i - 1].ticks / 18.2, 1e-9);
+    }
+  }
+  EXPECT_EQ(dashes, 95);  // "N" is dash dot
+  EXPECT_EQ(dots, 95);
 }
 
 TEST(MainLoop, HousekeepingRunsEveryFewSeconds) {
@@ -203,7 +238,7 @@ TEST(Housekeeping, AnAlarmStationSoundsAndIsShownOnce) {
   Housekeeping(t.program());
   EXPECT_EQ(alarm_tones(), 8);  // the alarm sounds on every round
   EXPECT_EQ(s.CurStation, 1);   // but the same alarm station is not brought up again
-  s.AlarmStation = -1;
+  s.AlarmStation = core::kNoSlot;
   Housekeeping(t.program());
   EXPECT_EQ(alarm_tones(), 0);
 }
@@ -229,7 +264,7 @@ TEST(Housekeeping, LongIdleTimeClearsTheAlarmAndStaleGpsSentences) {
   t->devices.GpsInProgress = true;
   Housekeeping(t.program());
   EXPECT_TRUE(t->devices.GpsInProgress);
-  EXPECT_EQ(s.AlarmStation, -1);
+  EXPECT_EQ(s.AlarmStation, core::kNoSlot);
   EXPECT_DOUBLE_EQ(s.LastKeyTime, t->platform.Seconds());
   Advance(t, 2);
   Housekeeping(t.program());
@@ -260,39 +295,56 @@ TEST(MainLoop, APendingGpsFixIsPlottedAfterItsWait) {
   EXPECT_TRUE(t->devices.GpsInProgress);
   Advance(t, 0.4);
   MainLoopPass(t.program());
-  EXPECT_EQ(s.GpsPendingSlot, -1);
+  EXPECT_EQ(s.GpsPendingSlot, core::kNoSlot);
   EXPECT_EQ(s.GpsPendingTime, 0);
   EXPECT_FALSE(t->devices.GpsInProgress);
   EXPECT_EQ(s.CurStation, 2);
   EXPECT_EQ(s.Stations[2], fix);
 }
 
-TEST(ClockStamps, LocalClockOffsetWithTheDayWrap) {
+// The stamps follow the system's clock: UTC for "z", the time zone (TZ) with its summer time for
+// the local stamp, whatever the configuration's zone says.
+TEST(ClockStamps, ZuluFromUtcAndLocalFromTheTimeZone) {
   struct Case {
-    platform::DateTime at;
-    int zone;
-    bool zulu_clock;
+    platform::DateTime utc;
+    const char* tz;
     const char* local;
     const char* zulu;
   } cases[] = {
-      {{2026, 12, 22, 9, 5, 0}, -5, false, "220905", "221405z"},
-      {{2026, 4, 30, 21, 30, 0}, -5, false, "302130", "010230z"},
-      {{2026, 12, 31, 23, 59, 0}, -5, false, "312359", "010459z"},
-      {{2026, 2, 28, 20, 0, 0}, -5, false, "282000", "010100z"},
-      {{2024, 2, 28, 20, 0, 0}, -5, false, "282000", "290100z"},
-      {{2026, 3, 1, 1, 0, 0}, 2, false, "010100", "282300z"},
-      {{2024, 3, 1, 1, 0, 0}, 2, false, "010100", "292300z"},
-      {{2026, 1, 1, 0, 30, 0}, 1, false, "010030", "312330z"},
-      {{2026, 4, 30, 21, 30, 0}, -5, true, "302130", "302130z"},
+      {{2026, 12, 22, 14, 5, 0}, "UTC", "221405", "221405z"},
+      {{2026, 12, 22, 14, 5, 0}, "America/New_York", "220905", "221405z"},  // winter, -5
+      {{2026, 7, 4, 16, 0, 0}, "America/New_York", "041200", "041600z"},    // summer, -4
+      {{2027, 1, 1, 4, 59, 0}, "America/New_York", "312359", "010459z"},    // the year turns
+      {{2026, 3, 1, 1, 0, 0}, "America/New_York", "282000", "010100z"},     // the month turns
+      {{2024, 3, 1, 1, 0, 0}, "America/New_York", "292000", "010100z"},     // a leap day
+      {{2026, 2, 28, 23, 30, 0}, "Europe/Berlin", "010030", "282330z"},     // ahead of UTC
   };
+  const char* saved = std::getenv("TZ");
+  std::string before = saved ? saved : "";
   for (const auto& c : cases) {
-    TestProgram t(true, c.at);
-    t->config.TimeZone = c.zone;
-    t->config.ClockIsZulu = c.zulu_clock ? kOn : kOff;
+    setenv("TZ", c.tz, 1);
+    tzset();
+    TestProgram t(true, c.utc);
+    t->config.TimeZone = 3;  // the configuration's zone no longer moves the stamps
+    t->config.ClockIsZulu = kOff;
     core::ClockStamps(t.program());
-    EXPECT_EQ(t->core.LocalStamp, c.local) << c.zulu;
-    EXPECT_EQ(t->core.ZuluStamp, c.zulu) << c.local;
+    EXPECT_EQ(t->core.LocalStamp, c.local) << c.tz << " " << c.zulu;
+    EXPECT_EQ(t->core.ZuluStamp, c.zulu) << c.tz << " " << c.local;
   }
+  if (saved) {
+    setenv("TZ", before.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
+TEST(ClockStamps, DaysInMonthFollowTheCalendar) {
+  EXPECT_EQ(core::DaysInMonth(2, 2024), 29);
+  EXPECT_EQ(core::DaysInMonth(2, 2100), 28);
+  EXPECT_EQ(core::DaysInMonth(2, 2000), 29);
+  EXPECT_EQ(core::DaysInMonth(4, 2026), 30);
+  EXPECT_EQ(core::DaysInMonth(12, 2026), 31);
 }
 
 TEST(KeyTail, RemindsOfBulletinsAndTheMinimizedNet) {
@@ -372,6 +424,40 @@ TEST(Quit, XSavesTheStandardBackupAndQAsksForAName) {
     EXPECT_EQ(RTrim(RowText(t.screen(), 1, kWhiteInk)),
               " All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD");
   }
+}
+
+// A backup folder that cannot be written: "X" and "Q" with a name say so and the station
+// goes on, the old backup untouched; ESC still leaves without saving.
+TEST(Quit, ABackupThatCannotBeWrittenKeepsTheProgramRunning) {
+  EXPECT_EXIT(
+      {
+        vorntest::DropFileOverride();
+        TestProgram t;
+        EndOnUnexpectedKeys(t);
+        t.WriteFile("BAKS\\BACKUP.BK", "old backup\r\n");
+        std::filesystem::permissions(t.dir() / "BAKS", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
+        t->config.TncEnabled = kOn;
+        for (const auto& keys :
+             {std::vector<std::string>{"X"}, {"Q", "ENTER", "M", "Y", "ENTER"}}) {
+          t.Keys(keys);
+          Quit(t.program());  // returns: the program goes on
+          EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(60), "NOT SAVED: read-only");
+          EXPECT_EQ(t->core.LastError, error::kReadOnly);
+        }
+        EXPECT_EQ(t.ReadFile("BAKS\\BACKUP.BK"), "old backup\r\n");
+        EXPECT_FALSE(t->platform.Disk().Exists("BAKS\\MY.BK"));
+        t.Keys({"ESC"});
+        try {
+          Quit(t.program());
+          ADD_FAILURE() << "ESC must end the program";
+        } catch (const ProgramExit& exit) {
+          EXPECT_EQ(exit.code, 0);
+        }
+        std::filesystem::permissions(t.dir() / "BAKS", std::filesystem::perms::owner_all);
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Quit, AMissingRestoreFileIsSaidAndQuittingGoesOn) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "core/files.h"
 #include "core/text.h"
 #include "support/test_program.h"
@@ -328,9 +331,27 @@ TEST_F(FirstRun, DefaultsAnAmbiguousCallAndAnEmptyTimeZone) {
   EXPECT_EQ(p.config.TncType, 0);
   EXPECT_EQ(p.config.DualPort, 0);
   EXPECT_EQ(p.config.DigiPath, " VIA WIDE");
-  EXPECT_EQ(c.ClockIsZulu, 0);
-  EXPECT_EQ(c.TimeZone, 0) << "an empty time-zone answer counts as 0";
+  EXPECT_EQ(c.ClockIsZulu, -1) << "the tests' system clock keeps UTC";
+  EXPECT_EQ(c.TimeZone, 0) << "an empty time-zone answer takes the system's zone";
   EXPECT_EQ(p.config.Port2Name, "NONE");
+}
+
+TEST_F(FirstRun, EnterTakesTheSystemsZoneAndTheAnswersAreKept) {
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  static_cast<platform::ManualClock&>(t.platform().GetClock()).Set({2026, 12, 22, 15, 0, 0});
+  Run("N0CALL\r\r\r\r\r\r\r\r\r");
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(p.config.TimeZone, -5);
+  EXPECT_EQ(p.config.ClockIsZulu, 0);
+
+  TestProgram again;
+  again->config.ConfigName = p.config.ConfigName;
+  again.WriteFile(p.config.ConfigName, t.ReadFile(p.config.ConfigName));
+  EXPECT_TRUE(config::LoadConfig(again.program())) << "the first run wrote its answers";
+  EXPECT_EQ(again->config.TimeZone, -5);
+  EXPECT_EQ(again->config.OwnCall, "N0CALL   ");
 }
 
 TEST_F(FirstRun, NoTncSwitchesTransmissionOffAndAGpsAsksItsBaudRate) {

@@ -31,6 +31,9 @@ TEST(ErrorHandler, SkippedErrorsLeaveTheirNoticeAtRowOneColumnFiftySix) {
       {53, "\\CFIGQEL.VOR-NotFound"},
       {52, "\\CFIGQEL.VOR-Bad#"},
       {64, "\\CFIGQEL.VOR-BadName"},
+      // A full disk and a folder that may not be written are file failures like the others.
+      {61, "\\CFIGQEL.VOR-DiskFull"},
+      {70, "\\CFIGQEL.VOR-ReadOnly"},
       {24, "*DEVICE FAULT* "},
       {26, "*DEVICE FAULT* "},
       {27, "*DEVICE FAULT* "},
@@ -38,8 +41,7 @@ TEST(ErrorHandler, SkippedErrorsLeaveTheirNoticeAtRowOneColumnFiftySix) {
   };
   for (const auto& c : cases) {
     TestProgram t;
-    t->core.FileName = "\\CFIGQEL.VOR";
-    EXPECT_EQ(ReportError(t.program(), c.number), Recovery::Skip) << c.number;
+    EXPECT_EQ(ReportError(t.program(), c.number, "\\CFIGQEL.VOR"), Recovery::Skip) << c.number;
     EXPECT_EQ(t->core.LastError, c.number);
     std::string notice = c.notice;
     EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(55, notice.size() + 1), notice + " ")
@@ -75,7 +77,7 @@ TEST(ErrorHandler, OverflowIsNotedUnlessAGpsSitsOnTheSecondPort) {
 }
 
 TEST(ErrorHandler, FatalNumbersThrow) {
-  for (int number : {2, 5, 7, 11, 13, 61, 70}) {
+  for (int number : {2, 5, 7, 11, 13, 71}) {
     TestProgram t;
     try {
       ReportError(t.program(), number);
@@ -121,7 +123,7 @@ TEST(ErrorHandler, DeviceErrorsAreRetriedUpToABoundThenFatal) {
   }));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(t->core.LastError, error::kFileNotFound);
-  EXPECT_EQ(t->core.FileName, "MAPS\\NONE.TXT");
+  EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(55, 22), "MAPS\\NONE.TXT-NotFound");
 }
 
 TEST(ErrorHandler, FileOkReportsWithTheFileName) {

@@ -44,8 +44,14 @@ TEST(Morse, OkAtTheDefaultSpeed) {
   ASSERT_FALSE(log.empty());
   EXPECT_DOUBLE_EQ(log[0].ticks, 2.25);
   EXPECT_DOUBLE_EQ(log[9].ticks, 0.75);
-  // The sender holds the program until the text has sounded: 21 ticks.
-  EXPECT_NEAR(t->platform.Elapsed() - before, 21 / 18.2, 1e-9);
+  // The text is queued and the program goes on at once; the next text sounds after it, each
+  // tone where the one before it ends.
+  EXPECT_EQ(t->platform.Elapsed(), before);
+  core::SendMorse(t.program(), "e");
+  ASSERT_EQ(log.size(), 17u);
+  for (size_t i = 1; i < log.size(); ++i)
+    EXPECT_NEAR(log[i].starts_s, log[i - 1].starts_s + log[i - 1].ticks / 18.2, 1e-9) << i;
+  EXPECT_NEAR(t->platform.SoundEnd() - before, (21 + 3.75) / 18.2, 1e-9);
   // Three characters or fewer show no notice.
   EXPECT_EQ(core::RTrim(RowText(t.screen(), 1, kWhiteInk)), "");
 }

@@ -96,7 +96,7 @@ TEST(StationTable, CallsCompareOnTheirFirstNineCharacters) {
   FindStation(t.program(), "ABCDEF-123");
   EXPECT_EQ(s.CurStation, 2);
   FindStation(t.program(), "ABCDEF-1");
-  EXPECT_EQ(s.CurStation, -1);
+  EXPECT_EQ(s.CurStation, core::kNoSlot);
   FindStation(t.program(), "N0CALL");
   EXPECT_EQ(s.CurStation, 1);
 }
@@ -127,13 +127,13 @@ TEST(StationTable, KillingShiftsEverySlotArrayAndTheSlotNumbersHeldElsewhere) {
   EXPECT_EQ(CallAt(t.program(), 5), "C6");
   EXPECT_EQ(s.HookedStation, 4);
   EXPECT_EQ(s.GpsPendingSlot, 5);
-  EXPECT_EQ(s.AlarmStation, -1);
+  EXPECT_EQ(s.AlarmStation, core::kNoSlot);
   EXPECT_TRUE(s.MapNeedsRedraw);
 
   KillStation(t.program(), 4);  // the hooked station itself
-  EXPECT_EQ(s.HookedStation, -1);
+  EXPECT_EQ(s.HookedStation, core::kNoSlot);
   KillStation(t.program(), 4);  // the station waiting for its second GPS sentence
-  EXPECT_EQ(s.GpsPendingSlot, -1);
+  EXPECT_EQ(s.GpsPendingSlot, core::kNoSlot);
   EXPECT_EQ(s.StationCount, 3);
 
   KillStation(t.program(), kOldestSlot);
@@ -269,21 +269,21 @@ TEST(StationTable, HourTickCancelsAnOldBeamHeadingAndKeepsOneTickMarkAtATime) {
   auto& s = t->core;
   s.Stations[0] = PadTo("N0CALL    @221400z3858.80N/07629.40W-DFS2360/090", 80);
   t->objects.DfBeamTime = t->platform.Seconds() - 7201;
-  auto& traffic = t->stations;
-  traffic.TrafficIndex = 3;
-  traffic.TrafficLines[3] = "K4ABC>N0CALL:hello";
+  auto& st = t->stations;
+  st.TrafficIndex = 3;
+  st.TrafficLines[3] = "K4ABC>N0CALL:hello";
   HourTick(t.program());
   EXPECT_EQ(Mid(s.Stations[0], 38), PadTo("Beam heading canceled after 2 hours", 43));
   EXPECT_EQ(t->objects.DfBeamTime, 0);
-  EXPECT_EQ(traffic.TrafficIndex, 4);
+  EXPECT_EQ(st.TrafficIndex, 4);
   HourTick(t.program());  // a tick after a traffic line still advances
-  EXPECT_EQ(traffic.TrafficIndex, 5);
+  EXPECT_EQ(st.TrafficIndex, 5);
   HourTick(t.program());  // two ticks in a row: the newer replaces the older
-  EXPECT_EQ(traffic.TrafficIndex, 5);
-  traffic.TrafficIndex = traffic.TrafficSize;
-  traffic.TrafficLines[traffic.TrafficSize] = "K4ABC>N0CALL:hello";
+  EXPECT_EQ(st.TrafficIndex, 5);
+  st.TrafficIndex = st.TrafficSize;
+  st.TrafficLines[st.TrafficSize] = "K4ABC>N0CALL:hello";
   HourTick(t.program());
-  EXPECT_EQ(traffic.TrafficIndex, 1);
+  EXPECT_EQ(st.TrafficIndex, 1);
 }
 
 }  // namespace

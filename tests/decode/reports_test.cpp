@@ -93,7 +93,7 @@ TEST_F(DecodeTest, KillReportFromUnknownStationLeavesTheTablesAlone) {
   Feed("W7NEW>APRS:-211530z3859.12N/07629.45W>gone");
   EXPECT_EQ(p.core.StationCount, 0);
   EXPECT_EQ(p.core.HeardCount, 0);
-  EXPECT_EQ(p.core.CurStation, -1);
+  EXPECT_EQ(p.core.CurStation, core::kNoSlot);
 }
 
 TEST_F(DecodeTest, AnObjectNamedAsTheOwnStationDoesNotTakeItsSlot) {

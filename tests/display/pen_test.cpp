@@ -90,8 +90,18 @@ TEST(DrawingString, DamagedTextNeverFails) {
   Pen pen;
   pen.x = pen.y = 100;
   Draw(screen, pen, "r99999999999999999999d-99999999m,tA-c-f+++,,,\x01\xff mx,y b n");
+  // The huge numbers are cut to the longest move: one stroke to the right edge along the
+  // first row, then strokes wholly off the page. Nothing else is touched.
+  Pixels row;
+  for (int x = 100; x < 640; ++x) row.insert({x, 100});
+  EXPECT_EQ(Lit(screen), row);
+  EXPECT_LE(std::abs(pen.x), 200000);
+  EXPECT_LE(std::abs(pen.y), 200000);
+  Pen before = pen;
   Draw(screen, pen, "");
-  SUCCEED();
+  EXPECT_EQ(Lit(screen), row);
+  EXPECT_EQ(pen.x, before.x);
+  EXPECT_EQ(pen.y, before.y);
 }
 
 TEST(DrawingString, StrokesAreTheRastersLines) {

@@ -101,36 +101,29 @@ TEST_F(PlotTest, StoreKeepsTheMarkAndOverwritesAsFarAsTheNewTextReaches) {
   auto& s = t->core;
   int slot =
       Add(Rec("K1ABC", "@", "221100z", kLat, kLon, "/>", "090/030/a long comment here", 'T'));
-  s.CurStation = slot;
-  s.CurRecord = Rec("K1ABC", "@", "221200z", kLat + 0.01, kLon, "/>", "090/030/short");
-  StoreAndPlot(t.program());
+  StoreAndPlot(t.program(), slot,
+               Rec("K1ABC", "@", "221200z", kLat + 0.01, kLon, "/>", "090/030/short"));
   EXPECT_EQ(s.Stations[slot], Rec("K1ABC", "@", "221200z", kLat + 0.01, kLon, "/>",
                                   "090/030/shortg comment here", 'T'));
 
   // An edited record ("%" in column 10) replaces columns 11-80 whole.
-  s.CurRecord = Rec("K1ABC", "@", "221201z", kLat + 0.01, kLon, "/>", "090/030/edit", '%');
-  StoreAndPlot(t.program());
+  StoreAndPlot(t.program(), slot,
+               Rec("K1ABC", "@", "221201z", kLat + 0.01, kLon, "/>", "090/030/edit", '%'));
   EXPECT_EQ(s.Stations[slot],
             Rec("K1ABC", "@", "221201z", kLat + 0.01, kLon, "/>", "090/030/edit", 'T'));
 
   // "%" or "&" in columns 11-36, or no slot: nothing happens.
   std::string before = s.Stations[slot];
-  s.CurRecord = Rec("K1ABC", "@", "22%201z", kLat, kLon, "/>");
-  StoreAndPlot(t.program());
-  s.CurRecord = Rec("K1ABC", "@", "221201z", kLat, kLon, "&>");
-  StoreAndPlot(t.program());
-  s.CurStation = -1;
-  s.CurRecord = Rec("K1ABC", "@", "221201z", kLat, kLon, "/>");
-  StoreAndPlot(t.program());
+  StoreAndPlot(t.program(), slot, Rec("K1ABC", "@", "22%201z", kLat, kLon, "/>"));
+  StoreAndPlot(t.program(), slot, Rec("K1ABC", "@", "221201z", kLat, kLon, "&>"));
+  StoreAndPlot(t.program(), core::kNoSlot, Rec("K1ABC", "@", "221201z", kLat, kLon, "/>"));
   EXPECT_EQ(s.Stations[slot], before);
 }
 
 TEST_F(PlotTest, StoreAndPlotLeavesADimMarkAndDrawsTheNewPlace) {
   auto& s = t->core;
   int slot = Add(Rec("K1ABC", "@", "221200z", kLat, kLon, "/-"));
-  s.CurStation = slot;
-  s.CurRecord = Rec("K1ABC", "@", "221200z", kLat + 0.05, kLon, "/-");
-  StoreAndPlot(t.program());
+  StoreAndPlot(t.program(), slot, Rec("K1ABC", "@", "221200z", kLat + 0.05, kLon, "/-"));
   int x = maps::ProjectX(t.program(), kLon);
   EXPECT_EQ(ColoursNear(x, maps::ProjectY(t.program(), kLat), 6), std::set<int>{1});
   EXPECT_TRUE(ColoursNear(x, maps::ProjectY(t.program(), kLat + 0.05), 6).count(15));
@@ -141,14 +134,11 @@ TEST_F(PlotTest, StoreAndPlotLeavesADimMarkAndDrawsTheNewPlace) {
   // Off the map page nothing is drawn, but the record is stored.
   t.screen().Clear();
   s.CurPage = "POS";
-  s.CurRecord = Rec("K1ABC", "@", "221200z", kLat + 0.06, kLon, "/-");
-  StoreAndPlot(t.program());
+  StoreAndPlot(t.program(), slot, Rec("K1ABC", "@", "221200z", kLat + 0.06, kLon, "/-"));
   EXPECT_TRUE(ColoursNear(x, maps::ProjectY(t.program(), kLat + 0.06), 6).empty());
   EXPECT_NEAR(core::RecordLatLon(s.Stations[slot]).lat, kLat + 0.06, 1e-4);
   EXPECT_NEAR(t->config.OwnLat, kLat, 1e-9);
-  s.CurStation = 0;
-  s.CurRecord = Rec("N0CALL", "@", "221200z", kLat + 0.1, kLon - 0.1, "/-");
-  StoreAndPlot(t.program());
+  StoreAndPlot(t.program(), 0, Rec("N0CALL", "@", "221200z", kLat + 0.1, kLon - 0.1, "/-"));
   EXPECT_NEAR(t->config.OwnLat, kLat + 0.1, 1e-4);
   EXPECT_NEAR(t->config.OwnLon, kLon - 0.1, 1e-4);
 }
@@ -173,28 +163,27 @@ TEST_F(PlotTest, MovedEnoughWithAndWithoutTheFineFilter) {
     t->config.FinePosFilter = fine;
     for (const auto& c : cases) {
       s.Stations[1] = Rec("K1ABC", "@", "221200z", kLat, kLon, c.symbol, "old");
-      s.CurStation = 1, s.StationCount = 1;
+      s.StationCount = 1;
       std::string comment = *c.comment ? c.comment : "old";
       std::string record = Rec("K1ABC", "@", "221200z", kLat + c.dlat, kLon, c.symbol, comment);
-      EXPECT_EQ(MovedEnough(t.program(), record, kLat + c.dlat, kLon), fine ? c.fine : c.coarse)
+      EXPECT_EQ(MovedEnough(t.program(), 1, record, kLat + c.dlat, kLon), fine ? c.fine : c.coarse)
           << "fine " << fine << " dlat " << c.dlat << " " << c.symbol << " " << c.comment;
     }
   }
   // An alarmed station that moves is the alarm station again.
   s.Stations[1] = Rec("K1ABC", "@", "221200z", kLat, kLon, "/>", "", 'A');
-  s.AlarmStation = -1;
-  EXPECT_TRUE(MovedEnough(t.program(), s.Stations[1], kLat + 0.01, kLon));
+  s.AlarmStation = core::kNoSlot;
+  EXPECT_TRUE(MovedEnough(t.program(), 1, s.Stations[1], kLat + 0.01, kLon));
   EXPECT_EQ(s.AlarmStation, 1);
 }
 
 TEST_F(PlotTest, TrackPointsFollowMovement) {
   auto& s = t->core;
   int slot = Add(Rec("K1ABC", "@", "221100z", kLat, kLon, "/>"));
-  s.CurStation = slot;
-  s.CurRecord = Rec("K1ABC", "@", "221200z", kLat + 0.01, kLon, "/>");
-  StoreAndPlot(t.program());
-  s.CurRecord = Rec("K1ABC", "@", "221201z", kLat + 0.01, kLon, "/>");
-  StoreAndPlot(t.program());  // the same place: no new point
+  StoreAndPlot(t.program(), slot, Rec("K1ABC", "@", "221200z", kLat + 0.01, kLon, "/>"));
+  StoreAndPlot(
+      t.program(), slot,
+      Rec("K1ABC", "@", "221201z", kLat + 0.01, kLon, "/>"));  // the same place: no new point
   EXPECT_EQ(TrackPoints(t.program()), 1);
   EXPECT_EQ(t->stations.TrackHistory[1],
             s.Stations[slot].substr(0, 11) + "221200z" + s.Stations[slot].substr(18));
@@ -316,20 +305,17 @@ TEST_F(PlotTest, RadarAlarmForNewAndKnownStations) {
     t->maps.RadarWatch = c.watch;
     s.StationCount = 0;
     int slot = Add(Rec("K1ABC", "@", "221100z", kLat + 1, kLon, "/>", "", c.flag));
-    s.CurStation = slot;
     s.NewSlotMark = c.new_slot;
-    s.AlarmStation = -1;
-    s.CurRecord = Rec("K1ABC", "@", "221200z", kLat + 0.5, kLon, "/>");
-    StoreAndPlot(t.program());
-    EXPECT_EQ(s.AlarmStation, c.alarm ? slot : -1) << c.watch << c.new_slot << c.flag;
+    s.AlarmStation = core::kNoSlot;
+    StoreAndPlot(t.program(), slot, Rec("K1ABC", "@", "221200z", kLat + 0.5, kLon, "/>"));
+    EXPECT_EQ(s.AlarmStation, c.alarm ? slot : core::kNoSlot) << c.watch << c.new_slot << c.flag;
     EXPECT_EQ(s.Stations[slot][9], c.alarm ? 'A' : c.flag) << c.watch << c.new_slot << c.flag;
   }
   // Out of range: no alarm.
   t->maps.RadarWatch = "A";
-  s.AlarmStation = -1;
-  s.CurRecord = Rec("K1ABC", "@", "221200z", kLat + 11, kLon, "/>");
-  StoreAndPlot(t.program());
-  EXPECT_EQ(s.AlarmStation, -1);
+  s.AlarmStation = core::kNoSlot;
+  StoreAndPlot(t.program(), s.StationCount, Rec("K1ABC", "@", "221200z", kLat + 11, kLon, "/>"));
+  EXPECT_EQ(s.AlarmStation, core::kNoSlot);
 }
 
 TEST_F(PlotTest, AskRadarRangeStoresDegreesAndTheMode) {
@@ -396,16 +382,16 @@ TEST_F(PlotTest, LabelsBesideTheSymbol) {
 }
 
 TEST_F(PlotTest, DisplayFilterHidesOthersUnlessMarked) {
-  auto& f = t->stations;
-  f.DisplayFilter = "DoW";
-  f.ShowAllStations = 0;
+  auto& st = t->stations;
+  st.DisplayFilter = "DoW";
+  st.ShowAllStations = 0;
   int car = Add(Rec("K1ABC", "@", "221200z", kLat, kLon, "/>"));
   int wx = Add(Rec("K1WX", "@", "221200z", kLat + 0.1, kLon, "/_"));
   int tracked = Add(Rec("K1ABD", "@", "221200z", kLat - 0.1, kLon, "/>", "", 'T'));
   EXPECT_FALSE(DrawStation(t.program(), car, kNormalColour));
   EXPECT_TRUE(DrawStation(t.program(), wx, kNormalColour));
   EXPECT_TRUE(DrawStation(t.program(), tracked, kNormalColour));
-  f.ShowAllStations = -1;
+  st.ShowAllStations = -1;
   EXPECT_TRUE(DrawStation(t.program(), car, kNormalColour));
 }
 

@@ -67,6 +67,7 @@ key F
 key D
 key F
 key P
+key N
 key F
 key S
 type E2ESAVE
@@ -124,7 +125,16 @@ key B
 key Z
 key 5
 key F1
+key N
+key Q
 key ?
+key F
+type NOSUCH
+key ENTER
+key ENTER
+key ?
+key H
+key Q
 key TAB
 shot positions-before-quit.png
 key Q

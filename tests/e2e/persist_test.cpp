@@ -107,7 +107,11 @@ TEST(KilledSave, ThePreviousBackupStaysWholeEveryTime) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
-    if (fs::exists(t.dir() / "BAKS" / "BACKUP.BK.tmp~")) ++interrupted;
+    for (const auto& entry : fs::directory_iterator(t.dir() / "BAKS"))
+      if (entry.path().extension() == ".tmp~") {
+        ++interrupted;
+        fs::remove(entry.path());
+      }
     int version = WholeVersion(t.dir());
     ASSERT_GE(version, last_seen) << "round " << round << ": the backup is not whole";
     last_seen = version;
@@ -116,6 +120,51 @@ TEST(KilledSave, ThePreviousBackupStaysWholeEveryTime) {
   RecordProperty("saves_interrupted", interrupted);
   std::printf("%d of %d kills landed inside a save; the last whole backup was number %d\n",
               interrupted, kKills, last_seen);
+}
+
+// Two programs on one program directory save at the same moment, again and again: the backup
+// is always one save whole, never one followed by the other's tail.
+TEST(TwoPrograms, SavingIntoOneFolderAtOnceNeverTearTheBackup) {
+  TestProgram t;
+  Program& p = t.program();
+  FillVersion(p, 1);
+  stations::SaveBackupAtQuit(p, false);
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> savers;
+  for (int first : {1000, 500000}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(go[1]);
+      char byte;
+      if (read(go[0], &byte, 1) != 1) _exit(2);
+      platform::HeadlessPlatform platform(t.dir(), std::make_unique<platform::ManualClock>());
+      Program saver(platform);
+      core::SizeTables(saver);
+      // Versions of different lengths, so that a tail of the other save would not line up.
+      for (int version = first; version < first + 40; ++version) {
+        FillVersion(saver, version);
+        if (!stations::SaveBackupAtQuit(saver, false)) _exit(3);
+      }
+      _exit(0);
+    }
+    savers.push_back(child);
+  }
+  close(go[0]);
+  ASSERT_EQ(write(go[1], "gg", 2), 2);  // both start at once
+  close(go[1]);
+  int checks = 0;
+  for (int running = 2; running > 0;) {
+    ASSERT_GE(WholeVersion(t.dir()), 1) << "a torn backup after " << checks << " checks";
+    ++checks;
+    running = 0;
+    for (pid_t child : savers) running += waitpid(child, nullptr, WNOHANG) == 0 ? 1 : 0;
+  }
+  for (pid_t child : savers) waitpid(child, nullptr, 0);
+  EXPECT_GE(WholeVersion(t.dir()), 1000);
+  for (const auto& entry : fs::directory_iterator(t.dir() / "BAKS"))
+    EXPECT_NE(entry.path().extension(), ".tmp~") << entry.path();
 }
 
 // Runs the real program on a program directory with a key script; its exit status.

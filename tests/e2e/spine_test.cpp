@@ -156,20 +156,22 @@ TEST_F(Vorn, MissingOrUnreadableFilesNeverCrashIt) {
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> damage;
+    bool not_a_program_dir = false;
   } cases[] = {
-      {"no program directory", [](const fs::path& dir) { fs::remove_all(dir); }},
+      {"no program directory", [](const fs::path& dir) { fs::remove_all(dir); }, true},
       {"empty program directory",
        [](const fs::path& dir) {
          fs::remove_all(dir);
          fs::create_directories(dir);
-       }},
+       },
+       true},
       {"configuration unreadable",
        [](const fs::path& dir) {
          for (const auto& entry : fs::directory_iterator(dir))
            if (entry.path().filename().string().rfind("CFIGQEL", 0) == 0) fs::remove_all(entry);
          fs::create_directories(dir / "CFIGQEL.VOR");
        }},
-      {"map lists missing", [](const fs::path& dir) { fs::remove_all(dir / "MAPLISTS"); }},
+      {"map lists missing", [](const fs::path& dir) { fs::remove_all(dir / "MAPLISTS"); }, true},
       {"map list unreadable",
        [](const fs::path& dir) {
          fs::remove_all(dir / "MAPLISTS");
@@ -185,12 +187,19 @@ TEST_F(Vorn, MissingOrUnreadableFilesNeverCrashIt) {
     int status = Run({"--headless", "--data", data_.string(), "--script", script.string(),
                       "--screenshot", out.string()});
     ASSERT_TRUE(WIFEXITED(status)) << c.name << "\n" << Log();
+    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << c.name << "\n" << Log();
+    if (c.not_a_program_dir) {
+      // Told on the terminal before any window opens, with the way out.
+      EXPECT_EQ(WEXITSTATUS(status), 2) << c.name << "\n" << Log();
+      EXPECT_NE(Log().find("is not a vorn program directory"), std::string::npos) << Log();
+      EXPECT_NE(Log().find("--data"), std::string::npos) << Log();
+      continue;
+    }
     // It goes on to the end of the script, or stops with its own message.
     EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1) << c.name << "\n" << Log();
     Picture pic;
     EXPECT_TRUE(ReadPng(out, pic)) << c.name;
     EXPECT_EQ(pic.width, 640) << c.name;
-    EXPECT_EQ(Log().find("Sanitizer"), std::string::npos) << c.name << "\n" << Log();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <fstream>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
@@ -123,13 +124,52 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFileWhole) {
   FileStatus status = disk.WriteBytes("BACKUP.BK", std::string(5000, 'x'));
   setrlimit(RLIMIT_FSIZE, &old_limit);
   sigaction(SIGXFSZ, &saved, nullptr);
-  EXPECT_EQ(status, FileStatus::DeviceIo);
+  EXPECT_EQ(status, FileStatus::DiskFull);
   EXPECT_EQ(HostText(dir / "BACKUP.BK"), "old contents\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
       << "the temporary file is gone";
   // A good write replaces it.
   EXPECT_EQ(disk.WriteLines("backup.bk", {"new"}), FileStatus::Ok);
   EXPECT_EQ(HostText(dir / "BACKUP.BK"), "new\r\n");
+}
+
+// Writers in several threads of one process on one file: each call has its own temporary
+// file, so the file is always one writer's whole text and no temporary file stays.
+TEST_F(FilesTest, ConcurrentWritesOfOneFileNeverMix) {
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 4; ++w)
+    writers.emplace_back([this, w] {
+      std::vector<std::string> lines(200, std::string(100, static_cast<char>('a' + w)));
+      for (int i = 0; i < 50; ++i) EXPECT_EQ(disk.WriteLines("SHARED.TXT", lines), FileStatus::Ok);
+    });
+  for (int i = 0; i < 200; ++i) {
+    std::vector<std::string> lines;
+    if (disk.ReadLines("SHARED.TXT", lines) != FileStatus::Ok) continue;
+    ASSERT_EQ(lines.size(), 200u);
+    for (const auto& line : lines) ASSERT_EQ(line, std::string(100, lines[0][0]));
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(FilesTest, ReadingIsBoundedWhateverTheFile) {
+  std::vector<std::string> lines;
+  // One huge line is cut at the line length; the next line is whole.
+  HostWrite(dir / "LONG.TXT", std::string(3 << 20, 'x') + "\r\nnext\r\n");
+  ASSERT_EQ(disk.ReadLines("LONG.TXT", lines), FileStatus::Ok);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], std::string(core::kMaxLineLength, 'x'));
+  EXPECT_EQ(lines[1], "next");
+  // Endless empty lines stop at the line count.
+  HostWrite(dir / "MANY.TXT", std::string(core::kMaxFileLines + 5000, '\n'));
+  ASSERT_EQ(disk.ReadLines("MANY.TXT", lines), FileStatus::Ok);
+  EXPECT_EQ(lines.size(), core::kMaxFileLines);
+  // Long lines stop at the byte count.
+  std::string block;
+  for (int i = 0; i < 3000; ++i) block += std::string(core::kMaxLineLength, 'y') + "\n";
+  HostWrite(dir / "BIG.TXT", block);
+  ASSERT_EQ(disk.ReadLines("BIG.TXT", lines), FileStatus::Ok);
+  EXPECT_EQ(lines.size(), core::kMaxFileBytes / core::kMaxLineLength);
 }
 
 TEST_F(FilesTest, ListingMatchesDosWildcardsSorted) {

@@ -94,7 +94,7 @@ TEST(Program, HeadlessRefusalsShowTheDisplayFallbacks) {
 }
 
 TEST(Program, BadOptionsAndScriptsStopBeforeStarting) {
-  vorntest::TestProgram t(false);
+  vorntest::TestProgram t;
   auto dir = t.dir();
   WriteText(dir / "bad.keys", "key NOSUCHKEY\n");
   const struct {
@@ -116,7 +116,7 @@ TEST(Program, BadOptionsAndScriptsStopBeforeStarting) {
 }
 
 TEST(Program, WithoutADisplayItSuggestsHeadless) {
-  vorntest::TestProgram t(false);
+  vorntest::TestProgram t;
   auto r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Vorn() + " --data " +
                  Quote(t.dir()));
   EXPECT_EQ(r.code, 1);

@@ -54,6 +54,19 @@ std::vector<std::string> DrainKeys(core::Platform& platform) {
   return keys;
 }
 
+TEST_F(SdlTest, TheWheelZoomsAndF11IsNoKey) {
+  auto platform = Open();
+  ASSERT_TRUE(platform);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  SDL_PushEvent(&wheel);
+  wheel.wheel.y = -1;
+  SDL_PushEvent(&wheel);
+  PushKey(SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE);
+  EXPECT_EQ(DrainKeys(*platform), (std::vector<std::string>{"]", "]", "["}));
+}
+
 TEST_F(SdlTest, KeyEventsBecomePcKeyStrings) {
   auto platform = Open();
   ASSERT_TRUE(platform);

@@ -114,6 +114,18 @@ TEST(TtyDevice, HangUpOfTheOtherEndFailsThePort) {
   EXPECT_FALSE(port->Write("x"));
 }
 
+TEST(TtyDevice, OneProgramADevice) {
+  PtyPair pair;
+  std::string error;
+  auto port = platform::OpenTty(pair.name, 4800, error);
+  ASSERT_TRUE(port) << error;
+  EXPECT_FALSE(platform::OpenTty(pair.name, 4800, error));
+  EXPECT_NE(error.find("in use by another program"), std::string::npos) << error;
+  port->Close();
+  port.reset();
+  EXPECT_TRUE(platform::OpenTty(pair.name, 4800, error)) << "free again once closed: " << error;
+}
+
 TEST(TtyDevice, RefusesWhatIsNoSerialDevice) {
   std::string error;
   EXPECT_FALSE(platform::OpenTty("/dev/vorn-no-such-device", 4800, error));
@@ -183,6 +195,33 @@ TEST(TcpDevice, WritingToAPeerThatWentAwayFailsQuietly) {
   }
   EXPECT_FALSE(ok);
   EXPECT_TRUE(port->Failed());
+}
+
+// A listener whose accept queue is full never answers a connect: the port says it is
+// connecting at once instead of waiting, and fails when its time-out has passed.
+TEST(TcpDevice, APeerThatNeverAnswersIsWaitedForFromOutside) {
+  Listener listener;
+  std::vector<int> fillers;
+  for (int i = 0; i < 4; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(listener.port));
+    ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    fillers.push_back(fd);
+  }
+  std::string error;
+  auto port = platform::OpenTcp(listener.Address(), error);
+  ASSERT_TRUE(port) << error;
+  EXPECT_TRUE(port->Connecting());
+  EXPECT_FALSE(port->Failed());
+  EXPECT_EQ(port->WaitHandle(), -1);
+  EXPECT_TRUE(port->Write("early"));  // kept for the connect
+  EXPECT_EQ(port->BytesWaiting(), 0);
+  while (port->Connecting()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(port->Failed());
+  for (int fd : fillers) ::close(fd);
 }
 
 TEST(TcpDevice, RefusedAndMalformedAddresses) {

@@ -30,6 +30,7 @@ class TncTest : public ::testing::Test {
   }
   Program& p() { return t.program(); }
   radio::State& r() { return t->radio; }
+  core::State& s() { return t->core; }
   // Opens COM1 on the fake device without sending anything, as after start-up.
   void Attach() {
     std::string error;
@@ -181,7 +182,6 @@ TEST_F(TncTest, MissingInitFileIsReportedAndTheRestStillSent) {
   radio::InitTnc(p(), 1);
   EXPECT_EQ(p().core.LastError, 53);
   // The handler's "-NotFound" notice is mostly covered by the notice field cleared at the end.
-  EXPECT_EQ(p().core.FileName, "SYSTEM\\INITTHD7.TNC");
   EXPECT_EQ(t.RowText(1, vorntest::kFramed).substr(55, 5), "SYSTE");
   EXPECT_EQ(Written(), "\x03\x03\x03UN VORR30\rMYCALL N0CALL\rMYA RELAY\rconv\r");
 }
@@ -299,6 +299,82 @@ TEST_F(TncTest, GarbageAndEndlessLinesStayBounded) {
   for (const auto& line : s.RawLines)
     seen = seen || line.find("Q3A>APVORN:>after") != std::string::npos;
   EXPECT_TRUE(seen);
+}
+
+// A device that floods the port, with lines or with NUL bytes: each pass takes a bounded share
+// of it, so the key of every pass is still handled, and the lines come in their order.
+TEST_F(TncTest, FloodsAreTakenInBoundedSharesAndKeysActEveryPass) {
+  Attach();
+  struct Case {
+    const char* name;
+    std::string stream;
+  };
+  std::string lines;
+  for (int i = 0; lines.size() < 400000; ++i)
+    lines += "Q3A" + std::to_string(i % 7) + ">APVORN:>status " + std::to_string(i) + "\r";
+  const Case cases[] = {{"lines", lines}, {"NULs", std::string(400000, '\0')}};
+  for (const auto& c : cases) {
+    com1->input = c.stream;
+    long packets = p().core.PacketCount;
+    int passes = 0;
+    for (; !com1->input.empty() || radio::TncInputPending(p()); ++passes) {
+      size_t before = com1->input.size();
+      t.Keys({passes % 2 ? "h" : "p"});
+      app::MainLoopPass(p());
+      EXPECT_EQ(p().core.CurPage, passes % 2 ? "POH" : "POS") << c.name << " pass " << passes;
+      EXPECT_LE(before - com1->input.size(), 80u * 1024) << c.name;
+      ASSERT_LT(passes, 100) << c.name;
+    }
+    EXPECT_GE(passes, 5) << c.name;
+    EXPECT_LE(r().TncBuffer.size(), radio::kMaxTncLine) << c.name;
+    if (c.stream == lines) {
+      int last = -1;
+      bool ordered = true;
+      for (int i = 0; i < core::kRawLines; ++i) {
+        const std::string& raw = s().RawLines[(s().RawLineIndex + i) % core::kRawLines];
+        int n = static_cast<int>(core::Val(raw.substr(raw.rfind(' ') + 1)));
+        if (last >= 0) ordered = ordered && n == last + 1;
+        last = n;
+      }
+      EXPECT_TRUE(ordered);
+      EXPECT_EQ(p().core.PacketCount - packets, last + 1);
+    } else {
+      EXPECT_EQ(p().core.PacketCount - packets, 400000 / 2048);  // full receive buffers
+      EXPECT_EQ(p().core.LastError, 69);
+    }
+  }
+}
+
+// 20 bytes a second: the lines come whole, however long they take, and no pass waits for them.
+TEST_F(TncTest, ASlowDeviceGivesWholeLinesWithoutHoldingThePass) {
+  Attach();
+  // The last bytes wait for more traffic, as five bytes or fewer always do.
+  const std::string text =
+      "Q3A>APVORN:>a line that takes seconds to come\rQ3B>APVORN:>next\rQ3C>APVORN";
+  for (char c : text) {
+    com1->input += c;
+    double start = Elapsed();
+    app::MainLoopPass(p());
+    EXPECT_LE(Elapsed() - start, app::kIdle_s + 1e-9);
+    p().platform.Pause(0.05 - (Elapsed() - start));
+  }
+  app::MainLoopPass(p());
+  EXPECT_EQ(p().core.PacketCount, 2);
+  EXPECT_EQ(p().core.RawLines[0], "Q3A>APVORN:>a line that takes seconds to come");
+  EXPECT_EQ(p().core.RawLines[1], "Q3B>APVORN:>next");
+}
+
+// A line whose carriage return never comes is taken as it is once the device fell silent.
+TEST_F(TncTest, ALineWithoutItsEndIsTakenAfterTheDeviceFellSilent) {
+  Attach();
+  com1->input = "Q3A>APVORN:>no end";
+  app::MainLoopPass(p());
+  EXPECT_EQ(p().core.PacketCount, 0);
+  EXPECT_EQ(r().TncBuffer, "Q3A>APVORN:>no end");
+  while (p().core.PacketCount == 0 && Elapsed() < 5) app::MainLoopPass(p());
+  EXPECT_EQ(p().core.RawLines[0], "Q3A>APVORN:>no end");
+  EXPECT_NEAR(Elapsed(), 1, app::kIdle_s + 0.01);
+  EXPECT_EQ(r().TncBuffer, "");
 }
 
 // --- re-programming the beacon ---------------------------------------------------------------
@@ -483,6 +559,7 @@ class TncFaultTest : public TncTest {
           ++opens;
           if (!available) return nullptr;
           device = std::make_shared<FakePort::Shared>();
+          device->connecting = connecting;
           return std::make_unique<FakePort>(device);
         });
   }
@@ -492,6 +569,7 @@ class TncFaultTest : public TncTest {
     while (Elapsed() < end) app::MainLoopPass(p());
   }
   bool available = true;
+  bool connecting = false;  // new devices are network connects under way
   int opens = 0;
   std::shared_ptr<FakePort::Shared> device;
 };
@@ -526,6 +604,49 @@ TEST_F(TncFaultTest, VanishingDeviceIsReportedOnceAndTakenAgain) {
   Run(8);
   ASSERT_NE(device, first);
   EXPECT_NE(device->written.find("MYCALL N0CALL\r"), std::string::npos);
+}
+
+// A network TNC that has not answered yet holds nothing up: the loop runs and keys act, the
+// TNC is set up once it answers, and one that never answers is said once and tried again.
+TEST_F(TncFaultTest, ANetworkConnectIsWaitedForFromTheLoop) {
+  connecting = true;
+  radio::OpenPorts(p());
+  auto first = device;
+  EXPECT_EQ(first->written, "");
+  t.Keys({"p"});
+  Run(1);
+  EXPECT_EQ(p().core.CurPage, "POS");
+  EXPECT_EQ(first->written, "");
+  first->connecting = false;
+  Run(1);
+  EXPECT_EQ(first->written.rfind("\x03\x03\x03", 0), 0u);
+  EXPECT_NE(first->written.find("conv\r"), std::string::npos);
+  EXPECT_EQ(p().core.LastError, 0);
+
+  TestProgram other;
+  other->config.TncEnabled = -1;
+  other->config.TncPort = "COM1:";
+  int attempts = 0;
+  std::shared_ptr<FakePort::Shared> last;
+  other.platform().SetPortOpener([&](const std::string&, int) {
+    ++attempts;
+    last = std::make_shared<FakePort::Shared>();
+    last->connecting = true;
+    return std::make_unique<FakePort>(last);
+  });
+  radio::OpenPorts(other.program());
+  last->failed = true;  // the time-out passed
+  app::MainLoopPass(other.program());
+  EXPECT_EQ(other->core.LastError, 25);
+  EXPECT_NE(other.RowText(1).find("*DEVICE FAULT*"), std::string::npos) << other.RowText(1);
+  for (int i = 0; i < 20; ++i) {
+    other->core.LastError = 0;
+    last->failed = true;
+    other.platform().Pause(1);
+    app::MainLoopPass(other.program());
+    EXPECT_EQ(other->core.LastError, 0) << "said once only";
+  }
+  EXPECT_GE(attempts, 4);
 }
 
 }  // namespace

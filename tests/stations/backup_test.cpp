@@ -1,6 +1,7 @@
 #include "stations/backup.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +19,8 @@
 namespace {
 
 using core::PadTo;
+using vorntest::kWhiteInk;
+using vorntest::RowText;
 using vorntest::TestProgram;
 
 constexpr const char* kOwnStatus = "N0CALL    221200 >221700zDemonstration station";
@@ -202,6 +205,113 @@ TEST(Backup, ADecodedTableComesBackWhole) {
   }
 }
 
+// Records whatever a received packet left in them: saved, read back and saved again, they
+// are the same, and so are the history file's lines.
+TEST(Backup, RecordsWithOddColumnsComeBackAsWritten) {
+  TestProgram t;
+  Program& p = t.program();
+  OwnStation(p);
+  core::ClockStamps(p);
+  const char* lines[] = {
+      // A longitude kept as received puts its point in column 30.
+      "Q1AAA>APVORN:=3859.12N/00.00000W>x",
+      "Q2BBB>APVORN:!38.5912N/0.762945W-points everywhere.....",
+      "Q3CCC>APVORN:>status 1234567.12N/01234.56W-",
+      "Q4DDD>APVORN:;OBJ......*221700z38..12N/076..45W-",
+      "Q5EEE>APVORN:)IT.M.....!3859.12N/07629.45W-",
+      "Q6FFF>APVORN:[FM18LV]",
+  };
+  for (const char* line : lines) {
+    p.platform.Pause(1);
+    p.core.LastRxTime = p.platform.Seconds();
+    decode::DecodePacket(p, line);
+    decode::RunPlotRequests(p);
+  }
+  // Records put in by hand, the point in column 30 and at every column around it.
+  for (int column : {29, 30, 31}) {
+    core::NewStation(p, "Q" + std::to_string(column) + "HAND");
+    std::string tail(70, '5');
+    tail[static_cast<size_t>(column - 11)] = '.';
+    core::SetMid(p.core.Stations[p.core.CurStation], 11, tail);
+  }
+  ASSERT_GE(p.core.StationCount, 6);
+  p.stations.TrackPoints = p.core.StationCount;
+  for (int i = 1; i <= p.core.StationCount; ++i) p.stations.TrackHistory[i] = p.core.Stations[i];
+  p.stations.SaveAll = true;
+  t.Type("ODD\r");
+  ASSERT_TRUE(stations::SaveBackupAtQuit(p, true));
+
+  TestProgram u;
+  Program& q = u.program();
+  OwnStation(q);
+  u.WriteFile("BAKS\\ODD.BK", t.ReadFile("BAKS\\ODD.BK"));
+  stations::LoadBackup(q, "ODD.BK");
+  ASSERT_EQ(q.core.StationCount, p.core.StationCount);
+  for (int i = 1; i <= p.core.StationCount; ++i)
+    EXPECT_EQ(q.core.Stations[i], p.core.Stations[i]) << i;
+  q.core.FileName = "BAKS\\ODD.BK";
+  ASSERT_TRUE(stations::SaveBackup(q));
+  EXPECT_EQ(u.ReadFile("BAKS\\ODD.BK"), t.ReadFile("BAKS\\ODD.BK"));
+
+  std::string stamp = core::Left(p.core.LocalStamp, 6);
+  auto history = BackupFile(t, "HSTS\\TK" + stamp + ".HST");
+  ASSERT_EQ(history.size(), static_cast<size_t>(p.core.StationCount));
+  for (size_t i = 0; i < history.size(); ++i)
+    EXPECT_EQ(stations::RecordFromFile(history[i]), p.core.Stations[i + 1]) << i;
+}
+
+TEST(Backup, OnlyTheOldLongerLayoutIsShortened) {
+  struct Case {
+    const char* line;
+    const char* read;
+  } cases[] = {
+      {"OLDFORM   1234567!221700z3901.00N/07701.00W-old",
+       "OLDFORM   !221700z3901.00N/07701.00W-old"},
+      {"OLDAMB    1234567!221700z390 .  N/0770 .  W-", "OLDAMB    !221700z390 .  N/0770 .  W-"},
+      // A point in column 30 without a whole position behind it stays.
+      {"NOTOLD    1234567!221700z3901.00N/07701.00-x", nullptr},
+      {"NOTOLD    1234567!221700z3901.00X/07701.00W-", nullptr},
+      {"NOTOLD    =221700z3859.12N/00.00000W>x", nullptr},
+      {"SHORT     1234567!22170.", nullptr},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(stations::RecordFromFile(c.line), PadTo(c.read ? c.read : c.line, 80)) << c.line;
+}
+
+// Another save's tail after a whole backup, or a backup cut short: nothing of it is read.
+TEST(Backup, AFileThatDoesNotEndAsABackupEndsIsRejected) {
+  TestProgram t;
+  Program& p = t.program();
+  Fill(p, 5);
+  auto whole = stations::BackupLines(p);
+  Fill(p, 7);
+  auto other = stations::BackupLines(p);
+  std::vector<std::string> torn = whole;
+  torn.insert(torn.end(), other.end() - 20, other.end());
+  std::vector<std::string> cut(whole.begin(), whole.end() - 1);
+  std::vector<std::string> tail_of_hourly = whole;
+  tail_of_hourly.insert(tail_of_hourly.end(), other.end() - 2, other.end());
+  for (const auto& lines : {torn, cut, tail_of_hourly}) {
+    TestProgram u;
+    Program& q = u.program();
+    Fill(q, 3);
+    u.WriteFile("BAKS\\BACKUP.BK", Join(lines));
+    stations::LoadBackup(q, "BACKUP.BK");
+    EXPECT_EQ(q.core.LastError, 62);
+    EXPECT_EQ(q.core.StationCount, 3);
+    EXPECT_EQ(core::Left(q.core.Stations[3], 5), "K3ABC");
+    EXPECT_EQ(core::RTrim(u.RowText(1, vorntest::kWhiteInk).substr(60)), "Backup incomplete!");
+  }
+  // The whole one, with blank lines after it, reads.
+  TestProgram u;
+  Program& q = u.program();
+  OwnStation(q);
+  u.WriteFile("BAKS\\BACKUP.BK", Join(whole) + "\r\n\r\n");
+  stations::LoadBackup(q, "BACKUP.BK");
+  EXPECT_EQ(q.core.LastError, 0);
+  EXPECT_EQ(q.core.StationCount, 5);
+}
+
 TEST(Backup, TheOwnBackupRestoresMessagesWithFreshRetryTimes) {
   TestProgram t;
   Program& p = t.program();
@@ -250,13 +360,14 @@ TEST(Backup, OwnObjectsComeBackAsOrdinaryObjects) {
   TestProgram t;
   Program& q = t.program();
   OwnStation(q);
-  t.WriteFile("BAKS\\OBJ.BK",
-              Join({"c, 1 , 2 , 4 ", std::string("l,") + kOwnStatus,
-                    "p,OWNOBJ    +221700z3900.00N/07700.00W;mine",
-                    "p,MOVER     >221700z3900.00N/07700.00W;on a track",
-                    "p,THEIRS    *221700z3900.00N/07700.00W;theirs",
-                    // Written with 7 extra characters before the kind: they are removed.
-                    "p,OLDFORM   1234567!221700z3901.00N/07701.00W-old"}));
+  t.WriteFile(
+      "BAKS\\OBJ.BK",
+      Join({"c, 1 , 2 , 4 ", std::string("l,") + kOwnStatus,
+            "p,OWNOBJ    +221700z3900.00N/07700.00W;mine",
+            "p,MOVER     >221700z3900.00N/07700.00W;on a track",
+            "p,THEIRS    *221700z3900.00N/07700.00W;theirs",
+            // Written with 7 extra characters before the kind: they are removed.
+            "p,OLDFORM   1234567!221700z3901.00N/07701.00W-old", "n,", "n,", "n,", "n,", "n,"}));
   stations::LoadBackup(q, "OBJ");
   ASSERT_EQ(q.core.StationCount, 4);
   EXPECT_EQ(core::Mid(q.core.Stations[1], 11, 1), "*");
@@ -398,16 +509,16 @@ TEST(Backup, MissingFilesAndDirectoriesAreReportedAndChangeNothing) {
 TEST(Backup, DamagedFilesKeepWhatWasReadAndNeverExceedCapacities) {
   std::vector<std::string> many;
   many.push_back("c, 10 , 20 , 64 ");
+  many.push_back("zz,unknown tag");
+  many.push_back("no comma at all");
   many.push_back("l,W9ZZZ     221200 >221700zsomeone else");
   for (int i = 0; i < 300; ++i) many.push_back("l,H" + std::to_string(i));
   for (int i = 0; i < 300; ++i) many.push_back("d,*P" + std::to_string(i));
   for (int i = 0; i < 300; ++i) many.push_back("p,S" + std::to_string(i) + std::string(200, 'x'));
   for (int i = 0; i < 300; ++i) many.push_back("a,A" + std::to_string(i));
   for (int i = 0; i < 300; ++i) many.push_back("r,R" + std::to_string(i));
-  for (int i = 0; i < 300; ++i)
+  for (int i = 0; i <= 300; ++i)
     many.push_back("n,C" + std::to_string(i) + "        !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-  many.push_back("zz,unknown tag");
-  many.push_back("no comma at all");
   struct Case {
     const char* what;
     std::string text;
@@ -415,12 +526,15 @@ TEST(Backup, DamagedFilesKeepWhatWasReadAndNeverExceedCapacities) {
     int error;
   } cases[] = {
       {"over capacity", Join(many), 95, 0},
+      // A file that does not end as a backup ends is not read at all.
       {"truncated", Join({"c, 1 , 2 , 3 ", "l,W9ZZZ     221200 >x", "p,ONE       @221700z3900.0"}),
-       1, 0},
-      {"bad numbers", Join({"p,ONE", "c, north , 2 , 3 ", "p,TWO"}), 1, 62},
-      {"binary", Join({"p,ONE", std::string("p,\x00\x01\x02junk", 9), "p,THREE"}), 1, 62},
-      {"over-long line", Join({"p," + std::string(1 << 20, 'Z'), "a," + std::string(5000, 'Y')}), 1,
-       0},
+       0, 62},
+      {"bad numbers", Join({"c, north , 2 , 3 ", "p,ONE", "p,TWO", "n,", "n,", "n,"}), 0, 62},
+      {"binary",
+       Join({"p,ONE", std::string("p,\x00\x01\x02junk", 9), "p,THREE", "n,", "n,", "n,", "n,"}), 1,
+       62},
+      {"over-long line",
+       Join({"p," + std::string(1 << 20, 'Z'), "a," + std::string(5000, 'Y'), "n,", "n,"}), 1, 0},
   };
   for (const auto& c : cases) {
     TestProgram t;
@@ -464,6 +578,69 @@ TEST(Backup, TheDailySaveRunsOnceJustAfterMidnight) {
   p.platform.Pause(4);
   stations::BackupTimer(p);
   EXPECT_EQ(p.platform.Disk().List("BAKS\\MN*"), std::vector<std::string>{"MN261223"});
+}
+
+// A save that writes nothing says why in the notice field, whichever command ran it. Run in
+// a child process of its own, which it changes.
+void FailedSavesShowTheirReason() {
+  namespace fs = std::filesystem;
+  vorntest::DropFileOverride();
+  struct Case {
+    const char* what;
+    int error;
+    const char* notice;
+  } cases[] = {
+      {"full", 61, "NOT SAVED: disk full"},
+      {"read-only", 70, "NOT SAVED: read-only"},
+      {"no folder", 76, "NOT SAVED: no folder"},
+  };
+  for (const auto& c : cases) {
+    for (bool daily : {false, true}) {
+      TestProgram t;
+      Program& p = t.program();
+      Fill(p, 20);
+      core::ClockStamps(p);
+      std::string what = c.what;
+      if (what == "read-only")
+        fs::permissions(t.dir() / "BAKS", fs::perms::owner_read | fs::perms::owner_exec);
+      if (what == "no folder") fs::remove_all(t.dir() / "BAKS");
+      bool saved = true;
+      if (what == "full") {
+        pid_t child = fork();
+        if (child == 0) {
+          vorntest::LimitFileSize(1000);
+          bool ok = daily ? (p.stations.DailySave = -1, stations::DailySave(p))
+                          : (t.Type("\r"), stations::SaveBackupAs(p));
+          _exit(!ok && p.core.LastError == c.error &&
+                        RowText(t.screen(), 1, kWhiteInk).substr(60) == c.notice &&
+                        p.platform.Disk().List("BAKS\\*.*") ==
+                            std::vector<std::string>{".gitignore"}
+                    ? 0
+                    : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << daily;
+        continue;
+      }
+      if (daily) {
+        p.stations.DailySave = -1;
+        saved = stations::DailySave(p);
+      } else {
+        t.Type("\r");
+        saved = stations::SaveBackupAs(p);
+      }
+      EXPECT_FALSE(saved) << c.what << daily;
+      EXPECT_EQ(p.core.LastError, c.error) << c.what << daily;
+      EXPECT_EQ(RowText(t.screen(), 1, kWhiteInk).substr(60), c.notice) << c.what << daily;
+      if (what == "read-only") fs::permissions(t.dir() / "BAKS", fs::perms::owner_all);
+    }
+  }
+  std::exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(Backup, AFailedSaveShowsItsReason) {
+  EXPECT_EXIT(FailedSavesShowTheirReason(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(NetExchange, TheSlaveLoadsWhatTheMasterSavedInTheSharedDirectory) {

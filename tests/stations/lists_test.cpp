@@ -87,7 +87,7 @@ TEST_F(ListsTest, ClearListsKeepsSlotZero) {
   EXPECT_EQ(s.StatusCount, 0);
   EXPECT_EQ(tp->stations.TrafficIndex, 0);
   EXPECT_EQ(tp->stations.LastKey, "L");
-  EXPECT_EQ(s.HookedStation, -1);
+  EXPECT_EQ(s.HookedStation, core::kNoSlot);
   EXPECT_EQ(s.Stations[0].substr(0, 6), "N0CALL");
   EXPECT_EQ(s.StationPaths[0].substr(0, 7), "*N0CALL");
   EXPECT_EQ(s.StationHourly[0][0], '(');
@@ -199,23 +199,23 @@ TEST_F(ListsTest, JustPrintsToAFileAndGoesOnPageByPage) {
 TEST_F(ListsTest, ListCursorPicksTheRowAndTurnsThePage) {
   for (int i = 1; i <= 20; ++i) AddWithSymbol("ST" + std::to_string(i), " !", '/', '-');
   ShowPositions(tp.program());
-  auto& t = tp->stations;
+  auto& st = tp->stations;
   ListCursorKey(tp.program(), core::scan::kDown);
   ListCursorKey(tp.program(), core::scan::kDown);
   EXPECT_EQ(ListIndexAtCursor(tp.program()), 2);
   ASSERT_TRUE(SelectCursorRow(tp.program()));
   EXPECT_EQ(tp->core.CurStation, 2);
   // The marker is drawn with exclusive-or at the left of the row, and taken away again.
-  int marked_y = t.ListCursorY;
+  int marked_y = st.ListCursorY;
   EXPECT_EQ(tp.screen().PixelAt(0, marked_y), 14);
   ListCursorKey(tp.program(), core::scan::kUp);
   EXPECT_EQ(tp.screen().PixelAt(0, marked_y), 0);
   ListCursorKey(tp.program(), core::scan::kDown);
   for (int i = 0; i < 15; ++i) ListCursorKey(tp.program(), core::scan::kDown);
-  EXPECT_EQ(t.StationsTop, 16);
+  EXPECT_EQ(st.StationsTop, 16);
   EXPECT_EQ(ListIndexAtCursor(tp.program()), 16);
   ListCursorKey(tp.program(), core::scan::kUp);
-  EXPECT_EQ(t.StationsTop, 0);
+  EXPECT_EQ(st.StationsTop, 0);
   EXPECT_EQ(ListIndexAtCursor(tp.program()), 16);
 
   // A click puts the cursor on a row of the status page.

@@ -125,7 +125,7 @@ TEST_F(PagesTest, PositionsRowsInTheirColours) {
 TEST_F(PagesTest, PagingShowsPageSizePlusOneRowsAndWraps) {
   for (int i = 1; i <= 40; ++i)
     Add(Rec("ST" + std::to_string(i), " !", "221200z", "3900.00N/07630.00W-"));
-  auto& t = tp->stations;
+  auto& st = tp->stations;
   ShowPositions(tp.program());
   EXPECT_EQ(tp.RowText(5).substr(69, 9), "Pg 1 of 3");
   EXPECT_EQ(tp.RowText(6).substr(0, 9), "N0CALL   ");
@@ -133,7 +133,7 @@ TEST_F(PagesTest, PagingShowsPageSizePlusOneRowsAndWraps) {
   EXPECT_NE(tp.RowText(23).substr(0, 4), "ST17");
 
   ScrollPage(tp.program(), 1);
-  EXPECT_EQ(t.StationsTop, 16);
+  EXPECT_EQ(st.StationsTop, 16);
   EXPECT_EQ(tp.RowText(5).substr(69, 8), "Pg 2 of ");
   EXPECT_EQ(tp.RowText(6).substr(0, 9), "ST16     ");  // the last row of the page before
   ScrollPage(tp.program(), 1);
@@ -141,11 +141,11 @@ TEST_F(PagesTest, PagingShowsPageSizePlusOneRowsAndWraps) {
   EXPECT_EQ(tp.RowText(14).substr(0, 9), "ST40     ");
   EXPECT_EQ(tp.RowText(15), std::string(80, ' '));
   ScrollPage(tp.program(), 1);  // past the end: back to the first page
-  EXPECT_EQ(t.StationsTop, 0);
+  EXPECT_EQ(st.StationsTop, 0);
   ScrollPage(tp.program(), -1);  // before the first: the last page
-  EXPECT_EQ(t.StationsTop, 32);
+  EXPECT_EQ(st.StationsTop, 32);
   PageHome(tp.program());
-  EXPECT_EQ(t.StationsTop, 0);
+  EXPECT_EQ(st.StationsTop, 0);
 }
 
 TEST_F(PagesTest, HeardPageCells) {
@@ -289,7 +289,7 @@ TEST_F(PagesTest, ShowStationShowsTheHookedStation) {
   EXPECT_EQ(tp.RowText(22).substr(0, 14), " Hooked K1ABC ");
   EXPECT_EQ(tp.RowText(23).substr(0, 30), " Pos: !221200z3900.00N/07630.0");
   EXPECT_EQ(tp.RowText(25, {.frame_colour = 14}).substr(0, 18), " HOOKED:  All-bcns");
-  s.HookedStation = -1;
+  s.HookedStation = core::kNoSlot;
   ShowStation(tp.program(), 1);
   EXPECT_EQ(tp.RowText(22).substr(0, 14), " Cursr@ K1ABC ");
   EXPECT_EQ(tp.RowText(25), std::string(80, ' '));

@@ -1,8 +1,14 @@
 #include "support/test_program.h"
 
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <stdexcept>
 
@@ -14,7 +20,28 @@
 
 namespace vorntest {
 
+void DropFileOverride() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return;
+  data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  ::syscall(SYS_capset, &header, data);
+}
+
+void LimitFileSize(long bytes) {
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 namespace fs = std::filesystem;
+
+// Tests read local time as UTC unless they set a zone themselves, whatever the machine's zone.
+[[maybe_unused]] const bool kUtcZone = [] {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  return true;
+}();
 
 fs::path SourceDir() { return VORN_SOURCE_DIR; }
 fs::path CorporaDir() { return SourceDir().parent_path() / "shared" / "corpora"; }

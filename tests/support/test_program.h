@@ -25,6 +25,7 @@ class FakePort : public core::SerialPort {
     std::string input;    // bytes the device will deliver
     std::string written;  // bytes the program wrote
     bool failed = false;
+    bool connecting = false;  // a network connect still under way
     bool dtr = false, rts = false;
     bool lines_supported = true;
     std::vector<std::string> line_changes;
@@ -38,6 +39,7 @@ class FakePort : public core::SerialPort {
   void Close() override {}
   bool Failed() const override { return shared_->failed; }
   std::string Describe() const override { return "fake"; }
+  bool Connecting() override { return shared_->connecting && !shared_->failed; }
 
  private:
   std::shared_ptr<Shared> shared_;
@@ -57,6 +59,13 @@ inline constexpr RowReading kFramed{.frame_edges = true};
 
 // The 80 characters of a text row (1-based); "?" for a cell that matches no character.
 std::string RowText(const core::Raster& screen, int row, const RowReading& how = {});
+
+// For tests of failing writes, in a child process of their own (they change the process):
+// DropFileOverride takes from root its power to write where the permissions forbid it (a
+// folder made read-only then refuses writes for root too); LimitFileSize makes every write
+// past `bytes` fail as a full disk does.
+void DropFileOverride();
+void LimitFileSize(long bytes);
 
 class TestProgram {
  public:

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/files.h"
+#include "platform/instance.h"
+#include "platform/wait.h"
 
 namespace platform {
 
@@ -43,15 +45,20 @@ HeadlessPlatform::HeadlessPlatform(std::filesystem::path program_dir, std::uniqu
 double HeadlessPlatform::Seconds() { return SecondsOfDay(clock_->Now()); }
 std::string HeadlessPlatform::DateText() { return platform::DateText(clock_->Now()); }
 std::string HeadlessPlatform::TimeText() { return platform::TimeText(clock_->Now()); }
+bool HeadlessPlatform::CloseRequested() { return StopSignalled(); }
+
+std::string HeadlessPlatform::UtcDateText() { return platform::DateText(clock_->UtcNow()); }
+std::string HeadlessPlatform::UtcTimeText() { return platform::TimeText(clock_->UtcNow()); }
 
 void HeadlessPlatform::SetTimeOfDay(int hour, int minute, int second) {
   clock_->SetTimeOfDay(hour, minute, second);
 }
 
-void HeadlessPlatform::Idle(double max_seconds) {
-  // On the real clock a pass never sleeps long, so serial bytes are taken promptly; the
-  // manual clock simply moves on.
-  clock_->Pause(manual_ ? max_seconds : std::clamp(max_seconds, 0.0, 0.05));
+void HeadlessPlatform::WaitForInput(double max_seconds, std::span<const int> wake_handles) {
+  if (manual_) return clock_->Pause(max_seconds);
+  // Without a handle to wake on, a pass never sleeps long, so serial bytes are taken promptly.
+  if (wake_handles.empty()) return clock_->Pause(std::min(max_seconds, 0.05));
+  WaitForHandles(wake_handles, max_seconds);
 }
 
 }  // namespace platform

@@ -26,12 +26,17 @@ class HeadlessPlatform : public core::Platform {
   double Elapsed() override { return clock_->Elapsed(); }
   std::string DateText() override;
   std::string TimeText() override;
+  std::string UtcDateText() override;
+  std::string UtcTimeText() override;
   void SetTimeOfDay(int hour, int minute, int second) override;
   void Pause(double seconds) override { clock_->Pause(seconds); }
-  void Idle(double max_seconds) override;
+  bool CloseRequested() override;
 
   Clock& GetClock() { return *clock_; }
   bool ManualTime() const { return manual_; }
+
+ protected:
+  void WaitForInput(double max_seconds, std::span<const int> wake_handles) override;
 
  private:
   std::unique_ptr<Clock> clock_;

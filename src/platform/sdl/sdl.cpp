@@ -11,7 +11,10 @@
 
 #include "core/files.h"
 #include "platform/clock.h"
+#include "platform/instance.h"
+#include "platform/sdl/display_fd.h"
 #include "platform/sdl/keymap.h"
+#include "platform/wait.h"
 
 namespace platform {
 
@@ -21,10 +24,12 @@ constexpr int kAudioRate = 44100;
 constexpr int16_t kAmplitude = 6000;
 constexpr double kTicksPerSecond = 18.2;
 constexpr double kSilenceHz = 20000;
-// Longest sleep of one Idle, so that serial bytes are taken promptly.
-constexpr double kLongestIdle_s = 0.05;
+// Longest sleep of one idle wait: text from an input method arrives on a channel of its own.
+constexpr double kLongestIdle_s = 0.1;
+// The wait where SDL cannot tell when its events come.
+constexpr double kShortIdle_s = 0.01;
 // A sound device with nothing to play for this long is closed until the next tone.
-constexpr double kQuietClose_s = 2;
+constexpr double kQuietClose_s = 0.5;
 
 // The picture for a window: the largest 4:3 rectangle whose width is a whole multiple of 640
 // (2 x 640 = 1280 x 960 by default), centred; smaller than 640 x 480 only when the window is.
@@ -46,6 +51,7 @@ class SdlPlatform : public core::Platform {
       : core::Platform(std::make_unique<core::Files>(std::move(program_dir))),
         window_(window),
         renderer_(renderer) {
+    display_fd_ = sdl::DisplayHandle(window);
     OpenAudio();
     SDL_StartTextInput();
   }
@@ -63,6 +69,8 @@ class SdlPlatform : public core::Platform {
   double Elapsed() override { return clock_.Elapsed(); }
   std::string DateText() override { return platform::DateText(clock_.Now()); }
   std::string TimeText() override { return platform::TimeText(clock_.Now()); }
+  std::string UtcDateText() override { return platform::DateText(clock_.UtcNow()); }
+  std::string UtcTimeText() override { return platform::TimeText(clock_.UtcNow()); }
   void SetTimeOfDay(int hour, int minute, int second) override {
     clock_.SetTimeOfDay(hour, minute, second);
   }
@@ -74,12 +82,6 @@ class SdlPlatform : public core::Platform {
       Present();
       Wait(left);
     }
-  }
-
-  void Idle(double max_seconds) override {
-    CloseQuietAudio();
-    if (!keys_.empty() || close_) return;
-    Wait(std::clamp(max_seconds, 0.0, kLongestIdle_s));
   }
 
   // --- screen -----------------------------------------------------------------------------
@@ -165,7 +167,7 @@ class SdlPlatform : public core::Platform {
 
   bool CloseRequested() override {
     Pump();
-    return close_;
+    return close_ || StopSignalled();
   }
 
  protected:
@@ -200,7 +202,29 @@ class SdlPlatform : public core::Platform {
 
   void ModeChanged() override { redraw_ = true; }
 
+  // Waits on the window system's connection and the devices together, so that a key and a
+  // received byte both end the wait at once; where SDL has no descriptor to give, a short wait.
+  void WaitForInput(double max_seconds, std::span<const int> wake_handles) override {
+    CloseQuietAudio();
+    Pump();
+    if (!keys_.empty() || close_) return;
+    if (display_fd_ < 0) {
+      WaitForHandles(wake_handles, std::min(max_seconds, kShortIdle_s));
+    } else {
+      handles_.assign(wake_handles.begin(), wake_handles.end());
+      handles_.push_back(display_fd_);
+      WaitForHandles(handles_, std::min(max_seconds, kLongestIdle_s));
+    }
+    Pump();
+  }
+
  private:
+  void ToggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw_ = true;
+  }
+
   SDL_Rect CurrentRect() const {
     int window_w = 0, window_h = 0;
     SDL_GetRendererOutputSize(renderer_, &window_w, &window_h);
@@ -264,6 +288,11 @@ class SdlPlatform : public core::Platform {
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& sym = event.key.keysym;
+        if (sym.scancode == SDL_SCANCODE_F11) {
+          ToggleFullScreen();
+          swallow_text_ = true;
+          break;
+        }
         sdl::KeyMods mods;
         mods.shift = (sym.mod & KMOD_SHIFT) != 0;
         mods.ctrl = (sym.mod & KMOD_CTRL) != 0;
@@ -283,6 +312,14 @@ class SdlPlatform : public core::Platform {
         for (char c : sdl::TextToCp437(event.text.text)) keys_.emplace_back(1, c);
         break;
       }
+      case SDL_MOUSEWHEEL: {
+        // The wheel zooms as "]" (in) and "[" (out) do, one key a notch.
+        int notches = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        for (; notches > 0; --notches) keys_.emplace_back("]");
+        for (; notches < 0; ++notches) keys_.emplace_back("[");
+        break;
+      }
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) left_clicked_ = true;
         if (event.button.button == SDL_BUTTON_RIGHT) right_clicked_ = true;
@@ -298,6 +335,8 @@ class SdlPlatform : public core::Platform {
   SDL_Texture* texture_ = nullptr;
   int texture_w_ = 0, texture_h_ = 0;
   RealClock clock_;
+  int display_fd_ = -1;  // the X connection, readable when window events come
+  std::vector<int> handles_;
   SDL_AudioDeviceID audio_ = 0;
   bool audio_usable_ = false;
   double quiet_since_ = -1;
@@ -320,6 +359,8 @@ class SdlPlatform : public core::Platform {
 std::unique_ptr<core::Platform> MakeSdlPlatform(std::filesystem::path program_dir,
                                                 std::string& error) {
   SDL_SetMainReady();
+  // Our own stop signals end the program with a save; SDL's would only close the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     SDL_Quit();

@@ -17,7 +17,7 @@ namespace {
 // A device that takes no bytes for this long is treated as full: the rest of the write is
 // lost, as it would be on a port without flow control, but the program goes on.
 constexpr int kWriteWait_ms = 1000;
-constexpr int kReadChunk = 4096;
+constexpr int kReadChunk = 16 * 1024;
 
 }  // namespace
 

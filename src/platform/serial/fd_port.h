@@ -25,6 +25,7 @@ class FdPort : public core::SerialPort {
   void Close() override;
   bool Failed() const override { return failed_; }
   std::string Describe() const override { return description_; }
+  int WaitHandle() const override { return fd_; }
 
  private:
   void Fail();

@@ -7,7 +7,9 @@
 //
 // Traffic file: one monitor line per line, preceded by its offset in seconds from the start
 // of the loop and a blank ("12.5 N0ABC>APVORN,WIDE:>status"). "#" starts a comment line;
-// "loop SECONDS" sets the length of one round (default: last offset + 60).
+// "loop SECONDS" sets the length of one round (default: last offset + 60). Offsets run from 0
+// to 86400 (a line outside is skipped) and a round lasts at least a second and at most a day
+// past its last line; monitor lines are at most 256 bytes.
 
 #include <deque>
 #include <map>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "core/platform.h"
+#include "platform/serial/text_tnc.h"
 
 namespace platform {
 
@@ -28,17 +31,17 @@ class SimTnc : public core::SerialPort {
   bool Write(std::string_view bytes) override;
   core::LineControl SetDtr(bool on) override;
   core::LineControl SetRts(bool on) override;
-  void Close() override { out_.clear(); }
+  void Close() override { tnc_.Output().clear(); }
   bool Failed() const override { return false; }
   std::string Describe() const override { return "sim"; }
 
-  bool Converse() const { return converse_; }
+  bool Converse() const { return tnc_.Converse(); }
   // Packets sent in converse mode, as "MYCALL>DEST,PATH:text".
   const std::vector<std::string>& SentPackets() const { return sent_; }
   // Command lines taken in command mode, as received.
-  const std::vector<std::string>& Commands() const { return commands_; }
+  const std::vector<std::string>& Commands() const { return tnc_.Commands(); }
   // A setting by its full command name ("MYCALL", "UNPROTO", "ECHO", ...); "" if never set.
-  std::string Setting(const std::string& name) const;
+  std::string Setting(const std::string& name) const { return tnc_.Setting(name); }
   int TrafficLines() const { return static_cast<int>(traffic_.size()); }
   bool Dtr() const { return dtr_; }
 
@@ -50,24 +53,17 @@ class SimTnc : public core::SerialPort {
   void LoadTraffic(const std::string& traffic_file);
   void Deliver();
   void Queue(const std::string& text);
-  void TakeByte(char c);
-  void EndLine();
-  void Command(const std::string& line);
   void Transmit(const std::string& text);
 
   core::Platform& platform_;
-  std::string out_;   // bytes waiting for the program
-  std::string line_;  // the line being received
-  bool converse_ = false;
+  TextTnc tnc_;
   bool dtr_ = true, rts_ = true;
-  std::map<std::string, std::string> settings_;
   std::vector<Traffic> traffic_;
   double period_ = 0;
   size_t next_ = 0;
   double round_start_ = -1;     // Elapsed() at which the current round began
   std::deque<Traffic> echoes_;  // own packets heard back from a digipeater
   std::vector<std::string> sent_;
-  std::vector<std::string> commands_;
   std::string log_file_;
 };
 

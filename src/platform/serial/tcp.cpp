@@ -1,6 +1,7 @@
-// A device reached over TCP, for example a TNC behind a serial-to-network server.
+// A device reached over TCP, for example a TNC behind a serial-to-network server. The connect
+// never blocks: the port says it is connecting until the peer answers, each address having
+// its own time-out, and the caller looks at it again from its loop.
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -9,7 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "platform/serial/fd_port.h"
 #include "platform/serial/ports.h"
@@ -18,41 +21,124 @@ namespace platform {
 
 namespace {
 
-constexpr int kConnectWait_ms = 3000;
+constexpr auto kConnectWait = std::chrono::seconds(3);
+// Bytes written before the connect completes are kept for it, up to this many.
+constexpr size_t kMostEarlyBytes = 64 * 1024;
 
-// Connects one address without blocking longer than the wait; the socket or -1.
-int ConnectOne(const addrinfo& ai, std::string& reason) {
-  int fd = ::socket(ai.ai_family, ai.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai.ai_protocol);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return -1;
+struct Address {
+  sockaddr_storage addr{};
+  socklen_t len = 0;
+  int family = 0, type = 0, protocol = 0;
+};
+
+class TcpPort : public core::SerialPort {
+ public:
+  TcpPort(std::string name, std::vector<Address> addresses)
+      : name_(std::move(name)), addresses_(std::move(addresses)) {
+    Advance();
   }
-  if (::connect(fd, ai.ai_addr, ai.ai_addrlen) != 0) {
-    if (errno != EINPROGRESS) {
-      reason = std::strerror(errno);
-      ::close(fd);
-      return -1;
-    }
-    pollfd pfd{fd, POLLOUT, 0};
-    int ready = ::poll(&pfd, 1, kConnectWait_ms);
-    int so_error = 0;
-    socklen_t len = sizeof so_error;
-    if (ready <= 0) {
-      reason = "no answer";
-      ::close(fd);
-      return -1;
-    }
-    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &so_error, &len);
-    if (so_error != 0) {
-      reason = std::strerror(so_error);
-      ::close(fd);
-      return -1;
+  ~TcpPort() override { Close(); }
+  TcpPort(const TcpPort&) = delete;
+  TcpPort& operator=(const TcpPort&) = delete;
+
+  int BytesWaiting() override {
+    Advance();
+    return link_ ? link_->BytesWaiting() : 0;
+  }
+  std::string Read(int max_bytes) override {
+    Advance();
+    return link_ ? link_->Read(max_bytes) : std::string();
+  }
+  bool Write(std::string_view bytes) override {
+    Advance();
+    if (link_) return link_->Write(bytes);
+    if (failed_) return false;
+    if (early_.size() + bytes.size() <= kMostEarlyBytes) early_.append(bytes);
+    return true;
+  }
+  core::LineControl SetDtr(bool) override { return core::LineControl::Unsupported; }
+  core::LineControl SetRts(bool) override { return core::LineControl::Unsupported; }
+  void Close() override {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (link_) link_->Close();
+  }
+  bool Failed() const override { return failed_ || (link_ && link_->Failed()); }
+  std::string Describe() const override { return name_; }
+  int WaitHandle() const override { return link_ ? link_->WaitHandle() : -1; }
+  const std::string& Reason() const { return reason_; }
+  bool Connecting() override {
+    Advance();
+    return !link_ && !failed_;
+  }
+
+ private:
+  // Moves the connect on as far as it goes without waiting.
+  void Advance() {
+    while (!link_ && !failed_) {
+      if (fd_ < 0 && !Start()) return;
+      pollfd pfd{fd_, POLLOUT, 0};
+      if (::poll(&pfd, 1, 0) > 0) {
+        int so_error = 0;
+        socklen_t len = sizeof so_error;
+        ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &so_error, &len);
+        if (so_error == 0) return Connected();
+        reason_ = std::strerror(so_error);
+        GiveUp();
+        continue;
+      }
+      if (std::chrono::steady_clock::now() < deadline_) return;
+      reason_ = "no answer";
+      GiveUp();
     }
   }
-  int one = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  return fd;
-}
+
+  // Begins with the next address; false when none is left (the port has failed then) or the
+  // connect is under way.
+  bool Start() {
+    while (next_ < addresses_.size()) {
+      const Address& a = addresses_[next_++];
+      fd_ = ::socket(a.family, a.type | SOCK_NONBLOCK | SOCK_CLOEXEC, a.protocol);
+      if (fd_ < 0) {
+        reason_ = std::strerror(errno);
+        continue;
+      }
+      deadline_ = std::chrono::steady_clock::now() + kConnectWait;
+      if (::connect(fd_, reinterpret_cast<const sockaddr*>(&a.addr), a.len) == 0 ||
+          errno == EINPROGRESS)
+        return true;
+      reason_ = std::strerror(errno);
+      ::close(fd_);
+      fd_ = -1;
+    }
+    failed_ = true;
+    return false;
+  }
+
+  void GiveUp() {
+    ::close(fd_);
+    fd_ = -1;
+  }
+
+  void Connected() {
+    int one = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    link_ = std::make_unique<FdPort>(fd_, FdPort::Kind::Socket, name_);
+    fd_ = -1;
+    if (!early_.empty()) link_->Write(early_);
+    early_.clear();
+  }
+
+  std::string name_;
+  std::vector<Address> addresses_;
+  size_t next_ = 0;
+  int fd_ = -1;  // the socket while its connect is under way
+  std::chrono::steady_clock::time_point deadline_;
+  std::unique_ptr<FdPort> link_;
+  bool failed_ = false;
+  std::string early_;
+  std::string reason_ = "no address";
+};
 
 }  // namespace
 
@@ -75,15 +161,22 @@ std::unique_ptr<core::SerialPort> OpenTcp(const std::string& host_port, std::str
     error = name + ": " + ::gai_strerror(rc);
     return nullptr;
   }
-  std::string reason = "no address";
-  int fd = -1;
-  for (addrinfo* ai = list; ai && fd < 0; ai = ai->ai_next) fd = ConnectOne(*ai, reason);
+  std::vector<Address> addresses;
+  for (addrinfo* ai = list; ai; ai = ai->ai_next) {
+    if (ai->ai_addrlen > sizeof(sockaddr_storage)) continue;
+    Address a;
+    std::memcpy(&a.addr, ai->ai_addr, ai->ai_addrlen);
+    a.len = ai->ai_addrlen;
+    a.family = ai->ai_family, a.type = ai->ai_socktype, a.protocol = ai->ai_protocol;
+    addresses.push_back(a);
+  }
   ::freeaddrinfo(list);
-  if (fd < 0) {
-    error = name + ": " + reason;
+  auto port = std::make_unique<TcpPort>(name, std::move(addresses));
+  if (port->Failed()) {
+    error = name + ": " + port->Reason();
     return nullptr;
   }
-  return std::make_unique<FdPort>(fd, FdPort::Kind::Socket, name);
+  return port;
 }
 
 }  // namespace platform

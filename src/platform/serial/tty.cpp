@@ -1,6 +1,7 @@
 // Serial device nodes through termios.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -47,6 +48,14 @@ std::unique_ptr<core::SerialPort> OpenTty(const std::string& path, int baud, std
     ::close(fd);
     return nullptr;
   }
+  // One program a device: the lock refuses a second vorn even when it runs as root, and
+  // TIOCEXCL keeps other programs from opening it while we have it.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error = path + ": in use by another program";
+    ::close(fd);
+    return nullptr;
+  }
+  ::ioctl(fd, TIOCEXCL);
   ::cfmakeraw(&tio);
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
   tio.c_cflag |= CS8 | CLOCAL | CREAD;
