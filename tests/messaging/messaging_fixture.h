@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ class MessagingTest : public ::testing::Test {
     std::string error;
     p.radio.TncDevice = p.platform.OpenSerial("COM1", 9600, error);
     core::ClockStamps(p);
+    // A prompt left waiting for a key the test did not give ends the test, not the run.
+    auto script = t.dir() / "end.keys";
+    std::ofstream(script) << "wait 120\nquit\n";
+    std::string script_error;
+    EXPECT_TRUE(t.platform().LoadScript(script.string(), script_error)) << script_error;
   }
 
   void Feed(const std::string& line) { decode::DecodePacket(p, line); }

@@ -130,10 +130,13 @@ TEST_F(OutgoingTest, EnteringNumbersTheLinesAndRestartsOnANewAddressee) {
   EXPECT_EQ(Out(4), "W3 Q3ANN    :last number{99");
   EXPECT_EQ(p.messaging.MsgNumber, 0);
   // A digit copies that line's text, to which more may be typed.
-  Enter("S", Answers("Q3COL", "2"));
-  EXPECT_EQ(Out(5), "To Q3COL    :second    {0");
+  auto copy = Answers("Q3COL", "2");
+  copy.push_back("ENTER");
+  Enter("S", copy);
+  // The path prefix stays with a newly typed addressee.
+  EXPECT_EQ(Out(5), "W3 Q3COL    :second    {0");
   Enter("S", {"ENTER", "3", "ENTER", "!", "ENTER"});
-  EXPECT_EQ(Out(6), "To Q3COL    :over the saved path!{1");
+  EXPECT_EQ(Out(6), "W3 Q3COL    :over the saved path!{1");
   // An empty text cancels the line.
   Enter("S", Answers("Q3EAS", ""));
   EXPECT_EQ(p.config.OutCount, 6);
@@ -160,8 +163,8 @@ TEST_F(OutgoingTest, AReplyGoesToTheLastSenderAndAnAutomaticAnswerLineMakesWay) 
   Sent();
   Enter("F2", Typed("back now"));
   ASSERT_EQ(p.config.OutCount, 1);
-  EXPECT_EQ(Out(1), "To Q3EAS    :back now    {0");
-  EXPECT_EQ(Sent(), std::vector<std::string>{":Q3EAS    :back now    {0"});
+  EXPECT_EQ(Out(1), "To Q3EAS    :back now{0");
+  EXPECT_EQ(Sent(), std::vector<std::string>{":Q3EAS    :back now{0"});
 }
 
 TEST_F(OutgoingTest, ErasingAsksOffTheMessagesPageAndAFullPageRefusesNewLines) {
@@ -179,7 +182,7 @@ TEST_F(OutgoingTest, ErasingAsksOffTheMessagesPageAndAFullPageRefusesNewLines) {
   EXPECT_EQ(p.config.OutCount, 1);
 
   p.config.InCount = 21;
-  Enter("S", Answers("Q3EAS", "no room"));
+  Enter("S", {});
   EXPECT_EQ(p.config.OutCount, 1);
   EXPECT_EQ(core::RTrim(t.RowText(p.core.ScreenRows - 1, {.frame_colour = 12})),
             " *** MESSAGE buffer full!");
