@@ -12,6 +12,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/telemetry.h"
+#include "devices/wx_alarms.h"
 #include "display/plot.h"
 #include "maps/controls.h"
 #include "maps/draw.h"
@@ -20,6 +21,8 @@
 #include "maps/projection.h"
 #include "messaging/incoming.h"
 #include "messaging/outgoing.h"
+#include "radio/paths.h"
+#include "radio/scheduler.h"
 #include "stations/bulletins.h"
 #include "stations/help.h"
 #include "stations/just.h"
@@ -147,10 +150,10 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case ' ': maps::RedrawMap(p); break;
     case 'S': messaging::EnterMessage(p); break;
     case 'R': messaging::ReadMessages(p); break;
-    case 'U': NotAvailableYet(p, "The unproto path (U)"); break;
+    case 'U': radio::ShowUnprotoPath(p); break;
     case 'V': stations::ShowViewBuffer(p); break;
-    case 'W': NotAvailableYet(p, "The WX menu (W)"); break;
-    case 'X': NotAvailableYet(p, "The XMT menu (X)"); break;
+    case 'W': devices::WxKey(p); break;
+    case 'X': radio::XmtMenu(p); break;
     case 'Z':
     case '+':
     case '>':
@@ -218,8 +221,7 @@ void ExtendedKeyCommand(Program& p, int code) {
     messaging::EnterMessage(p);
   } else if (code == scan::kF6) {
     s.QrtMode = Toggle(s.QrtMode);
-    // Until the control-flags row shows it, the help row says where the switch stands.
-    core::ShowHelpLine(p, IsOn(s.QrtMode) ? " QRT is on" : " QRT is off", 14);
+    radio::ShowControlFlags(p);
   } else if (code == scan::kF7) {
     ToggleTextRows(p);
   } else if (code == scan::kF8) {

@@ -343,9 +343,11 @@ void Raster::Arc(int cx, int cy, int radius, int colour, double start, double en
   constexpr double kTurn = 2 * M_PI;
   double from = std::fmod(std::fabs(start), kTurn), to = std::fmod(std::fabs(end), kTurn);
   if (std::fabs(end) >= kTurn && to == 0) to = kTurn;
-  auto on_arc = [&](double angle) {
+  auto within = [&](double angle) {
     return from <= to ? angle >= from && angle <= to : angle >= from || angle <= to;
   };
+  // East is both 0 and a whole turn, so an arc ending at 2 pi has its last point.
+  auto on_arc = [&](double angle) { return within(angle) || (angle == 0 && within(kTurn)); };
   const uint8_t ink = Ink(colour);
   EllipsePixels(cx, cy, radius, aspect, [&](int x, int y) {
     // The angle on the circle the ellipse was squeezed from.

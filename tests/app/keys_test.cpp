@@ -270,10 +270,14 @@ TEST_F(KeysTest, OperationsMenu) {
   EXPECT_EQ(s.AlarmStation, core::kNoSlot);
   EXPECT_EQ(s.Stations[slot][9], ' ');
 
-  Press("O", {"E"});
-  std::string e = HelpRow();
-  Press("O", {"U"});
-  EXPECT_EQ(HelpRow(), e);
+  // Without a TNC the answer becomes the path, shown on the flags row.
+  Press("O", {"E", "ENTER"});
+  EXPECT_EQ(tp->config.DigiPath, " VIA WIDE");
+  Press("O", {"U", "W", "I", "D", "E", "2", "ENTER"});
+  EXPECT_EQ(tp->config.DigiPath, " VIA WIDE2");
+  EXPECT_EQ(HelpRow().substr(51), "VIA WIDE2");
+  Press("O", {"E", "N", "O", "N", "E", "ENTER"});
+  EXPECT_EQ(tp->config.DigiPath, "");
   Press("O", {"P"});
   EXPECT_EQ(RTrim(tp.RowText(24, {.frame_colour = 14})), "Ping and Query moved to XMT Key menu");
   s.CurPage = "POS";
@@ -359,11 +363,14 @@ TEST_F(KeysTest, HelpKeysOpenTheHelpMenu) {
   EXPECT_EQ(HelpRow(), " CD.MAP is not in the map list.");
 }
 
-TEST_F(KeysTest, F6TogglesQrt) {
+TEST_F(KeysTest, F6TogglesQrtOnTheControlFlagsRow) {
+  tp->config.TncEnabled = kOn;
   Press("F6");
   EXPECT_EQ(tp->core.QrtMode, kOn);
+  EXPECT_EQ(HelpRow().substr(0, 11), " XMT | QRT ");
   Press("F6");
   EXPECT_EQ(tp->core.QrtMode, kOff);
+  EXPECT_EQ(HelpRow().substr(0, 11), " XMT | log ");
 }
 
 TEST_F(KeysTest, MessageKeysAndPagesAct) {
@@ -403,7 +410,7 @@ TEST_F(KeysTest, MessageKeysAndPagesAct) {
 }
 
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
-  for (const char* key : {"W", "X", "U"}) {
+  for (const char* key : {"N"}) {
     Press(key);
     EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
   }

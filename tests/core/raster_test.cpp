@@ -204,6 +204,12 @@ TEST(RasterCircle, ArcsAndTheirSpokes) {
   r.Arc(5, 5, 5, 3, 3 * M_PI / 2, M_PI / 2, 1.0);
   EXPECT_EQ(r.PixelAt(10, 5), 3);
   EXPECT_EQ(r.PixelAt(0, 5), 0);
+  // The lower half ends at a whole turn: both its ends are drawn.
+  r.Clear();
+  r.Arc(5, 5, 5, 3, M_PI, 2 * M_PI, 1.0);
+  EXPECT_EQ(r.PixelAt(0, 5), 3);
+  EXPECT_EQ(r.PixelAt(10, 5), 3);
+  EXPECT_EQ(r.PixelAt(5, 0), 0);
 }
 
 TEST(RasterPaint, FillsUpToTheBorderOnly) {
@@ -227,6 +233,33 @@ TEST(RasterPaint, FillsUpToTheBorderOnly) {
   open.Pixel(6, 2, 0);
   open.Paint(2, 2, 1, 4);
   EXPECT_EQ(InkCount(open), 640 * 350);
+}
+
+TEST(RasterPaint, TheClipRectangleBoundsTheFill) {
+  Raster clipped, whole;
+  for (auto* r : {&clipped, &whole}) {
+    r->Box(300, 160, 340, 190, 12);
+    r->Line(305, 170, 335, 170, 4);  // a line of another colour does not stop it
+    r->Pixel(320, 180, 9);
+  }
+  // A clip wider than the shape changes nothing; corners in any order.
+  clipped.Paint(320, 175, 9, 12, {351, 206, 289, 144});
+  whole.Paint(320, 175, 9, 12);
+  EXPECT_TRUE(SamePage(clipped, whole));
+  // An open area fills the clip and no more, the page's edge included.
+  Raster open;
+  open.Paint(100, 100, 9, 12, {69, 69, 131, 131});
+  EXPECT_EQ(InkCount(open), 63 * 63);
+  EXPECT_EQ(open.PixelAt(132, 100), 0);
+  open.Clear();
+  open.Paint(5, 5, 9, 12, {-26, -26, 36, 36});
+  EXPECT_EQ(InkCount(open), 37 * 37);
+  // Outside the clip, or on the border, nothing.
+  open.Clear();
+  open.Pixel(10, 10, 12);
+  open.Paint(10, 10, 9, 12, {0, 0, 20, 20});
+  open.Paint(30, 30, 9, 12, {0, 0, 20, 20});
+  EXPECT_EQ(InkCount(open), 1);
 }
 
 TEST(RasterPaint, CirclesHoldTheirFill) {

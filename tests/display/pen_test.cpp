@@ -6,8 +6,6 @@
 #include <set>
 #include <utility>
 
-#include "display/fill.h"
-
 namespace display {
 namespace {
 
@@ -122,30 +120,6 @@ TEST(DrawingString, StrokesAreTheRastersLines) {
         ASSERT_EQ(ours.PixelAt(x, y), theirs.PixelAt(x, y))
             << x0 << "," << y0 << " by " << dx << "," << dy << " at " << x << "," << y;
   }
-}
-
-TEST(GlyphFill, SameAsPaintWithinReachAndStopsBeyondIt) {
-  core::Raster ours, theirs;
-  for (auto* s : {&ours, &theirs}) {
-    s->Box(300, 160, 340, 190, 12);
-    s->Line(305, 170, 335, 170, 4);  // a line of another colour does not stop it
-    s->Pixel(320, 180, 9);
-  }
-  FillNear(ours, 320, 175, 9, 12, 320, 175);
-  theirs.Paint(320, 175, 9, 12);
-  EXPECT_EQ(Lit(ours), Lit(theirs));
-  for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x) ASSERT_EQ(ours.PixelAt(x, y), theirs.PixelAt(x, y));
-  // An open shape fills only the square round the symbol.
-  core::Raster open;
-  FillNear(open, 100, 100, 9, 12, 100, 100);
-  EXPECT_EQ(Lit(open).size(), static_cast<size_t>((2 * kFillReach + 1) * (2 * kFillReach + 1)));
-  EXPECT_EQ(open.PixelAt(100 + kFillReach + 1, 100), 0);
-  // Starting on the border fills nothing.
-  core::Raster border;
-  border.Pixel(10, 10, 12);
-  FillNear(border, 10, 10, 9, 12, 10, 10);
-  EXPECT_EQ(Lit(border).size(), 1u);
 }
 
 }  // namespace
