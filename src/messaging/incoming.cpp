@@ -11,6 +11,7 @@
 #include "decode/beacons.h"
 #include "decode/queries.h"
 #include "messaging/outgoing.h"
+#include "radio/paths.h"
 #include "radio/scheduler.h"
 #include "stations/bulletins.h"
 
@@ -146,7 +147,7 @@ void StoreMessage(Program& p, const std::string& line, const std::string& stored
     count += 1;
     p.core.PacketTrace = "DUPE[" + core::LTrim(core::NumberText(count)) + "] " + Left(line, 70);
     m.LastAckCountdown = 1;
-    if (count > kDupWarning) {
+    if (count > kDupWarning && !core::IsOn(p.radio.DigiCheckOff)) {
       core::ShowHelpLine(
           p,
           " Your ACKS to " + sender + " may not be routed correctly.  Check your digipeater path",
@@ -204,6 +205,7 @@ void ResendLastAck(Program& p) {
   m.LastAckCountdown += kAckResendStep;
   if (m.LastAckCountdown <= kAckResendAfter) return;
   m.LastAckCountdown = 0;
+  radio::SelectPath(p, 1);
   radio::SendToTnc(p, radio::SendKind::kOnce, m.LastAckText);
 }
 

@@ -10,6 +10,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "messaging/incoming.h"
+#include "radio/paths.h"
 #include "radio/scheduler.h"
 #include "stations/bulletins.h"
 
@@ -119,6 +120,12 @@ void SendMessages(Program& p, const std::string& kind) {
         stations::AddBulletin(p, line, 3, Left(p.core.Stations[0], 9), Left(addressee, 4));
         // Short-term bulletins (a digit) fade out; announcements settle at the ceiling.
         capped = addressee[3] >= 'A';
+      }
+      if (Left(line, 3) == "To ") {
+        radio::SelectPath(p, 1);
+      } else {
+        int index = 0;
+        radio::LookupPath(p, Left(line, 2), index);
       }
       radio::SendToTnc(p, radio::SendKind::kBeacon, ":" + Mid(line, 4));
       if (!forced) {

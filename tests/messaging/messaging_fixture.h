@@ -24,6 +24,7 @@ class MessagingTest : public ::testing::Test {
     p.config.TncPort = "COM1:";
     p.config.TncBaud = "9600";
     p.config.DigiPath = " VIA WIDE";
+    p.radio.TncPath = p.config.DigiPath;
     std::string error;
     p.radio.TncDevice = p.platform.OpenSerial("COM1", 9600, error);
     core::ClockStamps(p);
