@@ -409,6 +409,13 @@ TEST_F(KeysTest, MessageKeysAndPagesAct) {
   EXPECT_EQ(tp->stations.BulletinCount, 0);
 }
 
+TEST_F(KeysTest, WOpensTheWxMenu) {
+  Press("W", {"M"});
+  EXPECT_EQ(tp->maps.MetricUnits, kOn);
+  Press("W", {"L"});
+  EXPECT_EQ(tp->config.WxLog, kOn);
+}
+
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
   for (const char* key : {"N"}) {
     Press(key);
