@@ -34,7 +34,7 @@ key P
 key DOWN
 key DOWN
 key ENTER
-key S
+key ESC
 key RIGHT
 key LEFT
 key PGDN
