@@ -24,6 +24,9 @@ class SimTnc : public core::SerialPort {
  public:
   // traffic_file is a program-directory path; a missing file gives a silent channel.
   SimTnc(core::Platform& platform, const std::string& traffic_file);
+  ~SimTnc() override;
+  SimTnc(const SimTnc&) = delete;
+  SimTnc& operator=(const SimTnc&) = delete;
 
   int BytesWaiting() override;
   std::string Read(int max_bytes) override;
@@ -33,6 +36,8 @@ class SimTnc : public core::SerialPort {
   void Close() override { out_.clear(); }
   bool Failed() const override { return false; }
   std::string Describe() const override { return "sim"; }
+  // A timer that becomes readable when the next monitor line is due or bytes wait.
+  int WaitHandle() const override { return timer_; }
 
   bool Converse() const { return converse_; }
   // Packets sent in converse mode, as "MYCALL>DEST,PATH:text".
@@ -51,6 +56,7 @@ class SimTnc : public core::SerialPort {
   };
   void LoadTraffic(const std::string& traffic_file);
   void Deliver();
+  void ArmTimer();
   void Queue(const std::string& text);
   void TakeByte(char c);
   void EndLine();
@@ -71,6 +77,7 @@ class SimTnc : public core::SerialPort {
   std::vector<std::string> sent_;
   std::vector<std::string> commands_;
   std::string log_file_;
+  int timer_ = -1;
 };
 
 }  // namespace platform
