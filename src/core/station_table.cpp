@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/morse.h"
@@ -30,8 +31,8 @@ void CopyLine(std::string& to, const std::string& from) {
 }
 
 // Moves lines from+1..last+1 down by one.
-template <size_t kWidth, size_t kSize>
-void ShiftLines(std::array<std::string, kSize>& lines, int from, int last) {
+template <size_t kWidth, class Lines>
+void ShiftLines(Lines& lines, int from, int last) {
   for (int i = from; i <= last; ++i) CopyLine<kWidth>(lines[i], lines[i + 1]);
 }
 
@@ -47,24 +48,28 @@ struct CallKey {
   char text[rec::kCallLen];
 };
 
-// True when the line begins with the 9-character call.
+// True when the line begins with the 9-character call: eight bytes and one compared in place.
 bool HasCall(const std::string& line, const CallKey& key) {
-  return line.size() >= rec::kCallLen && std::memcmp(line.data(), key.text, rec::kCallLen) == 0;
+  if (line.size() < rec::kCallLen) return false;
+  uint64_t a, b;
+  std::memcpy(&a, line.data(), 8);
+  std::memcpy(&b, key.text, 8);
+  return a == b && line[8] == key.text[8];
 }
+
+void ShiftSlots(State& s, int slot, int last);
 
 // Moves every per-slot entry above `slot` down by one, up to `last`.
 void ShiftStationsDown(State& s, int slot, int last) {
-  ShiftLines<kRecordWidth>(s.Stations, slot, last);
-  ShiftLines<kPathWidth>(s.StationPaths, slot, last);
-  ShiftLines<kHourlyWidth>(s.StationHourly, slot, last);
-  int moved = std::min(last, kMaxStations - 1) - slot + 1;
-  if (moved > 0) {
-    auto shift = [&](auto& values) {
-      std::memmove(&values[slot], &values[slot + 1], sizeof values[0] * moved);
-    };
-    shift(s.StationNextTx);
-    shift(s.StationTxCount);
-    shift(s.StationLeg);
+  if (slot == 1 && last == kMaxStations - 1) {
+    // The whole ring moves: the dropped slot becomes the blank top one.
+    for (auto* lines : {&s.Stations, &s.StationPaths}) lines->RotateFirstToLast();
+    s.StationHourly.RotateFirstToLast();
+    s.StationNextTx.RotateFirstToLast();
+    s.StationTxCount.RotateFirstToLast();
+    s.StationLeg.RotateFirstToLast();
+  } else {
+    ShiftSlots(s, slot, last);
   }
   int top = last + 1;
   BlankLine(s.Stations[top], kRecordWidth);
@@ -72,6 +77,21 @@ void ShiftStationsDown(State& s, int slot, int last) {
   BlankLine(s.StationHourly[top], kHourlyWidth);
   if (top <= kMaxStations)
     s.StationNextTx[top] = 0, s.StationTxCount[top] = 0, s.StationLeg[top] = 0;
+}
+
+void ShiftSlots(State& s, int slot, int last) {
+  ShiftLines<kRecordWidth>(s.Stations, slot, last);
+  ShiftLines<kPathWidth>(s.StationPaths, slot, last);
+  ShiftLines<kHourlyWidth>(s.StationHourly, slot, last);
+  int moved = std::min(last, kMaxStations - 1) - slot + 1;
+  if (moved > 0) {
+    auto shift = [&](auto& values) {
+      for (int i = slot; i < slot + moved; ++i) values[i] = values[i + 1];
+    };
+    shift(s.StationNextTx);
+    shift(s.StationTxCount);
+    shift(s.StationLeg);
+  }
 }
 
 void CopySlot(State& s, int from, int to) {
@@ -106,9 +126,11 @@ void RemoveSlot(State& s, int slot) {
 }
 
 // Appends a line to a list whose slots 1..count are in use, dropping slot 1 when full.
-void AppendLine(std::array<std::string, kMaxHeard + 2>& lines, int& count, std::string line) {
+template <class Lines>
+void AppendLine(Lines& lines, int& count, std::string line) {
   if (count + 1 >= kMaxHeard) {
-    ShiftLines<kRecordWidth>(lines, 1, kMaxHeard - 2);
+    // Lines 1..kMaxHeard-1 are a ring: the oldest becomes the place of the new one.
+    lines.RotateFirstToLast();
     count = kMaxHeard - 1;
     lines[count] = std::move(line);
     return;
@@ -137,13 +159,15 @@ void SizeTables(Program& p) {
 
 void FindStation(Program& p, std::string_view call) {
   auto& s = p.core;
+  s.CurStation = StationSlot(p, call);
+}
+
+int StationSlot(const Program& p, std::string_view call, int first) {
+  const auto& s = p.core;
+  if (first < 0 || s.StationCount < first) return kNoSlot;
   const CallKey key(call);
-  s.CurStation = kNoSlot;
-  for (int i = 0; i <= s.StationCount; ++i)
-    if (HasCall(s.Stations[i], key)) {
-      s.CurStation = i;
-      return;
-    }
+  return s.Stations.FindIndex(static_cast<size_t>(first), static_cast<size_t>(s.StationCount),
+                              [&](const std::string& line) { return HasCall(line, key); });
 }
 
 void NewStation(Program& p, std::string_view call) {
@@ -207,12 +231,10 @@ void KillStation(Program& p, int slot) {
 void FindHeard(Program& p, std::string_view call) {
   auto& s = p.core;
   const CallKey key(call);
-  s.CurHeard = kNoSlot;
-  for (int i = 0; i <= s.HeardCount; ++i)
-    if (HasCall(s.Heard[i], key)) {
-      s.CurHeard = i;
-      return;
-    }
+  s.CurHeard = s.HeardCount < 0
+                   ? kNoSlot
+                   : s.Heard.FindIndex(0, static_cast<size_t>(s.HeardCount),
+                                       [&](const std::string& line) { return HasCall(line, key); });
 }
 
 void AddHeard(Program& p, std::string_view call) {
