@@ -11,12 +11,17 @@
 #include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/wx_alarms.h"
 #include "display/plot.h"
 #include "maps/controls.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/navigation.h"
+#include "maps/overlays.h"
 #include "maps/projection.h"
+#include "radio/paths.h"
+#include "radio/scheduler.h"
+#include "stations/help.h"
 #include "stations/just.h"
 #include "stations/lists.h"
 #include "stations/pages.h"
@@ -90,6 +95,11 @@ void SetupKey(Program& p) {
   }
 }
 
+void HelpKey(Program& p) {
+  stations::HelpMenu(p);
+  if (p.core.CurPage == "CD") maps::ShowCdMap(p);
+}
+
 // The keys that can wake a dozing screen: each restores through its own page.
 bool WakesWithPage(const std::string& key) {
   return key == "L" || key == "P" || key == "H" || key == "D" || key == "R" || key == "T";
@@ -122,7 +132,7 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'F': FileMenu(p); break;
     case 'G': maps::GoToTracked(p); break;
     case 'H': stations::ShowHeard(p); break;
-    case '?': NotAvailableYet(p, "The HELP menu (?)"); break;
+    case '?': HelpKey(p); break;
     case 'I': InputMenu(p); break;
     case 'J': JustKey(p); break;
     case 'K': NotAvailableYet(p, "Dropping a message line (K)"); break;
@@ -133,13 +143,16 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'P': stations::ShowPositions(p); break;
     case 'Q': Quit(p); break;
     case 'T': NotAvailableYet(p, "The traffic page (T)"); break;
-    case ' ': maps::RedrawMap(p); break;
+    case ' ':
+      maps::BorderKey(p, ' ');  // ends the border display
+      maps::RedrawMap(p);
+      break;
     case 'S': NotAvailableYet(p, "Sending a message (S)"); break;
     case 'R': NotAvailableYet(p, "The messages page (R)"); break;
-    case 'U': NotAvailableYet(p, "The unproto path (U)"); break;
+    case 'U': radio::ShowUnprotoPath(p); break;
     case 'V': stations::ShowViewBuffer(p); break;
-    case 'W': NotAvailableYet(p, "The WX menu (W)"); break;
-    case 'X': NotAvailableYet(p, "The XMT menu (X)"); break;
+    case 'W': devices::WxKey(p); break;
+    case 'X': radio::XmtMenu(p); break;
     case 'Z':
     case '+':
     case '>':
@@ -147,8 +160,12 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case '-':
     case '<':
     case ',': s.StationCursor = display::StepToStation(p, s.StationCursor - 1, key); break;
-    case ']': maps::ZoomView(p, 0.5); break;
-    case '[': maps::ZoomView(p, 2); break;
+    case ']':
+      if (!maps::BorderKey(p, ']')) maps::ZoomView(p, 0.5);
+      break;
+    case '[':
+      if (!maps::BorderKey(p, '[')) maps::ZoomView(p, 2);
+      break;
     case '6': maps::MoveMapCursor(p, 1, 0); break;
     case '4': maps::MoveMapCursor(p, -1, 0); break;
     case '8': maps::MoveMapCursor(p, 0, 1); break;
@@ -201,14 +218,13 @@ void ExtendedKeyCommand(Program& p, int code) {
     if (page == "CD") {
       maps::ShowCdMap(p);
     } else {
-      NotAvailableYet(p, "HELP (F1)");
+      HelpKey(p);
     }
   } else if (code == scan::kF2) {
     NotAvailableYet(p, "Replying to a message (F2)");
   } else if (code == scan::kF6) {
     s.QrtMode = Toggle(s.QrtMode);
-    // Until the control-flags row shows it, the help row says where the switch stands.
-    core::ShowHelpLine(p, IsOn(s.QrtMode) ? " QRT is on" : " QRT is off", 14);
+    radio::ShowControlFlags(p);
   } else if (code == scan::kF7) {
     ToggleTextRows(p);
   } else if (code == scan::kF8) {

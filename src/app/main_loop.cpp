@@ -16,6 +16,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/report_rows.h"
+#include "devices/ports.h"
 #include "display/plot.h"
 #include "maps/controls.h"
 #include "maps/draw.h"
@@ -207,6 +208,7 @@ void MainLoopPass(Program& p) {
   if (s.GpsPendingSlot >= 0 && s.GpsPendingTime != 0 &&
       SinceOnClock(platform.Seconds(), s.GpsPendingTime) > kGpsCompanion_s)
     CompletePendingFix(p);
+  devices::DevicesTick(p);
   // Lines already taken in but left by the last pass's budget need no new bytes.
   if (radio::TncBytesWaiting(p) > 5 || radio::TncInputPending(p)) radio::PollTnc(p);
 
@@ -274,6 +276,7 @@ void Housekeeping(Program& p) {
 
   stations::BackupTimer(p);
   radio::ScheduleTick(p);
+  radio::ShowSchedule(p);
   s.BandFactor = IsOn(p.config.HfMode) ? 2 : 1;
 
   if (!s.DelayedPacket.empty()) {

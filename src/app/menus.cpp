@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "display/plot.h"
 #include "maps/maplist.h"
+#include "radio/paths.h"
 #include "radio/scheduler.h"
 #include "radio/tnc.h"
 #include "stations/backup.h"
@@ -118,7 +119,7 @@ void InputMyMenu(Program& p) {
     // The radar entry belongs to the station display, which keeps the range in degrees.
     display::AskRadarRange(p);
   } else if (key == "S") {
-    NotAvailableYet(p, "Entering the own status (INPUT MY Status)");
+    radio::EnterStatus(p);
   }
 }
 
@@ -142,9 +143,9 @@ void OperationsMenu(Program& p) {
     }
     stations::RedrawPage(p);
   } else if (key == "D") {
-    NotAvailableYet(p, "The digipeater path list (OPERATIONS Digipath)");
+    radio::PathsMenu(p);
   } else if (key == "E" || key == "U") {
-    NotAvailableYet(p, "Showing the TNC's digipeater path (OPERATIONS Unproto)");
+    radio::ChangePath(p);
   } else if (key == "F") {
     NotAvailableYet(p, "Finding a station (OPERATIONS Find)");
   } else if (key == "P" || key == "Q") {

@@ -309,10 +309,10 @@ void AskTnc(Program& p) {
     c.HfMode = kOn;
     p.config.DigiPath.clear();
   }
-  Ask(p, "Type of TNC (AEA, Dual-pico, KANTRONICS, PacComm, THD7, or OTHER", answer);
+  Ask(p, "Type of TNC (AEA, Dual-pico, KANTRONICS, KISS, PacComm, THD7, or OTHER", answer);
   std::string kind = core::Left(answer, 1);
   if (kind == "A") p.config.TncType = -1;
-  if (kind == "K") p.config.TncType = 3;
+  if (kind == "K") p.config.TncType = core::UCase(core::Left(answer, 2)) == "KI" ? 5 : 3;
   if (kind == "T") p.config.TncType = 4;
   if (kind == "P") p.config.TncType = 8;
   if (kind == "D") {

@@ -348,6 +348,7 @@ std::string SettingsLineText(const Program& p) {
   if (c.TncType == -1) word = "| AEA ";
   if (c.TncType == 3) word = "| KAN ";
   if (c.TncType == 4) word = "|THD7 ";
+  if (c.TncType == 5) word = "|KISS ";
   if (c.TncType >= 8) word = "| PAC ";
   if (c.WxOnPort2 != 0) word = "| wx  ";
   if (c.WxOnPort2 < -3) word = "| dvs ";

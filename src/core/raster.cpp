@@ -46,15 +46,10 @@ constexpr std::array<uint8_t, 16> kEgaDefault = {0,  1,  2,  3,  4,  5,  20, 7,
 // cannot overflow; the pixels on screen do not change by it.
 constexpr double kFar = 1 << 28;
 
-// a / n rounded half away from zero, n > 0.
-int64_t RoundDiv(int64_t a, int64_t n) {
-  return a >= 0 ? (2 * a + n) / (2 * n) : -((-2 * a + n) / (2 * n));
-}
-
 // Cuts the segment to [-kFar, kFar] on both axes; false when nothing of it is left there.
-bool CutToFar(int& x0, int& y0, int& x1, int& y1) {
+bool CutToFar(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) {
   double t0 = 0, t1 = 1;
-  const double dx = double(x1) - x0, dy = double(y1) - y0;
+  const double dx = double(x1) - double(x0), dy = double(y1) - double(y0);
   auto clip = [&](double p, double q) {  // Liang-Barsky: p t <= q
     if (p == 0) return q >= 0;
     double t = q / p;
@@ -67,15 +62,18 @@ bool CutToFar(int& x0, int& y0, int& x1, int& y1) {
     }
     return true;
   };
-  if (!clip(-dx, x0 + kFar) || !clip(dx, kFar - x0) || !clip(-dy, y0 + kFar) ||
-      !clip(dy, kFar - y0))
+  const double ax = double(x0), ay = double(y0);
+  if (!clip(-dx, ax + kFar) || !clip(dx, kFar - ax) || !clip(-dy, ay + kFar) ||
+      !clip(dy, kFar - ay))
     return false;
-  const double ax = x0, ay = y0;
-  x0 = static_cast<int>(std::lround(ax + t0 * dx)),
-  y0 = static_cast<int>(std::lround(ay + t0 * dy));
-  x1 = static_cast<int>(std::lround(ax + t1 * dx)),
-  y1 = static_cast<int>(std::lround(ay + t1 * dy));
+  x0 = std::llround(ax + t0 * dx), y0 = std::llround(ay + t0 * dy);
+  x1 = std::llround(ax + t1 * dx), y1 = std::llround(ay + t1 * dy);
   return true;
+}
+
+// a / n rounded half away from zero, n > 0.
+int64_t RoundDiv(int64_t a, int64_t n) {
+  return a >= 0 ? (2 * a + n) / (2 * n) : -((-2 * a + n) / (2 * n));
 }
 
 // First i in [lo, hi] for which the monotone predicate holds (hi + 1 when none).
@@ -92,6 +90,25 @@ int64_t FirstTrue(int64_t lo, int64_t hi, Pred pred) {
   }
   return lo;
 }
+
+// origin + RoundDiv(delta * i, n) for i = first, first + 1, ..., by Bresenham's error term:
+// one division to start, then additions only. |delta| <= n.
+class RoundedStep {
+ public:
+  RoundedStep(int64_t origin, int64_t delta, int64_t n, int64_t first)
+      : origin_(origin), sign_(delta < 0 ? -1 : 1), step_(2 * std::abs(delta)), span_(2 * n) {
+    const int64_t num = step_ * first + n;
+    quotient_ = num / span_, rest_ = num % span_;
+  }
+  int64_t Value() const { return origin_ + sign_ * quotient_; }
+  void Next() {
+    rest_ += step_;
+    if (rest_ >= span_) rest_ -= span_, ++quotient_;
+  }
+
+ private:
+  int64_t origin_, sign_, step_, span_, quotient_ = 0, rest_ = 0;
+};
 
 // The eight pixels of a font row as a word: byte c (in screen order, whatever the machine)
 // is 0xFF where bit 7 - c of the row is set.
@@ -165,13 +182,22 @@ void Raster::Line(int x0, int y0, int x1, int y1, int colour, uint16_t style) {
       if (style & (0x8000u >> (i % 16))) Row(y0 + sy * i)[x0 + sx * i] = ink;
     return;
   }
+  FarLine(x0, y0, x1, y1, colour, style);
+}
+
+void Raster::FarLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int colour, uint16_t style) {
   if (!CutToFar(x0, y0, x1, y1)) return;
-  // Step i of n moves the major coordinate by one and rounds the minor one, so the visible
-  // steps can be found directly and only they are walked, with the style in its right phase.
-  const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
+  // Step i of n moves the major coordinate by one and rounds the minor one. The visible steps
+  // are found directly, then walked with the style in its right phase.
+  const int64_t dx = x1 - x0, dy = y1 - y0;
   const int64_t n = std::max(std::abs(dx), std::abs(dy));
-  auto x_at = [&](int64_t i) { return n == 0 ? x0 : x0 + RoundDiv(dx * i, n); };
-  auto y_at = [&](int64_t i) { return n == 0 ? y0 : y0 + RoundDiv(dy * i, n); };
+  if (n == 0) {
+    if (Inside(static_cast<int>(x0), static_cast<int>(y0)) && (style & 0x8000u))
+      Row(static_cast<int>(y0))[x0] = Ink(colour);
+    return;
+  }
+  auto x_at = [&](int64_t i) { return x0 + RoundDiv(dx * i, n); };
+  auto y_at = [&](int64_t i) { return y0 + RoundDiv(dy * i, n); };
   int64_t lo = 0, hi = n;
   auto narrow = [&](auto at, int64_t delta, int64_t limit) {
     // at(i) is monotone: keep the steps with 0 <= at(i) < limit.
@@ -185,9 +211,11 @@ void Raster::Line(int x0, int y0, int x1, int y1, int colour, uint16_t style) {
   };
   narrow(x_at, dx, kWidth);
   if (lo <= hi) narrow(y_at, dy, height_);
+  if (lo > hi) return;
   const uint8_t ink = Ink(colour);
-  for (int64_t i = lo; i <= hi; ++i)
-    if (style & (0x8000u >> (i % 16))) Row(static_cast<int>(y_at(i)))[x_at(i)] = ink;
+  RoundedStep x(x0, dx, n, lo), y(y0, dy, n, lo);
+  for (int64_t i = lo; i <= hi; ++i, x.Next(), y.Next())
+    if (style & (0x8000u >> (i % 16))) Row(static_cast<int>(y.Value()))[x.Value()] = ink;
 }
 
 void Raster::Box(int x0, int y0, int x1, int y1, int colour, uint16_t style) {
@@ -196,7 +224,7 @@ void Raster::Box(int x0, int y0, int x1, int y1, int colour, uint16_t style) {
   Line(x0, y0, x1, y0, colour, style);
   if (y1 == y0) return;
   Line(x0, y1, x1, y1, colour, style);
-  if (y1 - y0 < 2) return;
+  if (int64_t{y1} - y0 < 2) return;
   Line(x0, y0 + 1, x0, y1 - 1, colour, style);
   if (x1 != x0) Line(x1, y0 + 1, x1, y1 - 1, colour, style);
 }
@@ -206,10 +234,15 @@ void Raster::FillBox(int x0, int y0, int x1, int y1, int colour) {
   if (y0 > y1) std::swap(y0, y1);
   x0 = std::max(x0, 0), y0 = std::max(y0, 0);
   x1 = std::min(x1, kWidth - 1), y1 = std::min(y1, height_ - 1);
+  if (x0 > x1 || y0 > y1) return;  // wholly off the page
   for (int y = y0; y <= y1; ++y) std::fill(Row(y) + x0, Row(y) + x1 + 1, Ink(colour));
 }
 
 namespace {
+
+// Radii up to this are walked pixel by pixel; larger ones, of which the page can show only a
+// small part, are drawn by the page's columns and rows they cross.
+constexpr int kWalkedRadius = 1 << 14;
 
 void EllipseRadii(int radius, double aspect, int& rx, int& ry) {
   if (aspect <= 1) {
@@ -221,12 +254,24 @@ void EllipseRadii(int radius, double aspect, int& rx, int& ry) {
 
 }  // namespace
 
+double Raster::UsableAspect(double aspect) const {
+  return aspect > 0 && std::isfinite(aspect) ? aspect : DefaultAspect();
+}
+
 template <typename Plot>
 void Raster::EllipsePixels(int cx, int cy, int radius, double aspect, Plot plot) const {
   if (radius < 0) return;
-  if (aspect <= 0) aspect = DefaultAspect();
+  aspect = UsableAspect(aspect);
   int a = 0, b = 0;
   EllipseRadii(radius, aspect, a, b);
+  // Nothing to do when the ellipse's box misses the page.
+  if (int64_t{cx} + a < 0 || int64_t{cx} - a >= kWidth || int64_t{cy} + b < 0 ||
+      int64_t{cy} - b >= height_)
+    return;
+  if (std::max(a, b) > kWalkedRadius) {
+    LargeEllipsePixels(cx, cy, a, b, plot);
+    return;
+  }
   // A. Zingl's integer ellipse walk over one quadrant, mirrored into the other three. The walk
   // never goes back, so a point can only repeat the one before it; mirror images coincide
   // only on the axes. Skipping both plots each pixel once without collecting the points.
@@ -234,12 +279,16 @@ void Raster::EllipsePixels(int cx, int cy, int radius, double aspect, Plot plot)
   auto quad = [&](int64_t x, int64_t y) {
     if (x == last_x && y == last_y) return;
     last_x = x, last_y = y;
-    const int px = static_cast<int>(x), py = static_cast<int>(y);
-    plot(cx - px, cy + py);
-    if (px != 0) plot(cx + px, cy + py);
+    const int64_t px = x, py = y;
+    auto put = [&](int64_t qx, int64_t qy) {
+      if (qx >= 0 && qx < kWidth && qy >= 0 && qy < height_)
+        plot(static_cast<int>(qx), static_cast<int>(qy));
+    };
+    put(cx - px, cy + py);
+    if (px != 0) put(cx + px, cy + py);
     if (py == 0) return;
-    if (px != 0) plot(cx + px, cy - py);
-    plot(cx - px, cy - py);
+    if (px != 0) put(cx + px, cy - py);
+    put(cx - px, cy - py);
   };
   int64_t x = -a, y = 0;
   const int64_t aa = int64_t{a} * a, bb = int64_t{b} * b;
@@ -253,38 +302,78 @@ void Raster::EllipsePixels(int cx, int cy, int radius, double aspect, Plot plot)
   while (y++ < b) quad(0, y);  // the tips of a narrow ellipse
 }
 
+template <typename Plot>
+void Raster::LargeEllipsePixels(int cx, int cy, int a, int b, Plot plot) const {
+  // Each column the ellipse spans gets its upper and lower point, each row its left and right
+  // one, so the outline stays closed however steep it runs.
+  auto put = [&](double qx, double qy) {
+    if (qx >= 0 && qx < kWidth && qy >= 0 && qy < height_)
+      plot(static_cast<int>(qx), static_cast<int>(qy));
+  };
+  auto half = [](double r, double along, double other) {
+    double t = other == 0 ? 0 : along / other;
+    return r * std::sqrt(std::max(0.0, 1 - t * t));
+  };
+  const int64_t left = std::max<int64_t>(0, int64_t{cx} - a),
+                right = std::min<int64_t>(kWidth - 1, int64_t{cx} + a);
+  for (int64_t px = left; px <= right; ++px) {
+    double off = std::round(half(b, double(px - cx), a));
+    put(double(px), cy - off);
+    put(double(px), cy + off);
+  }
+  const int64_t top = std::max<int64_t>(0, int64_t{cy} - b),
+                bottom = std::min<int64_t>(height_ - 1, int64_t{cy} + b);
+  for (int64_t py = top; py <= bottom; ++py) {
+    double off = std::round(half(a, double(py - cy), b));
+    put(cx - off, double(py));
+    put(cx + off, double(py));
+  }
+}
+
 void Raster::Circle(int cx, int cy, int radius, int colour, double aspect) {
-  EllipsePixels(cx, cy, radius, aspect, [&](int x, int y) { Pixel(x, y, colour); });
+  const uint8_t ink = Ink(colour);
+  EllipsePixels(cx, cy, radius, aspect, [&](int x, int y) { Row(y)[x] = ink; });
 }
 
 void Raster::Arc(int cx, int cy, int radius, int colour, double start, double end, double aspect) {
-  if (radius < 0) return;
-  if (aspect <= 0) aspect = DefaultAspect();
+  if (radius < 0 || !std::isfinite(start) || !std::isfinite(end)) return;
+  aspect = UsableAspect(aspect);
   int rx = 0, ry = 0;
   EllipseRadii(radius, aspect, rx, ry);
   constexpr double kTurn = 2 * M_PI;
   double from = std::fmod(std::fabs(start), kTurn), to = std::fmod(std::fabs(end), kTurn);
   if (std::fabs(end) >= kTurn && to == 0) to = kTurn;
-  auto on_arc = [&](double angle) {
+  auto within = [&](double angle) {
     return from <= to ? angle >= from && angle <= to : angle >= from || angle <= to;
   };
+  // East is both 0 and a whole turn, so an arc ending at 2 pi has its last point.
+  auto on_arc = [&](double angle) { return within(angle) || (angle == 0 && within(kTurn)); };
+  const uint8_t ink = Ink(colour);
   EllipsePixels(cx, cy, radius, aspect, [&](int x, int y) {
     // The angle on the circle the ellipse was squeezed from.
     double along = double(x - cx) * std::max(ry, 1), up = double(cy - y) * std::max(rx, 1);
     double angle = std::atan2(up, along);
     if (angle < 0) angle += kTurn;
-    if (on_arc(angle)) Pixel(x, y, colour);
+    if (on_arc(angle)) Row(y)[x] = ink;
   });
   auto spoke = [&](double angle) {
-    Line(cx, cy, cx + static_cast<int>(std::lround(rx * std::cos(angle))),
-         cy - static_cast<int>(std::lround(ry * std::sin(angle))), colour);
+    FarLine(cx, cy, cx + std::llround(rx * std::cos(angle)),
+            cy - std::llround(ry * std::sin(angle)), colour, 0xFFFF);
   };
   if (start < 0) spoke(from);
   if (end < 0) spoke(to);
 }
 
 void Raster::Paint(int x, int y, int fill, int border) {
-  if (!Inside(x, y)) return;
+  Paint(x, y, fill, border, {0, 0, kWidth - 1, height_ - 1});
+}
+
+void Raster::Paint(int x, int y, int fill, int border, const Rect& clip) {
+  const int left_edge = std::max(0, std::min(clip.x0, clip.x1)),
+            right_edge = std::min(kWidth - 1, std::max(clip.x0, clip.x1));
+  const int top_edge = std::max(0, std::min(clip.y0, clip.y1)),
+            bottom_edge = std::min(height_ - 1, std::max(clip.y0, clip.y1));
+  if (x < left_edge || x > right_edge || y < top_edge || y > bottom_edge) return;
   const uint8_t ink = Ink(fill), edge = Ink(border);
   if (Row(y)[x] == edge) return;
   // Scan-line fill; the done marks, not the fill colour, keep it from going round again, so
@@ -311,12 +400,12 @@ void Raster::Paint(int x, int y, int fill, int border) {
     todo.pop_back();
     if (!open(sx, sy)) continue;
     int left = sx, right = sx;
-    while (left > 0 && open(left - 1, sy)) --left;
-    while (right < kWidth - 1 && open(right + 1, sy)) ++right;
+    while (left > left_edge && open(left - 1, sy)) --left;
+    while (right < right_edge && open(right + 1, sy)) ++right;
     std::fill(Row(sy) + left, Row(sy) + right + 1, ink);
     std::fill_n(marks.begin() + sy * kWidth + left, right - left + 1, pass);
     for (int ny : {sy - 1, sy + 1}) {
-      if (ny < 0 || ny >= height_) continue;
+      if (ny < top_edge || ny > bottom_edge) continue;
       bool in_run = false;
       for (int px = left; px <= right; ++px) {
         bool want = open(px, ny);
@@ -330,25 +419,41 @@ void Raster::Paint(int x, int y, int fill, int border) {
 Image Raster::GetImage(int x0, int y0, int x1, int y1) const {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
+  // Only the part on the page is kept, with its place in the asked rectangle; the rest
+  // would read 0 and XOR to nothing.
   Image image;
-  image.width = x1 - x0 + 1;
-  image.height = y1 - y0 + 1;
+  const int left = std::max(x0, 0), top = std::max(y0, 0);
+  const int right = std::min(x1, kWidth - 1), bottom = std::min(y1, height_ - 1);
+  if (left > right || top > bottom) return image;
+  image.left = static_cast<int>(int64_t{left} - x0);
+  image.top = static_cast<int>(int64_t{top} - y0);
+  image.width = right - left + 1;
+  image.height = bottom - top + 1;
   image.pixels.resize(static_cast<size_t>(image.width * image.height));
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
       image.pixels[static_cast<size_t>(y * image.width + x)] =
-          static_cast<uint8_t>(std::max(PixelAt(x0 + x, y0 + y), 0));
+          static_cast<uint8_t>(PixelAt(left + x, top + y));
   return image;
 }
 
 void Raster::PutImage(int x, int y, const Image& image, PutMode mode) {
-  for (int iy = 0; iy < image.height; ++iy)
-    for (int ix = 0; ix < image.width; ++ix) {
-      int px = x + ix, py = y + iy;
-      if (!Inside(px, py)) continue;
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+    return;
+  // The image's rows and columns that land on the page.
+  const int64_t ox = int64_t{x} + image.left, oy = int64_t{y} + image.top;
+  const int64_t ix0 = std::max<int64_t>(0, -ox), ix1 = std::min<int64_t>(image.width, kWidth - ox);
+  const int64_t iy0 = std::max<int64_t>(0, -oy),
+                iy1 = std::min<int64_t>(image.height, height_ - oy);
+  for (int64_t iy = iy0; iy < iy1; ++iy) {
+    uint8_t* row = Row(static_cast<int>(oy + iy));
+    for (int64_t ix = ix0; ix < ix1; ++ix) {
       uint8_t value = image.pixels[static_cast<size_t>(iy * image.width + ix)];
-      Row(py)[px] = mode == PutMode::Xor ? static_cast<uint8_t>((Row(py)[px] ^ value) & 15) : value;
+      uint8_t& pixel = row[ox + ix];
+      pixel = mode == PutMode::Xor ? static_cast<uint8_t>((pixel ^ value) & 15) : value;
     }
+  }
 }
 
 void Raster::DrawChar(int x, int y, unsigned char ch, int fg, int bg, int cell_height) {
@@ -359,7 +464,8 @@ void Raster::DrawChar(int x, int y, unsigned char ch, int fg, int bg, int cell_h
   }
   const uint8_t* glyph = cell_height >= 14 ? &kFont8x14[ch * 14] : &kFont8x8[ch * 8];
   int rows = cell_height >= 14 ? 14 : 8;
-  if (x >= 0 && x + 8 <= kWidth && y >= 0 && y + cell_height <= height_) {
+  if (cell_height <= 0 || x >= kWidth || y >= height_ || x <= -8 || y <= -cell_height) return;
+  if (x >= 0 && x <= kWidth - 8 && y >= 0 && y <= height_ - cell_height) {
     // A whole cell on the page, the common case: each row of eight pixels is one word, ink
     // where the glyph's bit is set and paper elsewhere.
     constexpr uint64_t kBytes = 0x0101010101010101ULL;
@@ -372,7 +478,9 @@ void Raster::DrawChar(int x, int y, unsigned char ch, int fg, int bg, int cell_h
     }
     return;
   }
-  for (int r = 0; r < cell_height; ++r) {
+  // Partly off the page; what is left of the cell is small, so the sums cannot overflow.
+  const int last_row = std::min(cell_height, height_ - y);
+  for (int r = std::max(0, -y); r < last_row; ++r) {
     uint8_t bits = r < rows ? glyph[r] : 0;
     for (int c = 0; c < 8; ++c) Pixel(x + c, y + r, bits & (0x80 >> c) ? fg : bg);
   }

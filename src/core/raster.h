@@ -3,7 +3,8 @@
 // bytes, so a screenshot is identical whether it came from the window or from headless running.
 //
 // Pixels hold palette indices 0..15. Drawing goes to the active page; the backend shows the
-// visual page. Coordinates outside the raster are clipped, never an error.
+// visual page. Any coordinates and sizes are clipped to the page, never an error: what lies
+// wholly off the page draws nothing.
 
 #include <array>
 #include <cstdint>
@@ -17,11 +18,19 @@ struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
 };
 
-// A small saved rectangle of pixels (the adapter's GET/PUT).
+// A small saved rectangle of pixels (the adapter's GET/PUT): the part of the asked rectangle
+// that lay on the page, left and top pixels in from the asked corner.
 struct Image {
   int width = 0;
   int height = 0;
+  int left = 0;
+  int top = 0;
   std::vector<uint8_t> pixels;
+};
+
+// A rectangle by two corners, both inside it.
+struct Rect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
 enum class PutMode { Pset, Xor };
@@ -73,8 +82,11 @@ class Raster {
   // The aspect that looks round on a 4:3 screen: 4/3 x height / width.
   double DefaultAspect() const { return 4.0 / 3.0 * height_ / kWidth; }
   // Fills the 4-connected area around (x, y) up to pixels of the border colour (pixels of
-  // the fill colour inside are no border). Nothing happens on a border pixel.
+  // the fill colour inside are no border), within the clip rectangle when one is given.
+  // Nothing happens on a border pixel or outside the clip.
   void Paint(int x, int y, int fill, int border);
+  void Paint(int x, int y, int fill, int border, const Rect& clip);
+  // PutImage puts an image back at the asked corner (x, y) it was taken from.
   Image GetImage(int x0, int y0, int x1, int y1) const;
   void PutImage(int x, int y, const Image& image, PutMode mode = PutMode::Xor);
 
@@ -90,9 +102,14 @@ class Raster {
   uint8_t* Row(int y) { return pages_[static_cast<size_t>(active_)].data() + y * kWidth; }
   bool Inside(int x, int y) const { return x >= 0 && x < kWidth && y >= 0 && y < height_; }
   uint8_t Ink(int colour) const;
-  // Calls plot(x, y) for every pixel of the ellipse outline, each once.
+  double UsableAspect(double aspect) const;
+  // The line between far ends, which may lie anywhere an int64_t reaches.
+  void FarLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int colour, uint16_t style);
+  // Calls plot(x, y) for every pixel of the ellipse outline on the page, each once.
   template <typename Plot>
   void EllipsePixels(int cx, int cy, int radius, double aspect, Plot plot) const;
+  template <typename Plot>
+  void LargeEllipsePixels(int cx, int cy, int a, int b, Plot plot) const;
 
   // Paint's working space, kept between calls so that a fill costs only the area it covers.
   // A copy of the raster starts with none of its own.

@@ -85,23 +85,7 @@ void Clean(Program& p, std::string& line) {
 // Own GPS sentences when a GPS shares the TNC port. True when the line began with "$" (and
 // decoding ends with the tail).
 bool GpsLine(Program& p, const std::string& line) {
-  auto& s = p.core;
-  auto& dev = p.devices;
-  if (p.config.GpsPortMode != 0 && !core::IsOn(dev.GpsOff)) {
-    bool waiting = dev.GpsPending && s.GpsPendingSlot >= 0 && s.GpsPendingSlot <= s.StationCount;
-    if (!dev.GpsPending && CharAt(line, 1) == '$' && CharAt(line, 7) == ',') {
-      s.CurStation = 0;
-      dev.GpsInProgress = false;
-      dev.GpsComplete = false;
-      std::string copy = line;
-      devices::ParseNmea(p, copy, 0, Left(s.Stations[0], 9));
-    } else if (waiting && Mid(line, 4, 4) == "VTG,") {
-      s.PacketTrace = "LN2:";
-      s.CurStation = s.GpsPendingSlot;
-      std::string copy = line;
-      devices::ParseNmea(p, copy, 0, Left(s.Stations[s.CurStation], 9));
-    }
-  }
+  if (p.config.GpsPortMode != 0) devices::OwnGpsLine(p, line);
   return CharAt(line, 1) == '$';
 }
 

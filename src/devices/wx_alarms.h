@@ -1,7 +1,9 @@
 #pragma once
-// Weather alarms and the weather display.
+// The operator's weather commands: the WX menu, the alarm limits and the alarm test, and the
+// wind-flow display.
 
 #include <string>
+#include <string_view>
 
 struct Program;
 
@@ -10,7 +12,18 @@ namespace devices {
 // The weather display mode (WX DISPLAYS JustWXalways) is on.
 bool WxDisplayMode(const Program& p);
 
-// text: laid out like a station record. colour becomes 12 when the report raises an alarm.
-void WxAlarmCheck(Program& p, const std::string& text, int& colour);
+// text: laid out like a station record (latitude from column 19, longitude from 28, symbol
+// code in 37, wind from 38). colour becomes 12 when the report passes a limit near the map
+// centre, and is left as it was otherwise.
+void WxAlarmCheck(Program& p, std::string_view text, int& colour);
+
+// The "W" key: the WX menu, then the page again when a choice asks for it.
+void WxKey(Program& p);
+// redraw: set when the page should be drawn again.
+void WxMenu(Program& p, bool& redraw);
+// The alarm limits line and its change menu.
+void WeatherAlarms(Program& p);
+// Wind vectors over the map, interpolated from every station that reports wind.
+void WindFlow(Program& p);
 
 }  // namespace devices

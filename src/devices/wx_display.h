@@ -1,5 +1,5 @@
 #pragma once
-// Weather values of a report for display, and the alarm test a drawn weather station gets.
+// Weather values of a report for display: beside map symbols and on the top line.
 
 #include <string>
 #include <string_view>
@@ -17,7 +17,7 @@ struct WxValues {
 
 // The display texts of a weather report (a record from column 37).
 WxValues WxFields(const Program& p, std::string_view wx_text);
-// A weather text laid out like a station record; colour becomes 12 when a limit is passed.
-void WxAlarmCheck(Program& p, std::string_view text, int& colour);
+// The top line: the station's call and its weather, or "No WX reported".
+void ShowWx(Program& p, int slot);
 
 }  // namespace devices

@@ -7,10 +7,14 @@
 #include <string_view>
 
 #include "core/raster.h"
-#include "display/fill.h"
 #include "display/pen.h"
 
 namespace display {
+
+// A glyph's fills stay within this many pixels of the symbol point. A glyph's shape lies well
+// inside that square, so the fill is the adapter's PAINT; a shape a map line has broken open
+// cannot run over the whole map.
+constexpr int kFillReach = 31;
 
 struct Canvas {
   Canvas(core::Raster& screen_in, Pen& pen_in, const std::array<std::string, 37>& glyphs_in)
@@ -42,7 +46,8 @@ struct Canvas {
   }
   // A fill from a point of our own choosing inside a shape; the pen stays where it is.
   void FillFrom(int fx, int fy, int c, int border) {
-    FillNear(screen, fx, fy, Ink(c), Ink(border), x, y);
+    screen.Paint(fx, fy, Ink(c), Ink(border),
+                 {x - kFillReach, y - kFillReach, x + kFillReach, y + kFillReach});
   }
   // Area shapes are as large as their corners make them.
   void FillArea(int fx, int fy, int c) { screen.Paint(fx, fy, Ink(c), Ink(c)); }

@@ -18,22 +18,15 @@ constexpr std::string_view kCar = "l7dr14dl14r14u2l7g4l2h2r9f2r2e2";
 }  // namespace
 
 void Canvas::Arc(int cx, int cy, int r, int c, double from_deg, double to_deg) {
-  if (r < 0) return;
-  double aspect = (4.0 / 3.0) * screen.Height() / screen.Width();
-  double rx = r, ry = r * aspect;
-  if (to_deg < from_deg) to_deg += 360;
-  int steps = std::max(4, static_cast<int>(std::ceil(8 * rx * (to_deg - from_deg) / 360)));
-  // The point walks round by one step's turn at a time.
-  double a = from_deg * M_PI / 180, step = (to_deg - from_deg) * M_PI / 180 / steps;
-  double u = std::cos(a), v = std::sin(a);
-  const double du = std::cos(step), dv = std::sin(step);
-  const int ink = Ink(c);
-  for (int i = 0; i <= steps; ++i) {
-    screen.Pixel(cx + static_cast<int>(std::floor(rx * u + 0.5)),
-                 cy - static_cast<int>(std::floor(ry * v + 0.5)), ink);
-    double nu = u * du - v * dv;
-    v = u * dv + v * du, u = nu;
-  }
+  // The raster counts an arc from its start round to its end, in radians from 0 to 2 pi.
+  double from = std::fmod(from_deg, 360);
+  if (from < 0) from += 360;
+  double span = to_deg - from_deg;
+  if (span < 0) span += 360;
+  if (span >= 360) from = 0, span = 360;
+  double to = from + span > 360 ? from + span - 360 : from + span;
+  constexpr double kRadians = M_PI / 180;
+  screen.Arc(cx, cy, r, Ink(c), from * kRadians, to * kRadians);
   At(cx, cy);
 }
 

@@ -9,6 +9,7 @@
 #include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/wx_alarms.h"
 #include "devices/wx_display.h"
 #include "display/symbols.h"
 #include "maps/projection.h"

@@ -1,5 +1,6 @@
 #include "display/symbols.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -20,6 +21,11 @@ constexpr std::string_view kNamesFile = "system\\Symbols.145";
 // A glyph line longer than this is damage, not a drawing.
 constexpr size_t kMaxGlyphLength = 400;
 constexpr int kMaxChoices = 6;
+// Every glyph lies within this many pixels of its point, so a point farther off the page
+// draws nothing (and no offset a glyph adds to it can overflow). Area shapes reach as far as
+// their corners; their points are kept within kAreaFar, where no sum of theirs overflows.
+constexpr int kGlyphReach = 64;
+constexpr int kAreaFar = 1 << 28;
 
 bool In(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
@@ -70,6 +76,13 @@ void DrawSymbol(Program& p, std::string_view code, double course, int x, int y, 
   if (symbol.empty() || symbol == "/T") symbol = "/V";
   char table = symbol[0];
   char sym = symbol.size() > 1 ? symbol[1] : ' ';
+  const auto& screen = p.platform.Screen();
+  if (table == '\\' && sym == 'l') {
+    for (int* v : {&x, &y, &x2, &y2}) *v = std::clamp(*v, -kAreaFar, kAreaFar);
+  } else if (x < -kGlyphReach || x >= screen.Width() + kGlyphReach || y < -kGlyphReach ||
+             y >= screen.Height() + kGlyphReach) {
+    return;
+  }
 
   const bool greyed = colour == 8;
   Canvas c{p.platform.Screen(), d.pen, d.OverlayGlyphs};

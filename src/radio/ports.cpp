@@ -71,6 +71,7 @@ std::string KindName(int tnc_type) {
     case kTncAea: return "AEA";
     case kTncKantronics: return "KAN";
     case kTncThd7: return "THD7";
+    case kTncKiss: return "KISS";
     case kTncPacComm: return "PACC";
     case kTncPico: return "PICO";
     default: return "TAPR";
@@ -94,6 +95,10 @@ void OpenPorts(Program& p) {
       InitTnc(p, 1);
     }
   }
+  // The first beacons: the position soon, the status once the TNC has settled.
+  double now = p.platform.Seconds();
+  r.NextStatusTime = now + 8;
+  r.NextPositionTime = now + 2;
   bool port2_wanted = core::IsOn(r.GpsOnPort2) || p.config.WxOnPort2 != 0;
   if (port2_wanted && ComName(p.config.Port2Name) != ComName(p.config.TncPort)) {
     r.Port2Device = Open(p, p.config.Port2Name, p.config.Port2Baud, false);

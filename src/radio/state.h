@@ -13,6 +13,8 @@ constexpr int kTncAea = -1;
 constexpr int kTncTapr = 0;
 constexpr int kTncKantronics = 3;
 constexpr int kTncThd7 = 4;
+// A KISS modem or TNC behind a kiss: device, which answers the commands as a text TNC does.
+constexpr int kTncKiss = 5;
 constexpr int kTncPacComm = 8;
 constexpr int kTncPico = 9;
 
@@ -51,10 +53,30 @@ struct State {
   double TncRetryTime = 0;
   double Port2RetryTime = 0;
 
-  // --- beacon due times (the transmit schedule sends what has come due) -------------------
-  // Answers to other stations' queries move these forward.
+  // --- beacon schedule (the transmit schedule sends what has come due) --------------------
+  // Due times are clock seconds since midnight; answers to other stations' queries move them
+  // forward. The intervals grow after every send (BackOff).
   double NextPositionTime = 0;
   double NextStatusTime = 0;
+  double StatusInterval = 300;   // 8 after a new status text
+  double PositionInterval = 30;  // 4 after the position or comment changed
+  double NextObjectTime = 0;     // the soonest due time among own objects (the count-down)
+  bool ObjectsPresent = false;   // own objects exist
+  double LastTickTime = -1;      // clock at the previous ScheduleTick (midnight check)
+  double LastXmtKeyTime = 0;     // the last accepted XMT command
+  std::string LastSentPosition;  // the position packet last sent
+  // When the weather entry set a temporary own symbol (0: none); it reverts after 1800 s.
+  double ManualWxTime = 0;
+  int DigiCheckOff = 0;  // switch: no missing-digipeat warning
+  // A packet queued (by a query) for the next schedule display, sent once.
+  std::string DeferredPacket;
+  bool DeferredPending = false;
+  double LoadSampleTime = 0;     // start of the channel-load sample
+  long LoadSampleCount = 0;      // PacketCount at that start
+  double LastMapRedrawTime = 0;  // the periodic map redraw
+
+  // --- digipeater paths ---------------------------------------------------------------------
+  std::string SendPath;  // the path wanted for the next transmission
 };
 
 }  // namespace radio

@@ -125,7 +125,7 @@ bool FillBuffer(Program& p, size_t limit) {
   if (block.empty()) return false;
   r.TncBuffer += block;
   r.TncHeardTime = p.platform.Elapsed();
-  if (p.config.WxOnPort2 != 0) {
+  if (p.config.WxOnPort2 != 0 && p.devices.WxReading == devices::State::WxPhase::Idle) {
     // The weather station is read on its own; what waits here is stale.
     if (auto* port2 = Port2(p)) port2->Read(port2->BytesWaiting());
   }

@@ -9,6 +9,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "core/text_reader.h"
+#include "devices/nmea.h"
 #include "display/plot.h"
 #include "maps/controls.h"
 #include "maps/maplist.h"
@@ -51,20 +52,6 @@ void ShowBanners(Program& p) {
   core::ShowNotice(p, "* REPLAYING TRACKS *", 11);
   core::ShowHelpLine(p, " REPLAY CMDS: PgUp/Dn, HOME, Dots, Calls, Fast, Med, Slow, Pause, Quit ",
                      14);
-}
-
-// NMEA "ddmm.mm" / "dddmm.mm" with its hemisphere letter as signed degrees (west positive).
-bool NmeaDegrees(const std::string& value, const std::string& hemi, int degree_digits,
-                 double& out) {
-  double number = 0;
-  if (value.size() < static_cast<size_t>(degree_digits) + 2 || !core::FieldNumber(value, number))
-    return false;
-  double degrees = core::Val(core::Left(value, degree_digits));
-  double minutes = core::Val(core::Mid(value, degree_digits + 1));
-  if (minutes >= 60) return false;
-  out = degrees + minutes / 60;
-  if (hemi == "S" || hemi == "E") out = -out;
-  return hemi == "N" || hemi == "S" || hemi == "E" || hemi == "W";
 }
 
 // The next record of the replay; false at its end.
@@ -147,19 +134,25 @@ std::optional<std::string> NmeaRecord(Program& p, const std::string& line) {
   int dollar = core::InStr(line, "$");
   if (dollar == 0) return std::nullopt;
   std::string call = dollar > 1 ? core::Left(line, dollar - 1) : "NMEA";
-  auto fields = core::ListFields(core::Mid(line, dollar));
-  std::string type = core::Right(core::Left(fields[0], 6), 3);
-  size_t at = 0;
-  if (type == "GGA") at = 2;
-  if (type == "GLL") at = 1;
-  if (type == "RMC") at = 3;
-  if (at == 0 || fields.size() < at + 4) return std::nullopt;
-  double lat = 0, lon = 0;
-  if (!NmeaDegrees(fields[at], fields[at + 1], 2, lat) ||
-      !NmeaDegrees(fields[at + 2], fields[at + 3], 3, lon))
-    return std::nullopt;
-  return core::PadTo(core::PadTo(call, core::rec::kCallLen) + " $" + p.core.ZuluStamp +
-                         core::FormatLatLon(lat, lon, '/', '>'),
+  int k = dollar - 1;
+  std::string type = core::Mid(line, k + 4, 3);
+  // The fields before the position: GGA its time, RMC its time and status, GLL none.
+  int skip = type == "GGA" ? 1 : type == "RMC" ? 2 : type == "GLL" ? 0 : -1;
+  if (skip < 0) return std::nullopt;
+  auto& s = p.core;
+  // Replayed lines are no own fix: no notices for the own station, no clock setting.
+  int keep_station = s.CurStation;
+  std::string keep_trace = s.PacketTrace;
+  s.CurStation = -1;
+  int column = k + 7;
+  bool error = false;
+  for (int i = 0; i < skip; ++i) devices::NextField(p, line, column, error);
+  std::string position;
+  devices::NmeaLatLon(p, line, column, position, error);
+  s.CurStation = keep_station;
+  s.PacketTrace = keep_trace;
+  if (error) return std::nullopt;
+  return core::PadTo(core::PadTo(call, core::rec::kCallLen) + " $" + s.ZuluStamp + position + ">",
                      core::kRecordWidth);
 }
 

@@ -270,10 +270,14 @@ TEST_F(KeysTest, OperationsMenu) {
   EXPECT_EQ(s.AlarmStation, core::kNoSlot);
   EXPECT_EQ(s.Stations[slot][9], ' ');
 
-  Press("O", {"E"});
-  std::string e = HelpRow();
-  Press("O", {"U"});
-  EXPECT_EQ(HelpRow(), e);
+  // Without a TNC the answer becomes the path, shown on the flags row.
+  Press("O", {"E", "ENTER"});
+  EXPECT_EQ(tp->config.DigiPath, " VIA WIDE");
+  Press("O", {"U", "W", "I", "D", "E", "2", "ENTER"});
+  EXPECT_EQ(tp->config.DigiPath, " VIA WIDE2");
+  EXPECT_EQ(HelpRow().substr(51), "VIA WIDE2");
+  Press("O", {"E", "N", "O", "N", "E", "ENTER"});
+  EXPECT_EQ(tp->config.DigiPath, "");
   Press("O", {"P"});
   EXPECT_EQ(RTrim(tp.RowText(24, {.frame_colour = 14})), "Ping and Query moved to XMT Key menu");
   s.CurPage = "POS";
@@ -345,15 +349,39 @@ TEST_F(KeysTest, SetupSaveWritesTheConfiguration) {
   EXPECT_EQ(c.PrintOptions, 2);
 }
 
-TEST_F(KeysTest, F6TogglesQrt) {
+TEST_F(KeysTest, HelpKeysOpenTheHelpMenu) {
+  auto& s = tp->core;
+  Press("F1", {"H", "Q"});
+  EXPECT_EQ(s.CurPage, "HELP");
+  Press("?", {"D", "Q"});
+  EXPECT_EQ(s.CurPage, "VIA");
+  // HELP Maps goes on to the CD map; the shipped list has none, which F1 on the page repeats.
+  Press("?", {"M"});
+  EXPECT_EQ(HelpRow(), " CD.MAP is not in the map list.");
+  EXPECT_EQ(s.CurPage, "CD");
+  Press("F1");
+  EXPECT_EQ(HelpRow(), " CD.MAP is not in the map list.");
+}
+
+TEST_F(KeysTest, F6TogglesQrtOnTheControlFlagsRow) {
+  tp->config.TncEnabled = kOn;
   Press("F6");
   EXPECT_EQ(tp->core.QrtMode, kOn);
+  EXPECT_EQ(HelpRow().substr(0, 11), " XMT | QRT ");
   Press("F6");
   EXPECT_EQ(tp->core.QrtMode, kOff);
+  EXPECT_EQ(HelpRow().substr(0, 11), " XMT | log ");
+}
+
+TEST_F(KeysTest, WOpensTheWxMenu) {
+  Press("W", {"M"});
+  EXPECT_EQ(tp->maps.MetricUnits, kOn);
+  Press("W", {"L"});
+  EXPECT_EQ(tp->config.WxLog, kOn);
 }
 
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
-  for (const char* key : {"B", "E", "?", "W", "X", "S", "R", "T", "U", "ALT-T"}) {
+  for (const char* key : {"B", "E", "S", "R", "T", "ALT-T"}) {
     Press(key);
     EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
   }

@@ -126,6 +126,8 @@ TEST(MainLoop, ABurstOfNewStationsIsTakenAtOnceWithTheirMorseQueued) {
   std::string error;
   t->radio.TncDevice = t->platform.OpenSerial("COM1", 4800, error);
   ASSERT_TRUE(t->radio.TncDevice);
+  // No beacon falls due during the burst.
+  t->radio.NextStatusTime = t->radio.NextPositionTime = 1e9;
   for (int i = 0; i < 95; ++i)
     com1->input += "Q" + std::to_string(i % 10) + "N" + std::string(1, char('A' + i / 10)) +
                    ">APVORN:!3858.80N/07629.40W>station\r";

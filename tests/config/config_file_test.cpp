@@ -7,6 +7,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "radio/tnc.h"
 #include "support/test_program.h"
 
 namespace {
@@ -334,6 +335,12 @@ TEST_F(FirstRun, DefaultsAnAmbiguousCallAndAnEmptyTimeZone) {
   EXPECT_EQ(c.ClockIsZulu, -1) << "the tests' system clock keeps UTC";
   EXPECT_EQ(c.TimeZone, 0) << "an empty time-zone answer takes the system's zone";
   EXPECT_EQ(p.config.Port2Name, "NONE");
+}
+
+TEST_F(FirstRun, AKissModemIsATncType) {
+  Run("N0CALL\r1\r\r\rKISS\r\r\r\r\r");
+  EXPECT_EQ(p.config.TncType, 5);
+  EXPECT_EQ(radio::KindName(p.config.TncType), "KISS");
 }
 
 TEST_F(FirstRun, EnterTakesTheSystemsZoneAndTheAnswersAreKept) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/font.h"
@@ -203,6 +204,12 @@ TEST(RasterCircle, ArcsAndTheirSpokes) {
   r.Arc(5, 5, 5, 3, 3 * M_PI / 2, M_PI / 2, 1.0);
   EXPECT_EQ(r.PixelAt(10, 5), 3);
   EXPECT_EQ(r.PixelAt(0, 5), 0);
+  // The lower half ends at a whole turn: both its ends are drawn.
+  r.Clear();
+  r.Arc(5, 5, 5, 3, M_PI, 2 * M_PI, 1.0);
+  EXPECT_EQ(r.PixelAt(0, 5), 3);
+  EXPECT_EQ(r.PixelAt(10, 5), 3);
+  EXPECT_EQ(r.PixelAt(5, 0), 0);
 }
 
 TEST(RasterPaint, FillsUpToTheBorderOnly) {
@@ -226,6 +233,33 @@ TEST(RasterPaint, FillsUpToTheBorderOnly) {
   open.Pixel(6, 2, 0);
   open.Paint(2, 2, 1, 4);
   EXPECT_EQ(InkCount(open), 640 * 350);
+}
+
+TEST(RasterPaint, TheClipRectangleBoundsTheFill) {
+  Raster clipped, whole;
+  for (auto* r : {&clipped, &whole}) {
+    r->Box(300, 160, 340, 190, 12);
+    r->Line(305, 170, 335, 170, 4);  // a line of another colour does not stop it
+    r->Pixel(320, 180, 9);
+  }
+  // A clip wider than the shape changes nothing; corners in any order.
+  clipped.Paint(320, 175, 9, 12, {351, 206, 289, 144});
+  whole.Paint(320, 175, 9, 12);
+  EXPECT_TRUE(SamePage(clipped, whole));
+  // An open area fills the clip and no more, the page's edge included.
+  Raster open;
+  open.Paint(100, 100, 9, 12, {69, 69, 131, 131});
+  EXPECT_EQ(InkCount(open), 63 * 63);
+  EXPECT_EQ(open.PixelAt(132, 100), 0);
+  open.Clear();
+  open.Paint(5, 5, 9, 12, {-26, -26, 36, 36});
+  EXPECT_EQ(InkCount(open), 37 * 37);
+  // Outside the clip, or on the border, nothing.
+  open.Clear();
+  open.Pixel(10, 10, 12);
+  open.Paint(10, 10, 9, 12, {0, 0, 20, 20});
+  open.Paint(30, 30, 9, 12, {0, 0, 20, 20});
+  EXPECT_EQ(InkCount(open), 1);
 }
 
 TEST(RasterPaint, CirclesHoldTheirFill) {
@@ -259,12 +293,83 @@ TEST(RasterImage, GetAndPutWithXorAndPset) {
   EXPECT_EQ(Picture(r, 10, 0, 13, 2), "1111\n1111\n1111\n");
   r.PutImage(10, 0, mark, core::PutMode::Pset);
   EXPECT_EQ(Picture(r, 10, 0, 13, 2), "EEE1\n.3.1\n1111\n");
-  // Off the edges: the outside part is dropped, and read back as 0.
+  // Off the edges: the outside part is dropped; what was on the page goes back where it was.
   r.PutImage(638, 349, mark, core::PutMode::Pset);
   EXPECT_EQ(r.PixelAt(638, 349), 14);
   EXPECT_EQ(r.PixelAt(639, 349), 14);
-  core::Image edge = r.GetImage(638, 349, 640, 350);
-  EXPECT_EQ(edge.pixels, (std::vector<uint8_t>{14, 14, 0, 0, 0, 0}));
+  core::Image edge = r.GetImage(637, 348, 640, 350);
+  EXPECT_EQ(edge.pixels, (std::vector<uint8_t>{0, 0, 0, 0, 14, 14}));
+  r.FillBox(630, 340, 639, 349, 0);
+  r.PutImage(637, 348, edge);
+  EXPECT_EQ(Picture(r, 636, 347, 639, 349), "....\n....\n..EE\n");
+  core::Image corner = r.GetImage(-3, -2, 1, 0);
+  EXPECT_EQ(corner.width * corner.height, 2);
+  EXPECT_EQ(r.GetImage(-9, -9, -1, -1).pixels.size(), 0u);
+}
+
+// Every primitive takes any int: what lies off the page is clipped, what lies wholly off it
+// draws nothing and costs no walk along it.
+TEST(RasterClipping, AnyIntDrawsOnlyWhatIsOnThePage) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  struct Box {
+    int x0, y0, x1, y1;
+    bool on_page;
+  } boxes[] = {
+      {700, 10, 720, 20, false},
+      {-30, 10, -20, 20, false},
+      {10, 360, 20, 400, false},
+      {10, -40, 20, -1, false},
+      {kMin, kMin, kMin, kMin, false},
+      {kMax, kMax, kMax, kMax, false},
+      {kMin, 5, -1, 9, false},
+      {640, kMin, kMax, kMax, false},
+      {kMin, kMin, kMax, kMax, true},
+      {630, 190, 700, 400, true},
+      {-5, -5, 0, 0, true},
+      {kMin, 100, kMax, 100, true},
+  };
+  for (int height : {350, 200}) {
+    for (const auto& b : boxes) {
+      Raster r;
+      r.SetGeometry(height, 16);
+      r.FillBox(b.x0, b.y0, b.x1, b.y1, 3);
+      EXPECT_EQ(InkCount(r) > 0, b.on_page) << "fill " << b.x0 << "," << b.y0;
+      r.Clear();
+      r.Box(b.x0, b.y0, b.x1, b.y1, 3);
+      r.Line(b.x0, b.y0, b.x1, b.y1, 3);
+      if (!b.on_page) {
+        EXPECT_EQ(InkCount(r), 0) << "box " << b.x0 << "," << b.y0;
+      }
+      r.Clear();
+      core::Image image = r.GetImage(b.x0, b.y0, b.x1, b.y1);
+      EXPECT_EQ(image.pixels.empty(), !b.on_page) << "get " << b.x0 << "," << b.y0;
+      r.PutImage(b.x0, b.y0, image, core::PutMode::Pset);
+      r.PutImage(b.x1, b.y1, image, core::PutMode::Pset);
+    }
+  }
+  Raster r;
+  for (int at : {kMin, -1000000, -20, 660, 1000000, kMax}) {
+    r.Circle(at, 100, 10, 5);
+    r.Circle(100, at, 10, 5);
+    r.Arc(at, at, 10, 5, -1, -2);
+    r.Paint(at, 100, 5, 5);
+    r.Paint(100, 100, 5, 5, {at, at, at, at});
+    for (int h : {8, 14, kMax, kMin}) r.DrawChar(at, at, 'A', 5, 6, h);
+    r.DrawChar(at, 100, 'A', 5, 6, 14);
+  }
+  EXPECT_EQ(InkCount(r), 0);
+  // Radii no page can hold: those crossing the page draw their part, closed across it.
+  r.Circle(320, 175, kMax, 5);
+  r.Circle(kMin, kMin, kMax, 5);
+  r.Circle(kMax, kMax, kMax, 5, 1e-300);
+  r.Arc(kMax, kMax, kMax, 5, -0.5, -1.5);
+  EXPECT_EQ(InkCount(r), 0);
+  r.Circle(320, 175 + 1000000, 1000000, 5, 1);  // its top runs flat through the centre row
+  EXPECT_EQ(Picture(r, 0, 174, 639, 176), std::string(640, '.') + "\n" + std::string(640, '5') +
+                                              "\n" + std::string(640, '.') + "\n");
+  r.Clear();
+  r.Circle(-1000000 + 100, 100, 1000000, 5, 1);  // its right side runs down column 100
+  for (int y = 0; y < r.Height(); ++y) ASSERT_EQ(r.PixelAt(100, y), 5) << y;
 }
 
 TEST(RasterPalette, EgaValuesOn350LinesStandardColoursOn200) {

@@ -222,7 +222,9 @@ TEST_F(DecodeTest, OwnGpsSentenceOnASharedPortGoesToTheGpsParser) {
   p.devices.GpsInProgress = true;
   Feed("$GPGGA,120000,3858.80,N,07629.40,W,1,05,1.0,10.0,M");
   EXPECT_EQ(p.core.CurStation, 0);
-  EXPECT_FALSE(p.devices.GpsInProgress);
+  // Cleared before the line, then taken again by the parser: the fix waits for its VTG.
+  EXPECT_TRUE(p.devices.GpsInProgress);
+  EXPECT_TRUE(p.devices.GpsPending);
   EXPECT_EQ(p.core.StationCount, 0);
   // Without a shared GPS the line is dropped the same way.
   p.config.GpsPortMode = 0;

@@ -6,8 +6,6 @@
 #include <set>
 #include <utility>
 
-#include "display/fill.h"
-
 namespace display {
 namespace {
 
@@ -90,8 +88,18 @@ TEST(DrawingString, DamagedTextNeverFails) {
   Pen pen;
   pen.x = pen.y = 100;
   Draw(screen, pen, "r99999999999999999999d-99999999m,tA-c-f+++,,,\x01\xff mx,y b n");
+  // The huge numbers are cut to the longest move: one stroke to the right edge along the
+  // first row, then strokes wholly off the page. Nothing else is touched.
+  Pixels row;
+  for (int x = 100; x < 640; ++x) row.insert({x, 100});
+  EXPECT_EQ(Lit(screen), row);
+  EXPECT_LE(std::abs(pen.x), 200000);
+  EXPECT_LE(std::abs(pen.y), 200000);
+  Pen before = pen;
   Draw(screen, pen, "");
-  SUCCEED();
+  EXPECT_EQ(Lit(screen), row);
+  EXPECT_EQ(pen.x, before.x);
+  EXPECT_EQ(pen.y, before.y);
 }
 
 TEST(DrawingString, StrokesAreTheRastersLines) {
@@ -112,30 +120,6 @@ TEST(DrawingString, StrokesAreTheRastersLines) {
         ASSERT_EQ(ours.PixelAt(x, y), theirs.PixelAt(x, y))
             << x0 << "," << y0 << " by " << dx << "," << dy << " at " << x << "," << y;
   }
-}
-
-TEST(GlyphFill, SameAsPaintWithinReachAndStopsBeyondIt) {
-  core::Raster ours, theirs;
-  for (auto* s : {&ours, &theirs}) {
-    s->Box(300, 160, 340, 190, 12);
-    s->Line(305, 170, 335, 170, 4);  // a line of another colour does not stop it
-    s->Pixel(320, 180, 9);
-  }
-  FillNear(ours, 320, 175, 9, 12, 320, 175);
-  theirs.Paint(320, 175, 9, 12);
-  EXPECT_EQ(Lit(ours), Lit(theirs));
-  for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x) ASSERT_EQ(ours.PixelAt(x, y), theirs.PixelAt(x, y));
-  // An open shape fills only the square round the symbol.
-  core::Raster open;
-  FillNear(open, 100, 100, 9, 12, 100, 100);
-  EXPECT_EQ(Lit(open).size(), static_cast<size_t>((2 * kFillReach + 1) * (2 * kFillReach + 1)));
-  EXPECT_EQ(open.PixelAt(100 + kFillReach + 1, 100), 0);
-  // Starting on the border fills nothing.
-  core::Raster border;
-  border.Pixel(10, 10, 12);
-  FillNear(border, 10, 10, 9, 12, 10, 10);
-  EXPECT_EQ(Lit(border).size(), 1u);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/program.h"
@@ -157,15 +159,80 @@ TEST(DrawSymbol, CarHeadingEastIsTurnedAQuarterClockwise) {
   EXPECT_EQ(Drawn(t, "/>", 0), upright);
 }
 
-TEST(DrawSymbol, DamagedGlyphFileDrawsWithoutFailing) {
+TEST(DrawSymbol, DamagedGlyphFileStaysWithinItsBound) {
   TestProgram t;
-  t.WriteFile("SYSTEM\\CHARS.SYS", std::string(5000, 'r') + "\r\n\x01\x02\xff m,,,\r\n");
-  LoadOverlayGlyphs(t.program());
-  for (const char* code : {"\\A", "1A", "2&", "/7"}) Drawn(t, code);
-  t.WriteFile("SYSTEM\\CHARS.SYS", "");
-  LoadOverlayGlyphs(t.program());
-  Drawn(t, "Z0");
-  SUCCEED();
+  constexpr int kAt = 100;
+  // On a coloured page, so that the overlay's black strokes show.
+  auto draw = [&](const char* code) {
+    t.screen().Clear(5);
+    DrawSymbol(t.program(), code, 0, kAt, kY, 15);
+    return Page(t);
+  };
+  auto load = [&](const std::string& chars) {
+    t.WriteFile("SYSTEM\\CHARS.SYS", chars);
+    LoadOverlayGlyphs(t.program());
+  };
+  load("\r\n\r\n");
+  const auto plain_box = draw("\\A"), plain_one = draw("1A"), plain_zero = draw("Z0");
+
+  load(std::string(5000, 'r') + "\r\n\x01\x02\xff m,,,\r\n");
+  // Garbage draws nothing of its own.
+  EXPECT_EQ(draw("1A"), plain_one);
+  // A run far longer than any glyph is cut to the longest line a glyph may have: one stroke
+  // along the point's row, and the page beyond it untouched.
+  auto page = draw("\\A");
+  int changed = 0, last = 0;
+  for (int y = 0; y < t.screen().Height(); ++y)
+    for (int x = 0; x < t.screen().Width(); ++x) {
+      size_t at = static_cast<size_t>(y * 640 + x);
+      if (page[at] == plain_box[at]) continue;
+      ++changed;
+      last = std::max(last, x);
+      EXPECT_EQ(y, kY) << x;
+    }
+  EXPECT_GT(changed, 300);
+  EXPECT_LE(last, kAt + 401);
+  // A file without the glyph draws the shape alone.
+  load("");
+  EXPECT_EQ(draw("Z0"), plain_zero);
+}
+
+// Every symbol at points across and beyond each edge, in every screen mode: what lies on the
+// page is drawn, a point far off it draws nothing, and nothing is touched out of bounds.
+TEST(DrawSymbol, EverySymbolIsClippedAtEveryEdge) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  TestProgram t;
+  for (int mode : {9, 8, 2}) {
+    ASSERT_TRUE(t.platform().SetMode(mode));
+    auto& screen = t.screen();
+    const int w = screen.Width(), h = screen.Height();
+    std::vector<std::pair<int, int>> near, far;
+    for (int d : {-30, -12, -3, 0, 3, 12}) {
+      near.insert(near.end(), {{d, h / 2}, {w - 1 - d, h / 2}, {w / 2, d}, {w / 2, h - 1 - d}});
+      near.insert(near.end(), {{d, d}, {w - 1 - d, h - 1 - d}});
+    }
+    for (int d : {65, 1000, 100000}) {
+      far.insert(far.end(), {{-d, h / 2}, {w - 1 + d, h / 2}, {w / 2, -d}, {w / 2, h - 1 + d}});
+    }
+    far.insert(far.end(), {{kMin, kMin}, {kMax, kMax}, {kMin, kMax}, {kMax, 0}, {0, kMin}});
+    for (const auto& code : AllCodes()) {
+      for (auto [x, y] : near) {
+        DrawSymbol(t.program(), code, 225, x, y, 12, x + 40, y + 30);
+        DrawSymbol(t.program(), code, 0, x, y, 8, kMax, kMin);
+      }
+      if (code == "\\l") continue;  // an area reaches as far as its corner
+      screen.Clear();
+      for (auto [x, y] : far) DrawSymbol(t.program(), code, 90, x, y, 12);
+      EXPECT_EQ(Page(t), std::vector<uint8_t>(static_cast<size_t>(w * h), 0))
+          << code << " mode " << mode;
+    }
+    // Areas with corners anywhere.
+    for (auto [x, y] : far)
+      for (int shape = 0; shape <= 9; ++shape) {
+        DrawSymbol(t.program(), "\\l", 0, x, y, 120 + shape, -x, -y);
+        DrawSymbol(t.program(), "\\l", 0, w / 2, h / 2, 120 + shape, x, y);
+      }
+  }
 }
 
 TEST(OverlayValue, ByCharacter) {

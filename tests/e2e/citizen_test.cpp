@@ -1,12 +1,15 @@
 // The real binary as a Linux program: its command line, stop signals, one instance a program
-// directory, and a first start with no program directory at hand.
+// directory, a first start with no program directory at hand, and today's devices (a KISS
+// modem, an internet feed) on the far end of a TCP port.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/serial/kiss.h"
 #include "support/test_program.h"
 
 namespace {
@@ -42,6 +46,7 @@ class Citizen : public ::testing::Test {
     fs::copy(vorntest::SourceDir() / "data", data_, fs::copy_options::recursive);
   }
   void TearDown() override {
+    if (listener_ >= 0) close(listener_);
     std::error_code ec;
     fs::permissions(work_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(work_, ec);
@@ -91,6 +96,49 @@ class Citizen : public ::testing::Test {
   }
 
   int Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
+
+  // A TCP port on the loopback for the program to reach; its "tcp:..." address.
+  std::string Listen() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    listen(listener_, 1);
+    return "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  }
+  // The program's connection, or -1.
+  int Accept() {
+    pollfd wait_accept{listener_, POLLIN, 0};
+    if (poll(&wait_accept, 1, 30000) != 1) return -1;
+    return accept(listener_, nullptr, nullptr);
+  }
+  // Reads from `fd` into `received` until `done` says so or the time is up.
+  template <typename Done>
+  static bool ReadUntil(int fd, std::string& received, Done done, double seconds) {
+    auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && Clock::now() < until) {
+      pollfd in{fd, POLLIN, 0};
+      if (poll(&in, 1, 50) == 1) {
+        char buf[4096];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        received.append(buf, static_cast<size_t>(n));
+      }
+    }
+    return done();
+  }
+  static void Send(int fd, const std::string& bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+      ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+      if (n <= 0) return;
+      at += static_cast<size_t>(n);
+    }
+  }
+
+  int listener_ = -1;
   std::string Out() { return Slurp(work_ / "out.txt"); }
   std::string Err() { return Slurp(work_ / "err.txt"); }
 
@@ -148,34 +196,16 @@ TEST_F(Citizen, FirstRunAnswersAreKeptForTheNextStart) {
 }
 
 TEST_F(Citizen, StopSignalSavesRestoresAndASecondInstanceIsRefused) {
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-  listen(listener, 1);
-  std::string device = "tcp:127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  std::string device = "tcp:" + Listen();
   fs::remove(data_ / "BAKS" / "BACKUP.BK");
 
   pid_t vorn = Start({"--headless", "--data", data_.string(), "--com1", device});
-  pollfd wait_accept{listener, POLLIN, 0};
-  ASSERT_EQ(poll(&wait_accept, 1, 30000), 1) << Err();
-  int tnc = accept(listener, nullptr, nullptr);
+  int tnc = Accept();
+  ASSERT_GE(tnc, 0) << Err();
   std::string received;
   auto read_until = [&](const std::string& what, double seconds) {
-    auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    while (received.find(what) == std::string::npos && Clock::now() < until) {
-      pollfd in{tnc, POLLIN, 0};
-      if (poll(&in, 1, 50) == 1) {
-        char buf[4096];
-        ssize_t n = read(tnc, buf, sizeof buf);
-        if (n <= 0) break;
-        received.append(buf, static_cast<size_t>(n));
-      }
-    }
-    return received.find(what) != std::string::npos;
+    return ReadUntil(
+        tnc, received, [&] { return received.find(what) != std::string::npos; }, seconds);
   };
   ASSERT_TRUE(read_until("conv\r", 30)) << received;
 
@@ -194,7 +224,6 @@ TEST_F(Citizen, StopSignalSavesRestoresAndASecondInstanceIsRefused) {
   EXPECT_EQ(Wait(vorn), 0);
   EXPECT_TRUE(read_until("ECHO ON", 5)) << "the restore sequence reached the TNC";
   close(tnc);
-  close(listener);
   EXPECT_NE(Slurp(data_ / "BAKS" / "BACKUP.BK").find("Q1SIG"), std::string::npos)
       << "the backup holds the station heard";
 }
@@ -225,6 +254,89 @@ TEST_F(Citizen, FirstStartWithoutADirectoryMakesTheUsersOwnFromTheTemplate) {
   // The copy is the user's own: it takes saves.
   EXPECT_NE(fs::status(own / "CFIGQEL.VOR").permissions() & fs::perms::owner_write,
             fs::perms::none);
+}
+
+TEST_F(Citizen, AKissModemCarriesTheBeaconsAndTheStationsHeard) {
+  std::string address = Listen();
+  fs::remove(data_ / "BAKS" / "BACKUP.BK");
+  pid_t vorn = Start({"--headless", "--data", data_.string(), "--com1", "kiss:tcp:" + address});
+  int modem = Accept();
+  ASSERT_GE(modem, 0) << Err();
+  // Only frames reach the modem: the status beacon, due 8 s after the port opened.
+  platform::kiss::Decoder decoder;
+  std::vector<platform::kiss::Packet> heard;
+  std::string bytes;
+  auto status_sent = [&] {
+    for (auto& frame : decoder.Feed(bytes))
+      if (auto packet = platform::kiss::ParseUi(frame.payload)) heard.push_back(*packet);
+    bytes.clear();
+    for (const auto& packet : heard)
+      if (!packet.info.empty() && packet.info[0] == '>') return true;
+    return false;
+  };
+  ASSERT_TRUE(ReadUntil(modem, bytes, status_sent, 40)) << Err();
+  EXPECT_EQ(decoder.Skipped(), 0);
+  const auto& status = heard.back();
+  EXPECT_EQ(platform::kiss::AddressText(status.source), "N0CALL");
+  EXPECT_EQ(status.dest.call, "VORR30");
+  ASSERT_EQ(status.digis.size(), 1u);
+  EXPECT_EQ(status.digis[0].call, "WIDE");
+  EXPECT_EQ(status.info, ">010000zVORN demonstration station near Annapolis");
+
+  // A station the modem hears, in a frame digipeated once.
+  auto frame = platform::kiss::UiFrame("Q1KSS-7", "APVORN", {"Q1DIG", "WIDE2-1"},
+                                       "!3859.00N/07631.00W>heard through KISS");
+  ASSERT_TRUE(frame);
+  (*frame)[20] = static_cast<char>((*frame)[20] | 0x80);  // Q1DIG has repeated it
+  Send(modem, platform::kiss::Frame(0, *frame));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  kill(vorn, SIGTERM);
+  EXPECT_EQ(Wait(vorn), 0);
+  close(modem);
+  std::string backup = Slurp(data_ / "BAKS" / "BACKUP.BK");
+  EXPECT_NE(backup.find("Q1KSS-7"), std::string::npos) << "a station of the positions page";
+}
+
+TEST_F(Citizen, AReceiveOnlyFeedLogsInAndTakesTenThousandLines) {
+  std::string address = Listen();
+  fs::remove(data_ / "BAKS" / "BACKUP.BK");
+  pid_t vorn = Start({"--headless", "--data", data_.string(), "--com1",
+                      "feed:" + address + " filter=r/38.9/-76.5/100"});
+  int server = Accept();
+  ASSERT_GE(server, 0) << Err();
+  std::string received;
+  ASSERT_TRUE(ReadUntil(
+      server, received, [&] { return received.find("\r\n") != std::string::npos; }, 30))
+      << Err();
+  EXPECT_EQ(received, "user N0CALL pass -1 vers vorn 0.3.0 filter r/38.9/-76.5/100\r\n");
+  received.clear();
+  std::string lines = "# test server 1.0\r\n";
+  for (int i = 0; i < 10000; ++i) {
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "Q%dF%03d>APVORN,TCPIP*,qAC,T2TEST:!38%02d.00N/076%02d.00W-feed\r\n", i % 10,
+                  i % 1000 / 10 + 100 * (i % 10 == 0), i % 60, i % 59);
+    lines += line;
+    if (i % 1000 == 999) lines += "# keepalive\r\n";
+  }
+  lines += "Q9END>APVORN,TCPIP*:!3855.00N/07628.00W-the last line\r\n";
+  Send(server, lines);
+  // Everything has left the socket once the program read it; a pass or two decodes the rest.
+  auto until = Clock::now() + std::chrono::seconds(60);
+  for (int queued = 1; queued > 0 && Clock::now() < until;) {
+    ioctl(server, SIOCOUTQ, &queued);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(vorn, SIGTERM);
+  EXPECT_EQ(Wait(vorn), 0);
+  // Whatever it heard, it never sent anything: the own beacons are refused on a receive-only feed.
+  ReadUntil(
+      server, received, [] { return false; }, 0.2);
+  EXPECT_EQ(received, "");
+  close(server);
+  EXPECT_NE(Slurp(data_ / "BAKS" / "BACKUP.BK").find("Q9END"), std::string::npos)
+      << "the last of the lines was decoded";
 }
 
 }  // namespace

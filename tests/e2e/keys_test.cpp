@@ -125,7 +125,16 @@ key B
 key Z
 key 5
 key F1
+key N
+key Q
 key ?
+key F
+type NOSUCH
+key ENTER
+key ENTER
+key ?
+key H
+key Q
 key TAB
 shot positions-before-quit.png
 key Q

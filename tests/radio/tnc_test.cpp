@@ -27,6 +27,8 @@ class TncTest : public ::testing::Test {
     p().config.TncEnabled = -1;
     p().config.TncPort = "COM1:";
     p().config.TncBaud = "4800";
+    // No beacon falls due while these tests run the main loop.
+    r().NextStatusTime = r().NextPositionTime = 1e9;
   }
   Program& p() { return t.program(); }
   radio::State& r() { return t->radio; }

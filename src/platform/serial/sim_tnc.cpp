@@ -9,14 +9,13 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "platform/serial/text_tnc.h"
 
 namespace platform {
 
 namespace {
 
-// A real TNC's output buffer is small; lines beyond it are lost, as when the program does not
-// read the port for a while (a prompt is open).
-constexpr size_t kMaxQueued = 4096;
+// A traffic line longer than a TNC's monitor line is not one.
 constexpr size_t kMaxLine = 256;
 constexpr double kDefaultGap_s = 60;
 // A round lasts at least a second and offsets reach at most a day, so that a round always
@@ -30,55 +29,12 @@ constexpr double kStale_s = 30;
 constexpr size_t kMaxLog = 1000;
 constexpr char kLogFile[] = "TNCSIM.LOG";
 
-// The full name of a command as the TNC knows it, from the short forms the station uses.
-std::string CommandName(const std::string& word) {
-  static const std::map<std::string, std::string> kNames = {
-      {"MY", "MYCALL"},
-      {"MYC", "MYCALL"},
-      {"U", "UNPROTO"},
-      {"UN", "UNPROTO"},
-      {"UNP", "UNPROTO"},
-      {"MYA", "MYALIAS"},
-      {"BT", "BTEXT"},
-      {"B", "BEACON"},
-      {"E", "ECHO"},
-      {"CONV", "CONVERSE"},
-      {"CONVERS", "CONVERSE"},
-      {"K", "CONVERSE"},
-      {"D", "DISCONNECT"},
-      {"DISC", "DISCONNECT"},
-      {"MON", "MONITOR"},
-      {"M", "MONITOR"},
-      {"HEADERLN", "HEADERLINE"},
-  };
-  auto it = kNames.find(word);
-  return it == kNames.end() ? word : it->second;
-}
-
-// "VORR30 VIA WIDE,RELAY" -> destination and the digipeaters in order.
-void SplitUnproto(const std::string& setting, std::string& dest, std::vector<std::string>& digis) {
-  std::string word;
-  std::vector<std::string> words;
-  for (char c : setting + " ") {
-    if (c == ' ' || c == ',') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  dest = words.empty() ? "CQ" : words[0];
-  for (size_t i = 1; i < words.size(); ++i)
-    if (i != 1 || (words[i] != "VIA" && words[i] != "V")) digis.push_back(words[i]);
-}
-
 }  // namespace
 
 SimTnc::SimTnc(core::Platform& platform, const std::string& traffic_file)
-    : platform_(platform), log_file_(kLogFile) {
-  settings_["ECHO"] = "ON";
-  settings_["MYCALL"] = "NOCALL";
-  settings_["UNPROTO"] = "CQ";
+    : platform_(platform),
+      tnc_([this](const std::string& text) { Transmit(text); }),
+      log_file_(kLogFile) {
   LoadTraffic(traffic_file);
   timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
 }
@@ -108,20 +64,12 @@ void SimTnc::LoadTraffic(const std::string& traffic_file) {
   period_ = std::max(loop > last ? loop : last + kDefaultGap_s, kMinPeriod_s);
 }
 
-std::string SimTnc::Setting(const std::string& name) const {
-  auto it = settings_.find(name);
-  return it == settings_.end() ? std::string() : it->second;
-}
-
-void SimTnc::Queue(const std::string& text) {
-  if (out_.size() + text.size() > kMaxQueued) return;
-  out_ += text;
-}
+void SimTnc::Queue(const std::string& text) { tnc_.Queue(text); }
 
 void SimTnc::Deliver() {
   // Monitor output waits while the TNC is in command mode, so the station's commands and
   // the answers it looks for are not mixed with traffic.
-  if (!converse_) return;
+  if (!tnc_.Converse()) return;
   double now = platform_.Elapsed();
   while (!echoes_.empty() && echoes_.front().at <= now) {
     Queue(echoes_.front().line + "\r");
@@ -152,9 +100,9 @@ SimTnc::~SimTnc() {
 void SimTnc::ArmTimer() {
   if (timer_ < 0) return;
   double due = -1;
-  if (!out_.empty()) {
+  if (!tnc_.Output().empty()) {
     due = 0;
-  } else if (converse_) {
+  } else if (tnc_.Converse()) {
     double now = platform_.Elapsed();
     if (!echoes_.empty()) due = echoes_.front().at - now;
     if (!traffic_.empty() && round_start_ >= 0) {
@@ -175,20 +123,21 @@ void SimTnc::ArmTimer() {
 int SimTnc::BytesWaiting() {
   Deliver();
   ArmTimer();
-  return static_cast<int>(out_.size());
+  return static_cast<int>(tnc_.Output().size());
 }
 
 std::string SimTnc::Read(int max_bytes) {
   Deliver();
-  size_t n = std::min(out_.size(), static_cast<size_t>(std::max(0, max_bytes)));
-  std::string bytes = out_.substr(0, n);
-  out_.erase(0, n);
+  std::string& out = tnc_.Output();
+  size_t n = std::min(out.size(), static_cast<size_t>(std::max(0, max_bytes)));
+  std::string bytes = out.substr(0, n);
+  out.erase(0, n);
   ArmTimer();
   return bytes;
 }
 
 bool SimTnc::Write(std::string_view bytes) {
-  for (char c : bytes) TakeByte(c);
+  tnc_.Write(bytes);
   ArmTimer();
   return true;
 }
@@ -201,77 +150,6 @@ core::LineControl SimTnc::SetDtr(bool on) {
 core::LineControl SimTnc::SetRts(bool on) {
   rts_ = on;
   return core::LineControl::Done;
-}
-
-void SimTnc::TakeByte(char c) {
-  bool echo = Setting("ECHO") == "ON";
-  switch (c) {
-    case 3:  // Ctrl-C: command mode, whatever was being typed is dropped
-      converse_ = false;
-      line_.clear();
-      Queue("\r\ncmd:");
-      return;
-    case '\r':
-      if (echo) Queue("\r\n");
-      EndLine();
-      return;
-    case '\n': return;
-    case 8:
-    case 127:
-      if (!line_.empty()) line_.pop_back();
-      if (echo) Queue("\b \b");
-      return;
-    default: break;
-  }
-  if (static_cast<unsigned char>(c) < 32) return;
-  if (line_.size() < kMaxLine) line_ += c;
-  if (echo) Queue(std::string(1, c));
-}
-
-void SimTnc::EndLine() {
-  std::string line = line_;
-  line_.clear();
-  if (converse_) {
-    if (!core::Trim(line).empty()) Transmit(line);
-    return;
-  }
-  Command(line);
-}
-
-void SimTnc::Command(const std::string& line) {
-  std::string text = core::Trim(line);
-  if (!text.empty()) {
-    commands_.push_back(line);
-    if (commands_.size() > kMaxLog) commands_.erase(commands_.begin());
-  }
-  // Port selectors of dual-port TNCs ("~a", "|0", "|A") only choose the radio port.
-  if (text.empty() || text[0] == '~' || text[0] == '|') {
-    Queue("cmd:");
-    return;
-  }
-  auto blank = text.find(' ');
-  std::string name = CommandName(core::UCase(text.substr(0, blank)));
-  std::string arg = blank == std::string::npos ? std::string() : core::Trim(text.substr(blank));
-  if (name == "CONVERSE") {
-    converse_ = true;
-    return;
-  }
-  std::string answer;
-  if (name == "DISCONNECT") {
-    answer = "*** Not connected";
-  } else if (arg.empty()) {
-    std::string value = Setting(name);
-    answer = name + " " + (value.empty() ? "OFF" : value);
-  } else {
-    bool upper = name == "MYCALL" || name == "UNPROTO" || name == "MYALIAS" || name == "ECHO" ||
-                 name == "MONITOR";
-    std::string value = upper ? core::UCase(arg) : arg;
-    std::string old = Setting(name);
-    if (!old.empty() && old != value) answer = name + " was " + old;
-    settings_[name] = value;
-  }
-  if (!answer.empty()) Queue(answer + "\r\n");
-  Queue("cmd:");
 }
 
 void SimTnc::Transmit(const std::string& text) {

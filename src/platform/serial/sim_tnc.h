@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/platform.h"
+#include "platform/serial/text_tnc.h"
 
 namespace platform {
 
@@ -33,19 +34,19 @@ class SimTnc : public core::SerialPort {
   bool Write(std::string_view bytes) override;
   core::LineControl SetDtr(bool on) override;
   core::LineControl SetRts(bool on) override;
-  void Close() override { out_.clear(); }
+  void Close() override { tnc_.Output().clear(); }
   bool Failed() const override { return false; }
   std::string Describe() const override { return "sim"; }
   // A timer that becomes readable when the next monitor line is due or bytes wait.
   int WaitHandle() const override { return timer_; }
 
-  bool Converse() const { return converse_; }
+  bool Converse() const { return tnc_.Converse(); }
   // Packets sent in converse mode, as "MYCALL>DEST,PATH:text".
   const std::vector<std::string>& SentPackets() const { return sent_; }
   // Command lines taken in command mode, as received.
-  const std::vector<std::string>& Commands() const { return commands_; }
+  const std::vector<std::string>& Commands() const { return tnc_.Commands(); }
   // A setting by its full command name ("MYCALL", "UNPROTO", "ECHO", ...); "" if never set.
-  std::string Setting(const std::string& name) const;
+  std::string Setting(const std::string& name) const { return tnc_.Setting(name); }
   int TrafficLines() const { return static_cast<int>(traffic_.size()); }
   bool Dtr() const { return dtr_; }
 
@@ -58,24 +59,17 @@ class SimTnc : public core::SerialPort {
   void Deliver();
   void ArmTimer();
   void Queue(const std::string& text);
-  void TakeByte(char c);
-  void EndLine();
-  void Command(const std::string& line);
   void Transmit(const std::string& text);
 
   core::Platform& platform_;
-  std::string out_;   // bytes waiting for the program
-  std::string line_;  // the line being received
-  bool converse_ = false;
+  TextTnc tnc_;
   bool dtr_ = true, rts_ = true;
-  std::map<std::string, std::string> settings_;
   std::vector<Traffic> traffic_;
   double period_ = 0;
   size_t next_ = 0;
   double round_start_ = -1;     // Elapsed() at which the current round began
   std::deque<Traffic> echoes_;  // own packets heard back from a digipeater
   std::vector<std::string> sent_;
-  std::vector<std::string> commands_;
   std::string log_file_;
   int timer_ = -1;
 };
