@@ -28,6 +28,12 @@ class SlotArray {
   static constexpr size_t size() { return N; }
   void fill(const T& value) { data_.fill(value); }
 
+  friend bool operator==(const SlotArray& a, const SlotArray& b) {
+    for (size_t i = 0; i < N; ++i)
+      if (!(a[i] == b[i])) return false;
+    return true;
+  }
+
   // The first index in first..last whose entry satisfies match, or -1; the ring is walked in
   // its stored runs rather than entry by entry.
   template <class Match>
