@@ -17,6 +17,7 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/navigation.h"
+#include "maps/overlays.h"
 #include "maps/projection.h"
 #include "radio/paths.h"
 #include "radio/scheduler.h"
@@ -142,7 +143,10 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'P': stations::ShowPositions(p); break;
     case 'Q': Quit(p); break;
     case 'T': NotAvailableYet(p, "The traffic page (T)"); break;
-    case ' ': maps::RedrawMap(p); break;
+    case ' ':
+      maps::BorderKey(p, ' ');  // ends the border display
+      maps::RedrawMap(p);
+      break;
     case 'S': NotAvailableYet(p, "Sending a message (S)"); break;
     case 'R': NotAvailableYet(p, "The messages page (R)"); break;
     case 'U': radio::ShowUnprotoPath(p); break;
@@ -156,8 +160,12 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case '-':
     case '<':
     case ',': s.StationCursor = display::StepToStation(p, s.StationCursor - 1, key); break;
-    case ']': maps::ZoomView(p, 0.5); break;
-    case '[': maps::ZoomView(p, 2); break;
+    case ']':
+      if (!maps::BorderKey(p, ']')) maps::ZoomView(p, 0.5);
+      break;
+    case '[':
+      if (!maps::BorderKey(p, '[')) maps::ZoomView(p, 2);
+      break;
     case '6': maps::MoveMapCursor(p, 1, 0); break;
     case '4': maps::MoveMapCursor(p, -1, 0); break;
     case '8': maps::MoveMapCursor(p, 0, 1); break;

@@ -52,6 +52,15 @@ std::string WindText(const std::string& line, int k) {
   return direction + "/" + core::FixedNumber(std::floor(knots * kMphPerKnot), 3);
 }
 
+// A report line of a collective: a four-letter identifier, a blank, then the day and time.
+bool StationLine(const std::string& line) {
+  for (int i = 1; i <= 4; ++i) {
+    char c = decode::CharAt(line, i);
+    if (!((c >= 'A' && c <= 'Z') || IsDigit(c))) return false;
+  }
+  return decode::CharAt(line, 5) == ' ' && Digits(Mid(line, 6, 6));
+}
+
 }  // namespace
 
 std::string MetarTemp(const std::string& line, int column) {
@@ -72,8 +81,23 @@ MetarCounts ImportMetarLines(Program& p, const std::vector<std::string>& lines) 
       first_site = i;
       break;
     }
+  // A collective bulletin names the kind once, on a line of its own, and lists bare station
+  // lines under it; each is read as if it carried the kind itself.
+  std::string heading;
   for (const auto& raw : lines) {
     std::string line = Printable(raw);
+    std::string bare = core::RTrim(line);
+    if (bare == "METAR" || bare == "SPECI" || bare == "TAF" || bare == "TAF AMD") {
+      heading = Left(bare, 3) == "TAF" ? "TAF " : bare + " ";
+      continue;
+    }
+    if (!heading.empty()) {
+      if (StationLine(line)) {
+        line = heading + line;
+      } else if (Left(line, 1) != " ") {
+        heading.clear();
+      }
+    }
     int c = 0;
     if (Left(line, 5) == "METAR" || Left(line, 5) == "SPECI") c = 8;
     if (Left(line, 4) == "TAF ") c = 6;

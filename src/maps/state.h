@@ -101,6 +101,18 @@ struct State {
   std::string RadarWatch = "A";
   // Mile markers: the route asked for last.
   std::string MileRoute;
+
+  // --- overlays and grids (overlays.cpp) ----------------------------------------------------
+  std::string LastOverlayName;  // the last "Other" overlay file typed
+  std::string GridSquareText;   // the cursor's Maidenhead locator
+  // CAPgrid records (SYSTEM\CAPGRID.dat): name, north-west corner, columns and rows.
+  std::array<std::string, 37> CapGrids{};
+  bool CapGridsLoaded = false;
+  int CapGridAtCursor = -1;
+  // The centre-to-cursor line of the range rings, erased before the next one.
+  bool RangeLineShown = false;
+  int RangeLineX = 0;
+  int RangeLineY = 0;
 };
 
 }  // namespace maps

@@ -373,6 +373,13 @@ TEST_F(KeysTest, F6TogglesQrtOnTheControlFlagsRow) {
   EXPECT_EQ(HelpRow().substr(0, 11), " XMT | log ");
 }
 
+TEST_F(KeysTest, WOpensTheWxMenu) {
+  Press("W", {"M"});
+  EXPECT_EQ(tp->maps.MetricUnits, kOn);
+  Press("W", {"L"});
+  EXPECT_EQ(tp->config.WxLog, kOn);
+}
+
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
   for (const char* key : {"B", "E", "S", "R", "T", "ALT-T"}) {
     Press(key);
