@@ -2,6 +2,7 @@
 // receive filters, the duplicate rule and the path stored at the end.
 
 #include "decode_fixture.h"
+#include "support/cases.h"
 
 namespace vorntest {
 namespace {
@@ -36,12 +37,7 @@ TEST_P(Drops, NoSlotAndTheTrace) {
   EXPECT_EQ(p.core.Stations[0], kOwnRecord);
 }
 
-INSTANTIATE_TEST_SUITE_P(Header, Drops, ::testing::ValuesIn(kDropCases), [](const auto& info) {
-  std::string name;
-  for (char ch : std::string(info.param.name))
-    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Header, Drops, ::testing::ValuesIn(kDropCases), vorntest::CaseName{});
 
 TEST_F(DecodeTest, OwnPacketHeardBackNotesTheEchoTime) {
   Wait(100);
@@ -146,12 +142,7 @@ TEST_P(Filters, OtherFilterOffAcceptsAll) {
   EXPECT_FALSE(Record("W1ABC").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Header, Filters, ::testing::ValuesIn(kFilterCases), [](const auto& info) {
-  std::string name;
-  for (char ch : std::string(info.param.name))
-    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Header, Filters, ::testing::ValuesIn(kFilterCases), vorntest::CaseName{});
 
 TEST_F(DecodeTest, SpecialModeTakesSpecialTrafficAndMarksIt) {
   p.core.OtherFilter = core::kOn;

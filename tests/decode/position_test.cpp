@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "decode_fixture.h"
+#include "support/cases.h"
 
 namespace vorntest {
 namespace {
@@ -142,12 +143,7 @@ TEST_P(PositionCases, RecordAndTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, PositionCases, ::testing::ValuesIn(kPositionCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         vorntest::CaseName{});
 
 TEST_F(DecodeTest, BeaconTextOfAReportWithoutPositionGoesToTheHeardList) {
   Feed("W1ABC>APRS:!3859.12X/07629.45W>x");

@@ -1,6 +1,7 @@
 // Queries from other stations move the own beacons' due times forward; remote commands.
 
 #include "decode_fixture.h"
+#include "support/cases.h"
 
 namespace vorntest {
 namespace {
@@ -65,12 +66,7 @@ TEST_P(AreaQueries, Schedule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Queries, AreaQueries, ::testing::ValuesIn(kAreaCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         vorntest::CaseName{});
 
 TEST_F(QueryTest, OwnObjectsGoOutTwoSecondsApart) {
   p.core.Stations[1] = R("OBJ1      +221200z3859.00N/07630.00W/");
@@ -124,12 +120,7 @@ TEST_P(DirectedQueries, Schedule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Queries, DirectedQueries, ::testing::ValuesIn(kDirectedCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         vorntest::CaseName{});
 
 TEST_F(QueryTest, WeatherQueryIsAnsweredOnlyByAWeatherStation) {
   Feed("W1ABC>APRS:?WX?");

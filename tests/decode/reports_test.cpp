@@ -1,6 +1,7 @@
 // Objects and items, kill reports, DX spots, the CQ alert, the beacon step and the status log.
 
 #include "decode_fixture.h"
+#include "support/cases.h"
 
 namespace vorntest {
 namespace {
@@ -76,12 +77,7 @@ TEST_P(ObjectCases, RecordAndTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, ObjectCases, ::testing::ValuesIn(kObjectCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         vorntest::CaseName{});
 
 TEST_F(DecodeTest, ObjectsAreNotBeacons) {
   Feed("W1ABC>APRS:;OBJECT1  *221200z3859.12N/07629.45W>Object comment");
@@ -190,12 +186,7 @@ TEST_P(BeaconFilter, HeardAlwaysLoggedWhenStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Beacons, BeaconFilter, ::testing::ValuesIn(kBeaconFilterCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         vorntest::CaseName{});
 
 TEST_F(DecodeTest, NewStatusLineIsSoundedWhenAsked) {
   p.decode.CwStatus = core::kOn;

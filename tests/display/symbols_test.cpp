@@ -13,7 +13,7 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "display/canvas.h"
-#include "display/golden.h"
+#include "support/golden.h"
 #include "support/test_program.h"
 
 namespace display {

@@ -9,9 +9,9 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/packet.h"
-#include "maps/golden.h"
 #include "stations/just.h"
 #include "stations/station_fixture.h"
+#include "support/golden.h"
 #include "support/test_program.h"
 
 namespace stations {
@@ -426,13 +426,13 @@ void FillMixedTable(Program& p) {
 TEST_F(PagesTest, PositionsPageImage) {
   FillMixedTable(tp.program());
   ShowPositions(tp.program());
-  maps::testing::ExpectGolden(tp, "page-positions");
+  EXPECT_TRUE(vorntest::MatchesGolden(tp, "page-positions"));
 }
 
 TEST_F(PagesTest, HeardPageImage) {
   FillMixedTable(tp.program());
   ShowHeard(tp.program());
-  maps::testing::ExpectGolden(tp, "page-heard");
+  EXPECT_TRUE(vorntest::MatchesGolden(tp, "page-heard"));
 }
 
 }  // namespace
