@@ -74,7 +74,18 @@ struct Canvas {
 // The overlay shape of a symbol character; false when it has none. prefix is the command
 // prefix the overlay character is then drawn with.
 bool DrawOverlayShape(Canvas& c, char sym, std::string& prefix);
+// A symbol drawn by the glyph table: its table and character, the symbol point, and whether
+// the table is the primary one ("/") or any other.
+struct GlyphAt {
+  char table, sym;
+  int x, y;
+  bool primary, alternate;
+};
 void DrawPrimaryGlyph(Canvas& c, char table, char sym);
+// The glyph table's row that draws a symbol, -1 none; its rows and their symbols.
+int GlyphRowOf(char table, char sym);
+int GlyphRowCount();
+std::string_view GlyphRowSymbols(int row);
 void DrawWeatherGlyph(Canvas& c, char sym);
 void DrawDecorations(Canvas& c, char table, char sym);
 bool HasBackgroundBox(char table, char sym);

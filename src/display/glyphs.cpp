@@ -82,333 +82,400 @@ bool DrawOverlayShape(Canvas& c, char sym, std::string& prefix) {
   }
 }
 
+namespace {
+
+// The tables a row of the glyph table draws for: any, "/" only, or "\" only.
+enum class Tables { All, Primary, Backslash };
+
+struct GlyphRow {
+  std::string_view symbols;
+  Tables tables;
+  void (*draw)(Canvas& c, const GlyphAt& g);
+};
+
+// Tried in order; the first row that holds the symbol for its table draws it.
+constexpr GlyphRow kGlyphRows[] = {
+    {"A", Tables::All,
+     [](Canvas& c, const GlyphAt&) { c.S(c.hc2 + "bdl5u3r4u3r3d3r4d3l4d3l3u3"); }},
+    {"H", Tables::All,
+     [](Canvas& c, const GlyphAt&) { c.S(c.hc2 + "dl5d2u6d4r10u2d4u2l8u1rbrr4"); }},
+    {"9", Tables::All,
+     [](Canvas& c, const GlyphAt&) { c.S(c.hc2 + "ld2ru2l2d2bg2u6r6l6e2r2f2d6l6r6e3h2e2"); }},
+    {"?", Tables::All,
+     [](Canvas& c, const GlyphAt&) { c.S(c.hc2 + "bd4lr2bu2e3uh3l2g3re2r2f2dg3"); }},
+    {"w", Tables::All,
+     [](Canvas& c, const GlyphAt&) { c.S(c.hc2 + "bl5bu4d4u2r2u2d4br2efdg3r3br2bu4u3erfd3glh"); }},
+    {"t", Tables::All,
+     [](Canvas& c, const GlyphAt&) { c.S(c.hc2 + "bh4r4l2d6br4fr2euhl2huer2f"); }},
+    {"(", Tables::All,
+     [](Canvas& c, const GlyphAt&) { c.S(c.hc2 + "u4d2r2l2d2r2f2bl2g2l2h2u2e2"); }},
+    {"h", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       if (g.primary) {
+         c.S(c.hc2 + "bl2d3lu6rd3r4u3rd6lu3l4");
+       } else {
+         c.S("u5r10d3l6bl4l6u3r6d5l6u7r16d7l6u5");
+       }
+     }},
+    {"r", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       if (g.primary) {
+         c.S("lu12rd12u6f6h6lg6");
+       } else {
+         c.S(c.hc2 + "bd4bl2u6l2d6u6ld3r4u3l3bu2r2lbd2d3br4bdrd2u2r2d2u2rm-2,-4m-2,4r2bu6lr2");
+       }
+     }},
+    {"$", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       if (g.primary) {
+         c.S(c.hc2 + "g2hg2fr4e5u2h2g2fg2");
+       } else {
+         c.S("c2bd5l7u10r14d10l7bu5");
+         c.Fill(2);
+         c.S(c.hc2 + "d5u10br3bd2hl4g2f2r4f2g2l4h");
+       }
+     }},
+    {"+", Tables::Primary,
+     [](Canvas& c, const GlyphAt&) {
+       c.S(c.col + "bg2l4u3r4u3r4d3r4d3l4d3l4u3");
+       c.FillInside(4, c.colour);
+     }},
+    {"y", Tables::Backslash,
+     [](Canvas& c, const GlyphAt&) {
+       c.S("bu5r3f5g5l6h5e5r3");
+       c.Fill();
+       c.S("c0u2lh2er4f3d2g3l4h3u2e3r3");
+       c.FillInside(12, 0);
+       c.S("c0r2d3u7r3gl3dr2gl2dr2");
+     }},
+    {"-y+", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       c.S("be2d3l6u4g2e5f5h2");
+       if (g.sym == '-' && g.primary) c.S("u7d2ngf");
+       if (g.sym == 'y') c.S("u7r4l7g1e2bd2bre2bd2bre2");
+       c.Fill();
+       if (g.sym == '-' && g.table == '\\') c.S(c.hc3 + "e2u6r6ud11u10l16ud11");
+       if (g.sym == '+' && g.table == '\\') c.S("u8lu4d4ld7c0d3ru3rd3");
+     }},
+    {"*", Tables::All,
+     [](Canvas& c, const GlyphAt&) { c.S("bl2l8r4u3d6u3e2g4e2h2f4h2br4r8l4u3d6u3e2g4e2h2f4h2"); }},
+    {"C", Tables::All, [](Canvas& c, const GlyphAt&) { c.S("c2ur7l14dr14dl14h2uerf2r10e2rfdg2"); }},
+    {"_W", Tables::All, [](Canvas& c, const GlyphAt& g) { c.Disc(g.x, g.y, 5, c.colour); }},
+    {"#", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S("c10dg3lu3h3r3e3rf3r3g3d3lh4");
+       c.FillInside(c.colour, 10);
+     }},
+    {"b<", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       c.S("bl2uh2l2g2d2f2r2e2ubr4ue2r2f2d2g2l2h2uru6l2r2d2l9h1r2fg3r5e3g2l2");
+       if (g.sym == '<') c.S("u6herfgd7u7f4");
+     }},
+    {">P", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       c.S(c.rot);
+       c.S(kCar);
+       c.S("m-12,-3e2r3d3u3r3f3");
+       if (g.sym == 'P' && g.table == '\\') c.S(c.hc2 + "bg4bl4u8r5fdg2l4");
+       if (g.sym == 'P' && g.primary) c.S("c9l12dr12dl12");
+       c.S("TA0");
+     }},
+    {"k", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S(c.rot);
+       c.S(kCar);
+       c.S("m-8,-3u2r3f3TA0");
+     }},
+    {"va", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       c.S(c.rot);
+       c.S(kCar);
+       c.S("m-14,-2u3rd3u3r4d3u3r4d3u3r2f3");
+       if (g.sym == 'a') c.S("c12bll11dr11");
+       c.S("TA0");
+     }},
+    {"=", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S(c.rot);
+       c.S(kCar);
+       c.S("m-14,-3u3l2r6d3r6u3r2d3TA0");
+     }},
+    {"j", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       c.S(c.rot);
+       c.S(kCar);
+       c.S("m-14,-2u3r6f3");
+       if (g.alternate) c.S(c.hc3 + "e9dg8e5f6e2g2f2e2hg2dh10m-10,+5");
+       c.S("TA0");
+     }},
+    {"uf", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       c.S(c.rot);
+       c.S(kCar);
+       c.S("r2u4r2f2d2l4u4bl2l14");
+       c.Circle(1, c.colour);
+       if (g.sym == 'f') c.S("c12bm-4,-6l3dr3dl3dr3l14dr14dl14");
+       c.S("TA0");
+     }},
+    {"[", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S("l2g2re2r2m-2,+4g2h2grf2e3f3g2fue2h3m+2,-3f2e2ug2h2euhlgdf");
+     }},
+    {"]", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S("bd3l4u6r8d6l4bu3");
+       c.Glyph(21, "b");
+     }},
+    {"}x", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       c.S("bd5h5e5f5g5bu5");
+       if (g.sym == 'x') c.Fill();
+     }},
+    {";", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S("l4u2e5f5d2l5");
+       c.Fill();
+       c.S("r2dc0u6d2f4");
+     }},
+    {".", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       c.At(g.x + 1, g.y);
+       c.Glyph(34, "b");
+     }},
+    {"/", Tables::All, [](Canvas& c, const GlyphAt& g) { c.Disc(g.x, g.y, 3, c.colour); }},
+    {"Gq", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       c.screen.Box(g.x - 7, g.y - 5, g.x + 7, g.y + 5, c.Ink(c.colour));
+     }},
+    {"'^", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       if (g.sym == '\'' && g.alternate) {
+         c.S("e5u2e2f3g6l4h5l2d2f4r12l18r8u4c15e2h3e4h3");
+       } else if (g.sym == '\'') {
+         c.S(c.rot + "bgd5l2dr6ul2u5r6uh2l4u3hgd3l4g2dr6");
+       } else {
+         c.S(c.rot + "bg2d5g2m+4,-2m+4,2h2u5f4u3h5u2h1g1d2g5d3e4");
+       }
+       c.Fill();
+       c.S("TA0");
+     }},
+    {"O", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       // A balloon: the envelope, its cords and the basket.
+       c.Disc(g.x, g.y - 5, 6, c.colour);
+       c.screen.Line(g.x - 5, g.y - 3, g.x - 1, g.y + 3, c.Ink(c.colour));
+       c.screen.Line(g.x + 5, g.y - 3, g.x + 1, g.y + 3, c.Ink(c.colour));
+       c.screen.FillBox(g.x - 2, g.y + 3, g.x + 2, g.y + 6, c.Ink(c.colour));
+       c.At(g.x, g.y);
+     }},
+    {"X", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       if (g.primary) {
+         c.S("g2e2m-9,-2g2e2h2f2m+9,-2u2l8r16l7d2r4f2g2l4u5d5r4f2");
+       } else {
+         c.S(c.hc2 + "bg4u8r5fdg2l4r4f5h3g2e4");
+       }
+     }},
+    {"Ys", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       c.S("l6d2r13e2l8");
+       if (g.sym == 'Y') c.S("r2u11g8r8u6f8");
+       if (g.sym == 's') c.S("l4u4r8f3h6");
+       c.Fill();
+     }},
+    {"o", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       c.Circle(4, c.colour);
+       if (g.alternate) c.S("bd2bl6l3u2r2l2u2r3br15l3d4r3bf2dl22u9r22d9");
+     }},
+    {"m", Tables::All,
+     [](Canvas& c, const GlyphAt&) { c.S("bu7l2u3f2e2d3bd2l4r2d3l2r4bd3ul4d4r4udbr2r2bl10l2"); }},
+    {"ep", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       if (!g.primary) return;
+       c.S("l5f3g1e1h3g5e5u2h2f2r10e5f3g2h2g9e5f3g1e1h3l4");
+       c.S(g.sym == 'e' ? "u6herfgd7u7f4" : "l5r9ul9u2r11e3");
+     }},
+    {"!", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S("c12bd8h10e10f10g10");
+       c.S(c.col + "bu4lher2fglbu4m-2,-6e2f2m-2,6u6fd2");
+     }},
+    {",", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S("d1l5d2r8u6l3d6");
+       c.Fill();
+     }},
+    {":", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S("c12l9u3r7u8r4d8r7d3l9");
+       c.Fill(12);
+       c.S("c4dl3u5r6d5l6");
+       c.Fill(4);
+       c.S(c.hc3 + "g2l5h3u3e3uf3d4gh2u2e5u3e2f2d6f2d2g2lh2u3e6f2d2fd4g3u6");
+     }},
+    {"S", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       if (g.alternate) {
+         c.S("lg2e2l3g4e4u6r8d6l4r4f4h4e3f3h3u5g3e3l8g3e3r2du5");
+         c.Fill();
+       } else {
+         c.S(c.rot + "bd10d2l3u2l4hu3e5d8u11e2bd3ubu2r2bd3ubu2f2d11u8f5d3gl4d2l3u4");
+       }
+       c.S("TA0");
+     }},
+    {"%", Tables::All, [](Canvas& c, const GlyphAt&) { c.S("e5bd5h5bl7d5r3eu3hl3h2d8r16u8l16"); }},
+    {"Z", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S(c.hc1 + "l4ur3ul3ur5c10r3dl3dr3dl3d2c9r3dl3dr3dl5");
+       c.S(c.hc3 + "l3ur3ul3ur3ec8l5u5r10d10l10u6");
+     }},
+    {"{", Tables::All, [](Canvas& c, const GlyphAt&) { c.S("bu2l15r30bu6l30bd12r30"); }},
+    {"Q", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       // An earthquake: rings spreading from the point.
+       c.Disc(g.x, g.y, 2, c.colour);
+       c.Circle(6, c.colour);
+       c.Circle(10, c.colour);
+     }},
+    {"UR", Tables::Primary,
+     [](Canvas& c, const GlyphAt& g) {
+       // A bus or a motorhome: wheels, a solid lower body and window posts above it.
+       c.S("l2g2lh2r12f2re2");
+       c.screen.FillBox(g.x - 9, g.y, g.x + 9, g.y - 3, c.Ink(c.colour));
+       c.At(g.x + 9, g.y - 3);
+       c.S("l18u5r3d3u3r3d3u3r3d3u3r3d3u3r3f3");
+       if (g.sym == 'R') {
+         c.screen.FillBox(g.x - 9, g.y - 12, g.x - 1, g.y - 9, c.Ink(c.colour));
+         c.screen.FillBox(g.x - 7, g.y - 11, g.x - 4, g.y - 10, c.Ink(0));
+       }
+       c.At(g.x, g.y);
+     }},
+    {"URE", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       if (g.sym == 'R') {
+         c.S(c.hc2 + "u3d6bl3u3ludr2udld3br6u3hefg");
+         return;
+       }
+       c.S(c.hc3 + "bl11bu7h5br15u5d6br11bd3e5");
+       c.Circle(11, c.colour);
+       if (g.sym == 'E') {
+         c.S("be7m+15,6m-15,6bl16m-15,-6m+15,-6");
+         c.Circle(4, 11);
+       }
+     }},
+    {"M", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S(c.hc1 + "u5h2lbd3bl2c10r2f2re2r2fl11");
+       c.S(c.hc3 + "dr11dl11");
+       c.S(c.hc1 + "fr9gl7c11dr7gl5r2c0r");
+     }},
+    {"\\", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S("bd3l8e9f9l11");
+       c.Fill();
+       c.S("c0bll2gdfr3u6br5bd3l3d4u2r3");
+     }},
+    {"dK", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       if (g.sym == 'K' && g.table == '\\') {
+         c.S("bg3h6f6e3c12e3l6f4");
+         c.S(c.hc2 + "f2e6");
+         c.Fill(12);
+         return;
+       }
+       c.S("lu4l4d4l2u5m+7,-3m+7,3d5l2u4l4d4l");
+       if (g.sym == 'K') c.S("l11u5r22d5l11r7u13f3dh3");
+     }},
+    {"V", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       if (g.alternate) {
+         c.S("bd3l4d3r8u3l8h5e4f2ng4r6e2f4g2nh4g3");
+       } else {
+         c.S("bg3c4u6rd6rc14u6rd6rc11u6rd6rc13u6rd6rc9u6rd6");
+         c.S("bf2c15r3l17u10r17d10bh2bu2ubu2u");
+       }
+     }},
+    {"g", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S(c.rot + "bu5g9r4e5f5r4h9c10d9h3e3f3g3uh2e2f2g2");
+       c.S("TA0");
+     }},
+    {"@", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       c.Disc(g.x, g.y, 3, c.colour);
+       if (g.alternate) {
+         // A hurricane: the eye wall and two arms spiralling out from it.
+         c.Arc(g.x, g.y, 5, c.colour, 0, 360);
+         double aspect = (4.0 / 3.0) * c.screen.Height() / c.screen.Width();
+         for (int arm = 0; arm < 2; ++arm) {
+           int px = 0, py = 0;
+           for (int i = 0; i <= 12; ++i) {
+             double t = i / 12.0;
+             double r = 5 + 7 * t;
+             double a = (90 + 180 * arm + 130 * t) * M_PI / 180;
+             int qx = g.x + static_cast<int>(std::lround(r * std::cos(a)));
+             int qy = g.y - static_cast<int>(std::lround(r * aspect * std::sin(a)));
+             if (i > 0) c.screen.Line(px, py, qx, qy, c.Ink(c.colour));
+             px = qx, py = qy;
+           }
+         }
+         c.At(g.x, g.y);
+       }
+     }},
+    {"L", Tables::All,
+     [](Canvas& c, const GlyphAt&) {
+       c.S("bl3m+2,-7u2r2d2l2r2m+2,7c10l7r8lbu8");
+       c.S(c.hc3 + "f2bu6g2bl6h2bd6e2");
+     }},
+    {"N", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       if (g.alternate) {
+         c.S("l3m+2,-7m+4,+1m-2,7br11");
+         c.S("c11g2h2g2h4g2h2g2h2g2h2bd6br4e2f2e2f2");
+       } else {
+         c.S("u3r2l4bu2u3rf3u3bd10l3gfr2fgl2bd3bl2m-5,-10m+5,-10er4fm+5,10m-5,9gl4");
+       }
+     }},
+    {"i", Tables::All,
+     [](Canvas& c, const GlyphAt& g) {
+       // An island: the sun, the sea, and a palm tree on a mound drawn from the shore.
+       c.CircleAt(g.x - 9, g.y - 8, 3, c.colour);
+       c.Arc(g.x - 8, g.y + 10, 4, c.colour, 180, 360);
+       c.Arc(g.x, g.y + 10, 4, c.colour, 180, 360);
+       c.Arc(g.x + 8, g.y + 10, 4, c.colour, 180, 360);
+       c.At(g.x - 3, g.y + 7);
+       c.S("r4m+3,-4u10f5m-2,-4m+5,+3m-6,-2m+5,-2m-5,+2e3m-5,+3g7");
+       c.S("m+3,-6m-4,1m+5,-2h4m+6,+2d11g2lh6g7r7u7");
+       c.Fill();
+     }},
+};
+
+bool Holds(const GlyphRow& row, char table, char sym) {
+  if (row.tables == Tables::Primary && table != '/') return false;
+  if (row.tables == Tables::Backslash && table != '\\') return false;
+  return In(sym, row.symbols);
+}
+
+}  // namespace
+
+int GlyphRowOf(char table, char sym) {
+  for (size_t i = 0; i < std::size(kGlyphRows); ++i)
+    if (Holds(kGlyphRows[i], table, sym)) return static_cast<int>(i);
+  return -1;
+}
+
+int GlyphRowCount() { return static_cast<int>(std::size(kGlyphRows)); }
+
+std::string_view GlyphRowSymbols(int row) {
+  return row >= 0 && row < GlyphRowCount() ? kGlyphRows[row].symbols : std::string_view{};
+}
+
 void DrawPrimaryGlyph(Canvas& c, char table, char sym) {
-  const bool primary = table == '/';
-  const bool alternate = !primary;
-  const int x = c.x, y = c.y;
-  switch (sym) {
-    case 'A': c.S(c.hc2 + "bdl5u3r4u3r3d3r4d3l4d3l3u3"); return;
-    case 'H': c.S(c.hc2 + "dl5d2u6d4r10u2d4u2l8u1rbrr4"); return;
-    case '9': c.S(c.hc2 + "ld2ru2l2d2bg2u6r6l6e2r2f2d6l6r6e3h2e2"); return;
-    case '?': c.S(c.hc2 + "bd4lr2bu2e3uh3l2g3re2r2f2dg3"); return;
-    case 'w': c.S(c.hc2 + "bl5bu4d4u2r2u2d4br2efdg3r3br2bu4u3erfd3glh"); return;
-    case 't': c.S(c.hc2 + "bh4r4l2d6br4fr2euhl2huer2f"); return;
-    case '(': c.S(c.hc2 + "u4d2r2l2d2r2f2bl2g2l2h2u2e2"); return;
-    case 'h':
-      if (primary) {
-        c.S(c.hc2 + "bl2d3lu6rd3r4u3rd6lu3l4");
-      } else {
-        c.S("u5r10d3l6bl4l6u3r6d5l6u7r16d7l6u5");
-      }
-      return;
-    case 'r':
-      if (primary) {
-        c.S("lu12rd12u6f6h6lg6");
-      } else {
-        c.S(c.hc2 + "bd4bl2u6l2d6u6ld3r4u3l3bu2r2lbd2d3br4bdrd2u2r2d2u2rm-2,-4m-2,4r2bu6lr2");
-      }
-      return;
-    case '$':
-      if (primary) {
-        c.S(c.hc2 + "g2hg2fr4e5u2h2g2fg2");
-      } else {
-        c.S("c2bd5l7u10r14d10l7bu5");
-        c.Fill(2);
-        c.S(c.hc2 + "d5u10br3bd2hl4g2f2r4f2g2l4h");
-      }
-      return;
-    default: break;
-  }
-  if (sym == '+' && primary) {
-    c.S(c.col + "bg2l4u3r4u3r4d3r4d3l4d3l4u3");
-    c.FillInside(4, c.colour);
-    return;
-  }
-  if (sym == 'y' && table == '\\') {
-    c.S("bu5r3f5g5l6h5e5r3");
-    c.Fill();
-    c.S("c0u2lh2er4f3d2g3l4h3u2e3r3");
-    c.FillInside(12, 0);
-    c.S("c0r2d3u7r3gl3dr2gl2dr2");
-    return;
-  }
-  if (sym == '-' || sym == 'y' || sym == '+') {
-    c.S("be2d3l6u4g2e5f5h2");
-    if (sym == '-' && primary) c.S("u7d2ngf");
-    if (sym == 'y') c.S("u7r4l7g1e2bd2bre2bd2bre2");
-    c.Fill();
-    if (sym == '-' && table == '\\') c.S(c.hc3 + "e2u6r6ud11u10l16ud11");
-    if (sym == '+' && table == '\\') c.S("u8lu4d4ld7c0d3ru3rd3");
-    return;
-  }
-  switch (sym) {
-    case '*': c.S("bl2l8r4u3d6u3e2g4e2h2f4h2br4r8l4u3d6u3e2g4e2h2f4h2"); return;
-    case 'C': c.S("c2ur7l14dr14dl14h2uerf2r10e2rfdg2"); return;
-    case '_':
-    case 'W': c.Disc(x, y, 5, c.colour); return;
-    case '#':
-      c.S("c10dg3lu3h3r3e3rf3r3g3d3lh4");
-      c.FillInside(c.colour, 10);
-      return;
-    case 'b':
-    case '<':
-      c.S("bl2uh2l2g2d2f2r2e2ubr4ue2r2f2d2g2l2h2uru6l2r2d2l9h1r2fg3r5e3g2l2");
-      if (sym == '<') c.S("u6herfgd7u7f4");
-      return;
-    case '>':
-    case 'P':
-      c.S(c.rot);
-      c.S(kCar);
-      c.S("m-12,-3e2r3d3u3r3f3");
-      if (sym == 'P' && table == '\\') c.S(c.hc2 + "bg4bl4u8r5fdg2l4");
-      if (sym == 'P' && primary) c.S("c9l12dr12dl12");
-      c.S("TA0");
-      return;
-    case 'k':
-      c.S(c.rot);
-      c.S(kCar);
-      c.S("m-8,-3u2r3f3TA0");
-      return;
-    case 'v':
-    case 'a':
-      c.S(c.rot);
-      c.S(kCar);
-      c.S("m-14,-2u3rd3u3r4d3u3r4d3u3r2f3");
-      if (sym == 'a') c.S("c12bll11dr11");
-      c.S("TA0");
-      return;
-    case '=':
-      c.S(c.rot);
-      c.S(kCar);
-      c.S("m-14,-3u3l2r6d3r6u3r2d3TA0");
-      return;
-    case 'j':
-      c.S(c.rot);
-      c.S(kCar);
-      c.S("m-14,-2u3r6f3");
-      if (alternate) c.S(c.hc3 + "e9dg8e5f6e2g2f2e2hg2dh10m-10,+5");
-      c.S("TA0");
-      return;
-    case 'u':
-    case 'f':
-      c.S(c.rot);
-      c.S(kCar);
-      c.S("r2u4r2f2d2l4u4bl2l14");
-      c.Circle(1, c.colour);
-      if (sym == 'f') c.S("c12bm-4,-6l3dr3dl3dr3l14dr14dl14");
-      c.S("TA0");
-      return;
-    case '[': c.S("l2g2re2r2m-2,+4g2h2grf2e3f3g2fue2h3m+2,-3f2e2ug2h2euhlgdf"); return;
-    case ']':
-      c.S("bd3l4u6r8d6l4bu3");
-      c.Glyph(21, "b");
-      return;
-    case '}':
-    case 'x':
-      c.S("bd5h5e5f5g5bu5");
-      if (sym == 'x') c.Fill();
-      return;
-    case ';':
-      c.S("l4u2e5f5d2l5");
-      c.Fill();
-      c.S("r2dc0u6d2f4");
-      return;
-    case '.':
-      c.At(x + 1, y);
-      c.Glyph(34, "b");
-      return;
-    case '/': c.Disc(x, y, 3, c.colour); return;
-    case 'G':
-    case 'q': c.screen.Box(x - 7, y - 5, x + 7, y + 5, c.Ink(c.colour)); return;
-    case '\'':
-    case '^':
-      if (sym == '\'' && alternate) {
-        c.S("e5u2e2f3g6l4h5l2d2f4r12l18r8u4c15e2h3e4h3");
-      } else if (sym == '\'') {
-        c.S(c.rot + "bgd5l2dr6ul2u5r6uh2l4u3hgd3l4g2dr6");
-      } else {
-        c.S(c.rot + "bg2d5g2m+4,-2m+4,2h2u5f4u3h5u2h1g1d2g5d3e4");
-      }
-      c.Fill();
-      c.S("TA0");
-      return;
-    case 'O':
-      // A balloon: the envelope, its cords and the basket.
-      c.Disc(x, y - 5, 6, c.colour);
-      c.screen.Line(x - 5, y - 3, x - 1, y + 3, c.Ink(c.colour));
-      c.screen.Line(x + 5, y - 3, x + 1, y + 3, c.Ink(c.colour));
-      c.screen.FillBox(x - 2, y + 3, x + 2, y + 6, c.Ink(c.colour));
-      c.At(x, y);
-      return;
-    case 'X':
-      if (primary) {
-        c.S("g2e2m-9,-2g2e2h2f2m+9,-2u2l8r16l7d2r4f2g2l4u5d5r4f2");
-      } else {
-        c.S(c.hc2 + "bg4u8r5fdg2l4r4f5h3g2e4");
-      }
-      return;
-    case 'Y':
-    case 's':
-      c.S("l6d2r13e2l8");
-      if (sym == 'Y') c.S("r2u11g8r8u6f8");
-      if (sym == 's') c.S("l4u4r8f3h6");
-      c.Fill();
-      return;
-    case 'o':
-      c.Circle(4, c.colour);
-      if (alternate) c.S("bd2bl6l3u2r2l2u2r3br15l3d4r3bf2dl22u9r22d9");
-      return;
-    case 'm': c.S("bu7l2u3f2e2d3bd2l4r2d3l2r4bd3ul4d4r4udbr2r2bl10l2"); return;
-    case 'e':
-    case 'p':
-      if (!primary) return;
-      c.S("l5f3g1e1h3g5e5u2h2f2r10e5f3g2h2g9e5f3g1e1h3l4");
-      c.S(sym == 'e' ? "u6herfgd7u7f4" : "l5r9ul9u2r11e3");
-      return;
-    case '!':
-      c.S("c12bd8h10e10f10g10");
-      c.S(c.col + "bu4lher2fglbu4m-2,-6e2f2m-2,6u6fd2");
-      return;
-    case ',':
-      c.S("d1l5d2r8u6l3d6");
-      c.Fill();
-      return;
-    case ':':
-      c.S("c12l9u3r7u8r4d8r7d3l9");
-      c.Fill(12);
-      c.S("c4dl3u5r6d5l6");
-      c.Fill(4);
-      c.S(c.hc3 + "g2l5h3u3e3uf3d4gh2u2e5u3e2f2d6f2d2g2lh2u3e6f2d2fd4g3u6");
-      return;
-    case 'S':
-      if (alternate) {
-        c.S("lg2e2l3g4e4u6r8d6l4r4f4h4e3f3h3u5g3e3l8g3e3r2du5");
-        c.Fill();
-      } else {
-        c.S(c.rot + "bd10d2l3u2l4hu3e5d8u11e2bd3ubu2r2bd3ubu2f2d11u8f5d3gl4d2l3u4");
-      }
-      c.S("TA0");
-      return;
-    case '%': c.S("e5bd5h5bl7d5r3eu3hl3h2d8r16u8l16"); return;
-    case 'Z':
-      c.S(c.hc1 + "l4ur3ul3ur5c10r3dl3dr3dl3d2c9r3dl3dr3dl5");
-      c.S(c.hc3 + "l3ur3ul3ur3ec8l5u5r10d10l10u6");
-      return;
-    case '{': c.S("bu2l15r30bu6l30bd12r30"); return;
-    case 'Q':
-      // An earthquake: rings spreading from the point.
-      c.Disc(x, y, 2, c.colour);
-      c.Circle(6, c.colour);
-      c.Circle(10, c.colour);
-      return;
-    default: break;
-  }
-  if ((sym == 'U' || sym == 'R') && primary) {
-    // A bus or a motorhome: wheels, a solid lower body and window posts above it.
-    c.S("l2g2lh2r12f2re2");
-    c.screen.FillBox(x - 9, y, x + 9, y - 3, c.Ink(c.colour));
-    c.At(x + 9, y - 3);
-    c.S("l18u5r3d3u3r3d3u3r3d3u3r3d3u3r3f3");
-    if (sym == 'R') {
-      c.screen.FillBox(x - 9, y - 12, x - 1, y - 9, c.Ink(c.colour));
-      c.screen.FillBox(x - 7, y - 11, x - 4, y - 10, c.Ink(0));
-    }
-    c.At(x, y);
-    return;
-  }
-  if (sym == 'U' || sym == 'R' || sym == 'E') {
-    if (sym == 'R') {
-      c.S(c.hc2 + "u3d6bl3u3ludr2udld3br6u3hefg");
-      return;
-    }
-    c.S(c.hc3 + "bl11bu7h5br15u5d6br11bd3e5");
-    c.Circle(11, c.colour);
-    if (sym == 'E') {
-      c.S("be7m+15,6m-15,6bl16m-15,-6m+15,-6");
-      c.Circle(4, 11);
-    }
-    return;
-  }
-  switch (sym) {
-    case 'M':
-      c.S(c.hc1 + "u5h2lbd3bl2c10r2f2re2r2fl11");
-      c.S(c.hc3 + "dr11dl11");
-      c.S(c.hc1 + "fr9gl7c11dr7gl5r2c0r");
-      return;
-    case '\\':
-      c.S("bd3l8e9f9l11");
-      c.Fill();
-      c.S("c0bll2gdfr3u6br5bd3l3d4u2r3");
-      return;
-    case 'd':
-    case 'K':
-      if (sym == 'K' && table == '\\') {
-        c.S("bg3h6f6e3c12e3l6f4");
-        c.S(c.hc2 + "f2e6");
-        c.Fill(12);
-        return;
-      }
-      c.S("lu4l4d4l2u5m+7,-3m+7,3d5l2u4l4d4l");
-      if (sym == 'K') c.S("l11u5r22d5l11r7u13f3dh3");
-      return;
-    case 'V':
-      if (alternate) {
-        c.S("bd3l4d3r8u3l8h5e4f2ng4r6e2f4g2nh4g3");
-      } else {
-        c.S("bg3c4u6rd6rc14u6rd6rc11u6rd6rc13u6rd6rc9u6rd6");
-        c.S("bf2c15r3l17u10r17d10bh2bu2ubu2u");
-      }
-      return;
-    case 'g':
-      c.S(c.rot + "bu5g9r4e5f5r4h9c10d9h3e3f3g3uh2e2f2g2");
-      c.S("TA0");
-      return;
-    case '@':
-      c.Disc(x, y, 3, c.colour);
-      if (alternate) {
-        // A hurricane: the eye wall and two arms spiralling out from it.
-        c.Arc(x, y, 5, c.colour, 0, 360);
-        double aspect = (4.0 / 3.0) * c.screen.Height() / c.screen.Width();
-        for (int arm = 0; arm < 2; ++arm) {
-          int px = 0, py = 0;
-          for (int i = 0; i <= 12; ++i) {
-            double t = i / 12.0;
-            double r = 5 + 7 * t;
-            double a = (90 + 180 * arm + 130 * t) * M_PI / 180;
-            int qx = x + static_cast<int>(std::lround(r * std::cos(a)));
-            int qy = y - static_cast<int>(std::lround(r * aspect * std::sin(a)));
-            if (i > 0) c.screen.Line(px, py, qx, qy, c.Ink(c.colour));
-            px = qx, py = qy;
-          }
-        }
-        c.At(x, y);
-      }
-      return;
-    case 'L':
-      c.S("bl3m+2,-7u2r2d2l2r2m+2,7c10l7r8lbu8");
-      c.S(c.hc3 + "f2bu6g2bl6h2bd6e2");
-      return;
-    case 'N':
-      if (alternate) {
-        c.S("l3m+2,-7m+4,+1m-2,7br11");
-        c.S("c11g2h2g2h4g2h2g2h2g2h2bd6br4e2f2e2f2");
-      } else {
-        c.S("u3r2l4bu2u3rf3u3bd10l3gfr2fgl2bd3bl2m-5,-10m+5,-10er4fm+5,10m-5,9gl4");
-      }
-      return;
-    case 'i':
-      // An island: the sun, the sea, and a palm tree on a mound drawn from the shore.
-      c.CircleAt(x - 9, y - 8, 3, c.colour);
-      c.Arc(x - 8, y + 10, 4, c.colour, 180, 360);
-      c.Arc(x, y + 10, 4, c.colour, 180, 360);
-      c.Arc(x + 8, y + 10, 4, c.colour, 180, 360);
-      c.At(x - 3, y + 7);
-      c.S("r4m+3,-4u10f5m-2,-4m+5,+3m-6,-2m+5,-2m-5,+2e3m-5,+3g7");
-      c.S("m+3,-6m-4,1m+5,-2h4m+6,+2d11g2lh6g7r7u7");
-      c.Fill();
-      return;
-    default: return;
-  }
+  int row = GlyphRowOf(table, sym);
+  if (row < 0) return;
+  const GlyphAt g{table, sym, c.x, c.y, table == '/', table != '/'};
+  kGlyphRows[row].draw(c, g);
 }
 
 void DrawWeatherGlyph(Canvas& c, char sym) {

@@ -76,96 +76,132 @@ std::string WeatherLabel(Program& p, const std::string& record) {
 // CurStation, so the own station's heading and the display filter still see the right slot.
 struct Plotted {
   std::string record;
-  int owner = -1;
+  int owner = core::kNoSlot;
 };
 
-bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
+// What the drawing steps of one record work out and hand on to each other.
+struct Drawing {
+  Drawing(const std::string& record_in, int owner_in, int colour_mode_in)
+      : record(record_in), owner(owner_in), colour_mode(colour_mode_in) {}
+
+  const std::string& record;
+  int owner;
+  int colour_mode;
+  double lat = 0, lon = 0;
+  std::string symbol;
+  char table = ' ', code = ' ';
+  bool area = false, weather = false;
+  double ambiguity = 0;  // miles of the circle that stands for a coarse position
+  double cos_lat = 1;
+  std::string label;
+  bool show_label = false;
+  char kind = ' ', flag = ' ';
+  int colour = 0;
+  double age_minutes = 0;
+  objects::Extension ext;
+  double course = 0, speed = 0;
+  int storm_at = 0;   // where a storm's radii are looked for, 0 not a storm
+  bool near = false;  // the symbol point is near enough the page to draw at
+};
+
+// Position and symbol, a longitude past the date line brought next to the view, and the
+// on-screen test (an area may lie partly on screen whatever its point does).
+bool TakePosition(Program& p, Drawing& dr) {
+  const auto& m = p.maps;
+  auto pos = core::RecordLatLon(dr.record);
+  dr.lat = pos.lat, dr.lon = pos.lon;
+  dr.symbol = pos.symbol;
+  dr.table = dr.symbol[0], dr.code = dr.symbol[1];
+  if (m.ViewLon - dr.lon > 270) dr.lon += 360;
+  if (m.ViewLon - dr.lon < -270) dr.lon -= 360;
+  dr.area = dr.symbol == "\\l";
+  dr.weather = IsWeather(dr.code);
+  dr.ambiguity = AmbiguityMiles(dr.record, m.ViewRange);
+  dr.cos_lat = m.CosViewLat > 0.01 ? m.CosViewLat : 0.01;
+  bool on_screen = std::fabs(m.ViewLon - dr.lon) < m.ViewRange / (40 * dr.cos_lat) &&
+                   std::fabs(m.ViewLat - dr.lat) < m.ViewRange / 50;
+  return on_screen || dr.area;
+}
+
+// The label and the colour by kind, weather, class and age.
+void ChooseLabelAndColour(Program& p, Drawing& dr) {
   auto& s = p.core;
-  auto& m = p.maps;
-  auto& d = p.display;
-  auto& screen = p.platform.Screen();
-  const std::string& record = item.record;
-
-  // 1. Position and symbol; a longitude past the date line is brought next to the view.
-  auto pos = core::RecordLatLon(record);
-  double lat = pos.lat, lon = pos.lon;
-  const std::string symbol = pos.symbol;
-  const char table = symbol[0], code = symbol[1];
-  if (m.ViewLon - lon > 270) lon += 360;
-  if (m.ViewLon - lon < -270) lon -= 360;
-  const bool area = symbol == "\\l";
-  const bool weather = IsWeather(code);
-
-  // 2-3. A coarse position is a circle while zoomed in; the on-screen test.
-  double ambiguity = AmbiguityMiles(record, m.ViewRange);
-  double cos_lat = m.CosViewLat > 0.01 ? m.CosViewLat : 0.01;
-  bool on_screen = std::fabs(m.ViewLon - lon) < m.ViewRange / (40 * cos_lat) &&
-                   std::fabs(m.ViewLat - lat) < m.ViewRange / 50;
-  if (!on_screen && !area) return false;
-
-  // 4-5. Label and colour.
-  s.WhereAmI = "DrwUnit. Sym=" + symbol;
-  std::string label = core::Left(record, rec::kCallLen);
-  bool show_label = On(m.FeatureCalls) && On(p.config.CallLabels);
-  const char kind = At(record, rec::kKind);
-  const char flag = At(record, rec::kFlag);
-  int colour = colour_mode == kDimMark ? 1 : StationColour(record);
-  const double age_minutes = StampAgeMinutes(p, record);
-  if (colour_mode != kDimMark) {
-    if (weather) {
-      colour = (table == 'W' || table == 'T' || table == 'N') ? 10 : 9;
-      devices::WxAlarmCheck(p, record, colour);
-      if (p.config.LabelMode != 0 && p.config.LabelMode != 3) {
-        show_label = true;
-        label = WeatherLabel(p, record);
-      }
+  s.WhereAmI = "DrwUnit. Sym=" + dr.symbol;
+  dr.label = core::Left(dr.record, rec::kCallLen);
+  dr.show_label = On(p.maps.FeatureCalls) && On(p.config.CallLabels);
+  dr.kind = At(dr.record, rec::kKind);
+  dr.flag = At(dr.record, rec::kFlag);
+  dr.colour = dr.colour_mode == kDimMark ? 1 : StationColour(dr.record);
+  dr.age_minutes = StampAgeMinutes(p, dr.record);
+  if (dr.colour_mode == kDimMark) return;
+  if (dr.weather) {
+    dr.colour = (dr.table == 'W' || dr.table == 'T' || dr.table == 'N') ? 10 : 9;
+    devices::WxAlarmCheck(p, dr.record, dr.colour);
+    if (p.config.LabelMode != 0 && p.config.LabelMode != 3) {
+      dr.show_label = true;
+      dr.label = WeatherLabel(p, dr.record);
     }
-    if (symbol == "\\#") colour = 10;
-    if (kind != '*' && kind != '+' && s.FadeMinutes != 0 && age_minutes > s.FadeMinutes) colour = 8;
   }
+  if (dr.symbol == "\\#") dr.colour = 10;
+  if (dr.kind != '*' && dr.kind != '+' && s.FadeMinutes != 0 && dr.age_minutes > s.FadeMinutes)
+    dr.colour = 8;
+}
 
-  // 6. Known positions that pass the display filter.
-  if (lat == 0 || lon == 0) return false;
+// Known positions that pass the display filter.
+bool PassesFilter(Program& p, const Drawing& dr) {
+  if (dr.lat == 0 || dr.lon == 0) return false;
   const auto& st = p.stations;
-  bool shown = st.DisplayFilter.empty() || On(st.ShowAllStations) || flag != ' ' ||
-               st.LastKey == "*" ||
-               stations::StationPassesFilter(p, item.owner, symbol, st.DisplayFilter);
-  if (!shown) return false;
+  return st.DisplayFilter.empty() || On(st.ShowAllStations) || dr.flag != ' ' ||
+         st.LastKey == "*" ||
+         stations::StationPassesFilter(p, dr.owner, dr.symbol, st.DisplayFilter);
+}
 
-  // 7. A moving object's old course vector goes first.
-  if (d.EraseVector) {
-    screen.Line(d.SymbolX, d.SymbolY, d.VectorX, d.VectorY, 0);
-    colour = On(m.FeatureDim) ? 1 : 11;
-    d.EraseVector = false;
+// A moving object's old course vector goes first.
+void EraseOldVector(Program& p, Drawing& dr) {
+  auto& d = p.display;
+  if (!d.EraseVector) return;
+  p.platform.Screen().Line(d.SymbolX, d.SymbolY, d.VectorX, d.VectorY, 0);
+  dr.colour = On(p.maps.FeatureDim) ? 1 : 11;
+  d.EraseVector = false;
+}
+
+// Where it goes, and what the comment says of its motion.
+void PlaceAndReadMotion(Program& p, Drawing& dr) {
+  auto& d = p.display;
+  d.SymbolX = maps::ProjectX(p, dr.lon);
+  d.SymbolY = maps::ProjectY(p, dr.lat);
+  dr.ext = objects::ReadExtension(dr.record, dr.symbol);
+  dr.course = dr.ext.course, dr.speed = dr.ext.speed;
+}
+
+// Storms take their colour from their class; a class in the old place stops the motion.
+// Comes before dead reckoning, which it can cancel.
+void StormClass(Drawing& dr) {
+  if (dr.code != '@' || dr.colour == 8) return;
+  constexpr std::string_view kClasses = "%%%%%%%%TD HCTS";
+  int found = InStr(kClasses, Mid(dr.record, 46, 2));
+  if (found == 0 && Mid(dr.record, 38, 2).size() == 2) {
+    found = InStr(kClasses, Mid(dr.record, 38, 2));
+    if (found > 0) dr.course = dr.speed = 0;
   }
+  if (found > 0) dr.colour = found;
+  dr.storm_at = 40;
+}
 
-  // 8. Where it goes, and what the comment says of its motion.
-  d.SymbolX = maps::ProjectX(p, lon);
-  d.SymbolY = maps::ProjectY(p, lat);
-  auto ext = objects::ReadExtension(record, symbol);
-  double course = ext.course, speed = ext.speed;
+bool Moving(const Drawing& dr) { return dr.speed > 0 && dr.course > 0 && !dr.weather && !dr.area; }
 
-  // 10 (before 9, which it can cancel). Storms take their colour from their class.
-  int storm_at = 0;
-  if (code == '@' && colour != 8) {
-    constexpr std::string_view kClasses = "%%%%%%%%TD HCTS";
-    int found = InStr(kClasses, Mid(record, 46, 2));
-    if (found == 0 && Mid(record, 38, 2).size() == 2) {
-      found = InStr(kClasses, Mid(record, 38, 2));
-      if (found > 0) course = speed = 0;
-    }
-    if (found > 0) colour = found;
-    storm_at = 40;
-  }
-
-  // 9. Dead reckoning along the reported course.
-  const bool moving = speed > 0 && course > 0 && !weather && !area;
-  if (moving && colour != 8 && On(p.config.DeadReckoning)) {
-    double miles = speed * age_minutes / 60;
+// Dead reckoning along the reported course: a ring at the reported place, a line to the
+// reckoned one, where the symbol then goes. The altitude label of a moving station.
+void DeadReckon(Program& p, Drawing& dr) {
+  auto& d = p.display;
+  const auto& m = p.maps;
+  auto& screen = p.platform.Screen();
+  if (Moving(dr) && dr.colour != 8 && On(p.config.DeadReckoning)) {
+    double miles = dr.speed * dr.age_minutes / 60;
     if (miles < 2 * m.ViewRange) {
-      double a = (90 - course) / kDegreesPerRadian;
-      double ahead_lat = lat + std::sin(a) * miles / kMilesPerDegree;
-      double ahead_lon = lon - std::cos(a) * miles / (kMilesPerDegree * cos_lat);
+      double a = (90 - dr.course) / kDegreesPerRadian;
+      double ahead_lat = dr.lat + std::sin(a) * miles / kMilesPerDegree;
+      double ahead_lon = dr.lon - std::cos(a) * miles / (kMilesPerDegree * dr.cos_lat);
       int x0 = d.SymbolX, y0 = d.SymbolY;
       d.SymbolX = maps::ProjectX(p, ahead_lon);
       d.SymbolY = maps::ProjectY(p, ahead_lat);
@@ -173,82 +209,112 @@ bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
         screen.Circle(x0, y0, 3, 15);
         screen.Line(x0, y0, d.SymbolX, d.SymbolY, 7);
       }
-      if ((colour == 15 || colour == 7) && code != '@') colour = 11;
+      if ((dr.colour == 15 || dr.colour == 7) && dr.code != '@') dr.colour = 11;
     }
   }
-  if (moving && p.config.LabelMode == 3) {
-    int alt = InStr(record, "/A=");
-    label = Mid(record, 38, 7) + "/" + (alt > 0 ? Mid(record, alt + 3, 3) : "") + "k'";
+  if (Moving(dr) && p.config.LabelMode == 3) {
+    int alt = InStr(dr.record, "/A=");
+    dr.label = Mid(dr.record, 38, 7) + "/" + (alt > 0 ? Mid(dr.record, alt + 3, 3) : "") + "k'";
   }
-  const bool near = std::abs(d.SymbolX) < kFarPixels && std::abs(d.SymbolY) < kFarPixels;
-  if (storm_at > 0 && near) {
-    for (auto [mark, ring] : {std::pair{">", 12}, std::pair{"&", 14}}) {
-      int at = InStr(record, mark, storm_at);
-      if (at == 0) continue;
-      double radius = core::Val(Mid(record, at + 1)) * m.PixelsPerDegree / kMilesPerDegreeUnit;
-      if (radius > 0 && radius < 1200)
-        screen.Circle(d.SymbolX, d.SymbolY, static_cast<int>(std::lround(radius)), ring);
-    }
-  }
+  dr.near = std::abs(d.SymbolX) < kFarPixels && std::abs(d.SymbolY) < kFarPixels;
+}
 
-  // 11. The symbol, or the circle of a coarse position.
-  if (d.PhgMode != 2 && near) {
-    // The replay's dots mode draws every station as a dot too.
-    std::string drawn = On(d.PlotDotsOnly) || p.stations.ReplayDots ? "//" : symbol;
-    if (ambiguity > 0) {
-      int radius =
-          static_cast<int>(std::lround(ambiguity * m.PixelsPerDegree / kMilesPerDegreeUnit));
-      screen.Circle(d.SymbolX, d.SymbolY, radius, colour);
-    } else if (area) {
-      // An area's corner lies south and east of its point (west of it for shape 6) by the
-      // offsets in its comment; its own colour follows the shape digit.
-      char shape = At(record, 38);
-      auto offset = [&](int column) {
-        double n = core::Val(Mid(record, column, 2));
-        return n > 0 ? (n * n - 1) / 1500 : 0;
-      };
-      std::string colour_text = Mid(record, 41, 2);
-      int own =
-          static_cast<int>(core::Val(colour_text[0] == '/' ? Mid(colour_text, 2) : colour_text));
-      if (colour == 8 || colour_mode == kDimMark) own = colour;
-      double corner_lon = shape == '6' ? lon + offset(43) : lon - offset(43);
-      int x2 = maps::ProjectX(p, corner_lon), y2 = maps::ProjectY(p, lat - offset(39));
-      int digit = std::isdigit(static_cast<unsigned char>(shape)) ? shape - '0' : 4;
-      DrawSymbol(p, drawn, course, d.SymbolX, d.SymbolY, (own & 15) * 10 + digit, x2, y2);
-    } else {
-      DrawSymbol(p, drawn, course, d.SymbolX, d.SymbolY, colour);
-    }
+// A storm's radii of gale (">") and storm ("&") force.
+void StormRings(Program& p, const Drawing& dr) {
+  if (dr.storm_at == 0 || !dr.near) return;
+  const auto& d = p.display;
+  for (auto [mark, ring] : {std::pair{">", 12}, std::pair{"&", 14}}) {
+    int at = InStr(dr.record, mark, dr.storm_at);
+    if (at == 0) continue;
+    double radius =
+        core::Val(Mid(dr.record, at + 1)) * p.maps.PixelsPerDegree / kMilesPerDegreeUnit;
+    if (radius > 0 && radius < 1200)
+      p.platform.Screen().Circle(d.SymbolX, d.SymbolY, static_cast<int>(std::lround(radius)), ring);
   }
+}
 
-  // 12. The course vector; the own station heads where its operator says.
+// The symbol, the circle of a coarse position, or an area's shape.
+void DrawFigure(Program& p, const Drawing& dr) {
+  const auto& d = p.display;
+  const auto& m = p.maps;
+  if (d.PhgMode == 2 || !dr.near) return;
+  // The replay's dots mode draws every station as a dot too.
+  std::string drawn = On(d.PlotDotsOnly) || p.stations.ReplayDots ? "//" : dr.symbol;
+  if (dr.ambiguity > 0) {
+    int radius =
+        static_cast<int>(std::lround(dr.ambiguity * m.PixelsPerDegree / kMilesPerDegreeUnit));
+    p.platform.Screen().Circle(d.SymbolX, d.SymbolY, radius, dr.colour);
+  } else if (dr.area) {
+    // An area's corner lies south and east of its point (west of it for shape 6) by the
+    // offsets in its comment; its own colour follows the shape digit.
+    char shape = At(dr.record, 38);
+    auto offset = [&](int column) {
+      double n = core::Val(Mid(dr.record, column, 2));
+      return n > 0 ? (n * n - 1) / 1500 : 0;
+    };
+    std::string colour_text = Mid(dr.record, 41, 2);
+    int own =
+        static_cast<int>(core::Val(colour_text[0] == '/' ? Mid(colour_text, 2) : colour_text));
+    if (dr.colour == 8 || dr.colour_mode == kDimMark) own = dr.colour;
+    double corner_lon = shape == '6' ? dr.lon + offset(43) : dr.lon - offset(43);
+    int x2 = maps::ProjectX(p, corner_lon), y2 = maps::ProjectY(p, dr.lat - offset(39));
+    int digit = std::isdigit(static_cast<unsigned char>(shape)) ? shape - '0' : 4;
+    DrawSymbol(p, drawn, dr.course, d.SymbolX, d.SymbolY, (own & 15) * 10 + digit, x2, y2);
+  } else {
+    DrawSymbol(p, drawn, dr.course, d.SymbolX, d.SymbolY, dr.colour);
+  }
+}
+
+// The course vector; the own station heads where its operator says.
+void CourseVector(Program& p, Drawing& dr) {
+  auto& d = p.display;
   d.VectorX = d.SymbolX, d.VectorY = d.SymbolY;
-  if (item.owner == 0 && !weather) course = p.devices.OwnHeading;
-  if (On(m.FeatureHeadings) && (speed > 0 || weather) && course != 0 && colour != 8 && near) {
-    double length = weather && speed <= 0 ? 0 : std::log(speed + 2) * 9;
-    double a = (90 - course) / kDegreesPerRadian;
-    int ex = d.SymbolX + static_cast<int>(std::lround(std::cos(a) * length / cos_lat));
-    int ey = d.SymbolY - static_cast<int>(std::lround(std::sin(a) * length * s.VScale));
-    if (code != ' ' && code != 'l') screen.Line(d.SymbolX, d.SymbolY, ex, ey, colour == 1 ? 8 : 15);
-    d.VectorX = ex, d.VectorY = ey;
-  }
+  if (dr.owner == 0 && !dr.weather) dr.course = p.devices.OwnHeading;
+  if (!On(p.maps.FeatureHeadings) || !(dr.speed > 0 || dr.weather) || dr.course == 0 ||
+      dr.colour == 8 || !dr.near)
+    return;
+  double length = dr.weather && dr.speed <= 0 ? 0 : std::log(dr.speed + 2) * 9;
+  double a = (90 - dr.course) / kDegreesPerRadian;
+  int ex = d.SymbolX + static_cast<int>(std::lround(std::cos(a) * length / dr.cos_lat));
+  int ey = d.SymbolY - static_cast<int>(std::lround(std::sin(a) * length * p.core.VScale));
+  if (dr.code != ' ' && dr.code != 'l')
+    p.platform.Screen().Line(d.SymbolX, d.SymbolY, ex, ey, dr.colour == 1 ? 8 : 15);
+  d.VectorX = ex, d.VectorY = ey;
+}
 
-  // 13. DF bearing lines.
-  if (symbol == "\\\\") objects::DrawDfLine(p, record, ext, lat, lon);
-
-  // 14-15. Labels: a signpost shows its value, centred; an indoor digipeater none.
+// Labels: a signpost shows its value, centred; an indoor digipeater none.
+void Label(Program& p, Drawing& dr) {
+  const auto& d = p.display;
   int label_x = d.SymbolX;
-  if (symbol == "\\m") {
-    int open = InStr(record, "{", rec::kComment), close = open > 0 ? InStr(record, "}", open) : 0;
-    label = open > 0 && close > open ? Mid(record, open + 1, close - open - 1) : "";
-    label_x = d.SymbolX - 4 - 4 * static_cast<int>(core::RTrim(label).size());
-    if (m.ViewRange > 32) show_label = false;
+  if (dr.symbol == "\\m") {
+    int open = InStr(dr.record, "{", rec::kComment),
+        close = open > 0 ? InStr(dr.record, "}", open) : 0;
+    dr.label = open > 0 && close > open ? Mid(dr.record, open + 1, close - open - 1) : "";
+    label_x = d.SymbolX - 4 - 4 * static_cast<int>(core::RTrim(dr.label).size());
+    if (p.maps.ViewRange > 32) dr.show_label = false;
   }
-  if (code == 'i' && table != '/') show_label = false;
-  if (colour != 8 && show_label && near)
-    DrawCallLabel(p, label_x, d.SymbolY, symbol, age_minutes / 60, flag, label, colour);
+  if (dr.code == 'i' && dr.table != '/') dr.show_label = false;
+  if (dr.colour != 8 && dr.show_label && dr.near)
+    DrawCallLabel(p, label_x, d.SymbolY, dr.symbol, dr.age_minutes / 60, dr.flag, dr.label,
+                  dr.colour);
+}
 
-  // 16. PHG circles.
-  if (d.PhgMode != 0) objects::DrawPhgCircle(p, record, ext, lat, lon, colour);
+bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
+  Drawing dr{item.record, item.owner, colour_mode};
+  if (!TakePosition(p, dr)) return false;
+  ChooseLabelAndColour(p, dr);
+  if (!PassesFilter(p, dr)) return false;
+  EraseOldVector(p, dr);
+  PlaceAndReadMotion(p, dr);
+  StormClass(dr);
+  DeadReckon(p, dr);
+  StormRings(p, dr);
+  DrawFigure(p, dr);
+  CourseVector(p, dr);
+  if (dr.symbol == "\\\\") objects::DrawDfLine(p, dr.record, dr.ext, dr.lat, dr.lon);
+  Label(p, dr);
+  if (p.display.PhgMode != 0)
+    objects::DrawPhgCircle(p, dr.record, dr.ext, dr.lat, dr.lon, dr.colour);
   return true;
 }
 

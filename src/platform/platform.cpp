@@ -32,8 +32,11 @@ Platform::Platform(std::unique_ptr<Files> files) : files_(std::move(files)) {
   // The device table maps the PC's names onto this machine.
   std::vector<std::string> lines;
   if (files_->ReadLines("SYSTEM\\DEVICES.SYS", lines) != FileStatus::Ok) return;
-  for (const auto& raw : lines) {
-    std::string line = Trim(raw);
+  for (std::string line : lines) {
+    // A control character in a device or path would end it early or split it: a blank.
+    for (char& c : line)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    line = Trim(line);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     auto colon = line.find(':');
     if (colon == std::string::npos) continue;
@@ -200,6 +203,12 @@ bool Platform::Print(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string line(text.substr(start, end - start));
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Text from packets reaches the printer here: control characters (ESC sequences, BEL,
+    // the C1 range of 8-bit printers) would be commands to it, so they print as blanks.
+    for (char& c : line) {
+      auto u = static_cast<unsigned char>(c);
+      if (u < 32 || u == 127 || (u >= 0x80 && u < 0xa0)) c = ' ';
+    }
     lines.push_back(std::move(line));
     start = end + 1;
   }

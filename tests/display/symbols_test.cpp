@@ -12,6 +12,7 @@
 
 #include "core/program.h"
 #include "core/text.h"
+#include "display/canvas.h"
 #include "display/golden.h"
 #include "support/test_program.h"
 
@@ -89,6 +90,29 @@ TEST(DrawSymbol, EverySymbolStaysNearItsPoint) {
             ++far;
       EXPECT_EQ(far, 0) << code << " in mode " << mode;
     }
+  }
+}
+
+// The glyph table is tried in order: every row must be the first to hold some symbol of one
+// table and draw it (no row shadowed whole by the rows above it, none drawing nothing).
+TEST(GlyphTable, EveryRowDrawsSomeSymbolFirst) {
+  TestProgram t;
+  ASSERT_EQ(LoadOverlayGlyphs(t.program()), core::FileStatus::Ok);
+  const std::vector<uint8_t> blank(Page(t).size(), 0);
+  for (int row = 0; row < GlyphRowCount(); ++row) {
+    bool drawn = false;
+    for (char sym : GlyphRowSymbols(row))
+      for (char table : {'/', '\\'}) {
+        if (GlyphRowOf(table, sym) != row) continue;
+        t.screen().Clear();
+        Canvas c{t.screen(), t->display.pen, t->display.OverlayGlyphs};
+        c.x = kX, c.y = kY;
+        c.At(kX, kY);
+        t->display.pen.colour = 15;
+        DrawPrimaryGlyph(c, table, sym);
+        drawn = drawn || Page(t) != blank;
+      }
+    EXPECT_TRUE(drawn) << "row " << row << " \"" << GlyphRowSymbols(row) << "\" draws nothing";
   }
 }
 

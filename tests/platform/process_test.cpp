@@ -37,6 +37,13 @@ TEST(Printer, SpoolsToLpt1PrnWithoutACommand) {
   EXPECT_TRUE(platform.Print("N0CALL  38-58.80N"));
   EXPECT_TRUE(platform.Print("two\nlines\r\n"));
   EXPECT_EQ(HostText(t.dir() / "LPT1.PRN"), "N0CALL  38-58.80N\r\ntwo\r\nlines\r\n");
+  // Control characters a packet may carry never reach the printer.
+  fs::remove(t.dir() / "LPT1.PRN");
+  EXPECT_TRUE(
+      platform.Print("a\x1b(s3B\x07"
+                     "b\x9b"
+                     "2Jc\x7f\x85\x0c\td\x82\xa0"));
+  EXPECT_EQ(HostText(t.dir() / "LPT1.PRN"), "a (s3B b 2Jc    d \xa0\r\n");
 }
 
 TEST(Printer, TheNamedCommandGetsTheTextOnItsInput) {
