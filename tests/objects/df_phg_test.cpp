@@ -7,7 +7,7 @@
 #include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "display/golden.h"
+#include "support/golden.h"
 #include "display/plot.h"
 #include "maps/maplist.h"
 #include "maps/projection.h"
