@@ -198,6 +198,7 @@ void PathsMenu(Program& p) {
   auto& c = p.config;
   auto& r = p.radio;
   std::string answer = Ask(p, PathsPrompt(c.PathTable));
+  bool not_found = false;
   if (answer == "D") {
     ShowPaths(p);
     std::string name = Ask(p, " Delete which TWO letter path name?");
@@ -245,13 +246,17 @@ void PathsMenu(Program& p) {
       c.AltPathNames[0] = core::Left(answer, 2);
       c.DigiPath = r.TncPath;
     } else {
-      std::string shown = "X";
-      double number = 0;
-      std::string prompt = "NO Digipath saved under that name.  Use OPS-DIGI-S to save a Digipath.";
-      core::PromptInput(p, shown, number, prompt);
+      not_found = true;
     }
   }
   if (p.core.CurPage == "DigiP") ShowPaths(p);
+  // After the page, so that the redraw does not wipe it.
+  if (not_found) {
+    std::string shown = "X";
+    double number = 0;
+    std::string prompt = "NO Digipath saved under that name.  Use OPS-DIGI-S to save a Digipath.";
+    core::PromptInput(p, shown, number, prompt);
+  }
 }
 
 void ShowUnprotoPath(Program& p) {

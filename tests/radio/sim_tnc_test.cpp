@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <regex>
 
 #include "app/main_loop.h"
@@ -170,6 +171,62 @@ TEST(SimTnc, RunsTheDemonstrationStation) {
   EXPECT_EQ(sim->Setting("BEACON"), "E 30");
   EXPECT_EQ(sim->Setting("ECHO"), "ON");  // from the shipped RESTORE.TNC
   EXPECT_EQ(sim->Setting("AUTOLF"), "ON");
+}
+
+// The demonstration station's own beacons, as the simulator logs them: the position 2 s and
+// the status 8 s after the ports open, then at growing intervals; its object likewise.
+TEST(SimTnc, LogsTheOwnBeaconsAtTheBackedOffTimes) {
+  TestProgram t;
+  Program& p = t.program();
+  // No traffic: a query from another station would bring the beacons forward.
+  p.platform.SetPortOpener([&](const std::string&, int) -> std::unique_ptr<core::SerialPort> {
+    return std::make_unique<SimTnc>(t.platform(), "NOFILE.SIM");
+  });
+  p.core.Stations[0] = core::PadTo("N0CALL   *@221200z3858.80N/07629.40W-Annapolis", 80);
+  p.core.Heard[0] = core::PadTo("N0CALL    221200 >221200zNet tonight", 80);
+  p.core.StationCount = 1;
+  p.core.Stations[1] = core::PadTo("FIELDDAY  +221200z3900.00N/07630.00W;Field day", 80);
+  p.core.StationTxCount[1] = 30;
+  p.config.TncEnabled = -1;
+  p.config.TncPort = "COM1:";
+  p.config.TncBaud = "4800";
+  const double start = p.platform.Seconds();
+  radio::OpenPorts(p);
+  double end = p.platform.Elapsed() + 400;
+  while (p.platform.Elapsed() < end) app::MainLoopPass(p);
+
+  std::vector<std::string> log;
+  ASSERT_EQ(p.platform.Disk().ReadLines("TNCSIM.LOG", log), core::FileStatus::Ok);
+  std::map<std::string, std::vector<double>> sent;  // by the report's first character
+  for (const auto& line : log) {
+    auto colon = line.find(':', 9);
+    if (core::Mid(line, 10, 17) != "N0CALL>VORR30,WID" || colon == std::string::npos) continue;
+    double at = core::Val(core::Mid(line, 1, 2)) * 3600 + core::Val(core::Mid(line, 4, 2)) * 60 +
+                core::Val(core::Mid(line, 7, 2));
+    sent[line.substr(colon + 1, 1)].push_back(at - start);
+  }
+  const auto& positions = sent["="];
+  const auto& statuses = sent[">"];
+  const auto& objects = sent[";"];
+  ASSERT_GE(positions.size(), 5u);
+  ASSERT_GE(statuses.size(), 1u);
+  ASSERT_GE(objects.size(), 3u);
+  // At the first housekeeping steps after they fall due, once the path is programmed.
+  EXPECT_GE(positions[0], 2);
+  EXPECT_LE(positions[0], 10);
+  EXPECT_GE(statuses[0], 8);
+  EXPECT_LE(statuses[0], 18);
+  // Each gap about twice the one before (1.65 to 2.15 times, plus 2 s), sent at the first
+  // housekeeping step after it falls due (some 5 s apart).
+  for (const auto* times : {&positions, &objects}) {
+    for (size_t i = 2; i < times->size(); ++i) {
+      double before = (*times)[i - 1] - (*times)[i - 2], gap = (*times)[i] - (*times)[i - 1];
+      EXPECT_GT(gap + 5, before * 1.5) << i;
+      EXPECT_LT(gap, before * 2.6 + 12) << i;
+    }
+  }
+  // The status waits about 600 s: one only in these 400 s.
+  EXPECT_EQ(statuses.size(), 1u);
 }
 
 // The shipped traffic is well formed, made up, and around the demonstration station.
