@@ -95,7 +95,7 @@ TEST_F(Nmea, SentenceChoiceAppliesToTheOwnGpsOnly) {
   p.config.GpsSentence = 7;
   Feed(kRmc);
   EXPECT_EQ(Own(), kOwnRecord);
-  Feed("W1ABC>APRS:" + kRmc);
+  Feed("W1ABC>APVORN:" + kRmc);
   EXPECT_EQ(Mid(Record("W1ABC"), 19, 8), "4807.03N");
 
   p.config.GpsSentence = -7;
@@ -108,7 +108,7 @@ TEST_F(Nmea, SentenceChoiceAppliesToTheOwnGpsOnly) {
 }
 
 TEST_F(Nmea, RmcHeardInAPacketIsMarkedRawAndAVoidFixIsStillPlotted) {
-  Feed("W1ABC>APRS:$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
+  Feed("W1ABC>APVORN:$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
   std::string record = Record("W1ABC");
   EXPECT_EQ(Mid(record, 11, 8), "/221235z");
   EXPECT_EQ(Mid(record, 45, 5), "/raw*");
