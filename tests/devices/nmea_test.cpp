@@ -114,8 +114,13 @@ TEST_F(Nmea, RmcHeardInAPacketIsMarkedRawAndAVoidFixIsStillPlotted) {
   EXPECT_EQ(Mid(record, 45, 5), "/raw*");
   EXPECT_EQ(core::RTrim(Mid(record, 50)), "/old RMC fix");
   EXPECT_EQ(Mid(record, 19, 18), "4807.03N/01131.00E");
-  // A heard sentence never turns the own heading.
+  // A heard sentence never turns the own heading; the own compass does.
   EXPECT_EQ(p.devices.OwnHeading, 0);
+  Feed("W1ABC>APRS:$HCHDM,238,M");
+  EXPECT_EQ(p.devices.OwnHeading, 0);
+  Feed("$HCHDM,238,M");
+  EXPECT_EQ(p.devices.OwnHeading, 238);
+  EXPECT_EQ(Mid(Own(), 38, 3), "238");
 }
 
 TEST_F(Nmea, LoranGllIsNamedSo) {
