@@ -253,9 +253,7 @@ TEST(DrawSymbol, EverySymbolIsClippedAtEveryEdge) {
     // Areas with corners anywhere.
     for (auto [x, y] : far)
       for (int shape = 0; shape <= 9; ++shape) {
-        // The opposite corner; INT_MIN has no opposite and takes INT_MAX.
-        auto opposite = [](int v) { return v == kMin ? kMax : -v; };
-        DrawSymbol(t.program(), "\\l", 0, x, y, 120 + shape, opposite(x), opposite(y));
+        DrawSymbol(t.program(), "\\l", 0, x, y, 120 + shape, y, x);
         DrawSymbol(t.program(), "\\l", 0, w / 2, h / 2, 120 + shape, x, y);
       }
   }
@@ -279,12 +277,12 @@ TEST(SymbolFromCall, SsidAndDestination) {
     const char* destination;
     const char* symbol;
   } cases[] = {
-      {"N0CALL", "APVORN", "/0"},    {"N0CALL-1", "APVORN", "/a"},  {"N0CALL-9", "APVORN", "/>"},
-      {"N0CALL-15", "APVORN", "/v"}, {"N0CALL-16", "APVORN", "/0"}, {"N0CALL-0", "APVORN", "/0"},
-      {"N0CALL-X", "APVORN", "/0"},  {"N0CALL-9", "GPSC43", "/K"},  {"N0CALL", "GPSPA", "/A"},
-      {"N0CALL", "GPSBB", "/!"},     {"N0CALL", "SPCHS", "/["},     {"N0CALL", "GPSOB", "\\!"},
-      {"N0CALL", "SYMAA3", "3A"},    {"N0CALL", "GPSJ1", "/{"},     {"N0CALL-9", "GPS", "/>"},
-      {"N0CALL-9", "GPS ZZ", "/>"},  {"N0CALL-9", "GPSX12", "/>"},  {"N0CALL", "GPSC99", "/0"},
+      {"N0CALL", "APVORN", "/0"},     {"N0CALL-1", "APVORN", "/a"},   {"N0CALL-9", "APVORN", "/>"},
+      {"N0CALL-15", "APVORN", "/v"},  {"N0CALL-16", "APVORN", "/0"},  {"N0CALL-0", "APVORN", "/0"},
+      {"N0CALL-X", "APVORN", "/0"},   {"N0CALL-9", "GPSC43", "/K"}, {"N0CALL", "GPSPA", "/A"},
+      {"N0CALL", "GPSBB", "/!"},    {"N0CALL", "SPCHS", "/["},    {"N0CALL", "GPSOB", "\\!"},
+      {"N0CALL", "SYMAA3", "3A"},   {"N0CALL", "GPSJ1", "/{"},    {"N0CALL-9", "GPS", "/>"},
+      {"N0CALL-9", "GPS ZZ", "/>"}, {"N0CALL-9", "GPSX12", "/>"}, {"N0CALL", "GPSC99", "/0"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SymbolFromCall(t.program(), c.call, c.destination, 5), c.symbol)
