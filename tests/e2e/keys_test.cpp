@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "stations/backup.h"
 #include "support/test_program.h"
 
 namespace {
@@ -28,8 +29,7 @@ std::string ReadAll(const fs::path& path) {
 
 // Each entry: a key and what answers its menu or prompt. Prompts that read a line are always
 // answered, so that a missing answer shows as a failure and not as a hang.
-constexpr const char* kScript = R"(# let the simulator deliver some traffic
-wait 10
+constexpr const char* kScript = R"(# the stations of the simulator's traffic are in the backup
 key P
 key DOWN
 key DOWN
@@ -186,6 +186,15 @@ TEST(KeysEndToEnd, EveryPageAndMenuThenQuitWritesTheAskedBackup) {
   fs::path dir = pattern;
   fs::path data = dir / "data";
   fs::copy(vorntest::SourceDir() / "data", data, fs::copy_options::recursive);
+  {
+    // The program starts with the table the simulator's traffic fills, so no key waits for
+    // the traffic to come in.
+    vorntest::TestProgram seed;
+    ASSERT_GT(vorntest::DecodeTrafficFile(seed.program(), "SYSTEM\\TRAFFIC.SIM"), 30);
+    ASSERT_GT(seed->core.StationCount, 10);
+    stations::SaveBackupAtQuit(seed.program(), false);
+    fs::copy_file(seed.dir() / "BAKS" / "BACKUP.BK", data / "BAKS" / "BACKUP.BK");
+  }
   std::ofstream(dir / "script.txt") << kScript;
   fs::path log = dir / "vorn.log";
   fs::path shot = dir / "end.png";

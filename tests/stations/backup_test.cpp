@@ -159,18 +159,7 @@ TEST(Backup, ADecodedTableComesBackWhole) {
   Program& p = t.program();
   OwnStation(p);
   core::ClockStamps(p);
-  std::vector<std::string> traffic;
-  ASSERT_EQ(p.platform.Disk().ReadLines("SYSTEM\\TRAFFIC.SIM", traffic), core::FileStatus::Ok);
-  int fed = 0;
-  for (const auto& line : traffic) {
-    int blank = core::InStr(line, " ");
-    if (line.empty() || line[0] == '#' || core::Left(line, 4) == "loop" || blank == 0) continue;
-    p.platform.Pause(1);
-    p.core.LastRxTime = p.platform.Seconds();
-    decode::DecodePacket(p, core::Mid(line, blank + 1));
-    decode::RunPlotRequests(p);
-    ++fed;
-  }
+  int fed = vorntest::DecodeTrafficFile(p, "SYSTEM\\TRAFFIC.SIM");
   ASSERT_GT(fed, 30);
   ASSERT_GT(p.core.StationCount, 10);
   ASSERT_GT(p.core.HeardCount, 5);

@@ -15,6 +15,8 @@
 #include "core/files.h"
 #include "core/font.h"
 #include "core/station_table.h"
+#include "decode/packet.h"
+#include "core/text.h"
 #include "maps/maplist.h"
 #include "platform/script.h"
 
@@ -45,6 +47,22 @@ namespace fs = std::filesystem;
 
 fs::path SourceDir() { return VORN_SOURCE_DIR; }
 fs::path CorporaDir() { return SourceDir().parent_path() / "shared" / "corpora"; }
+
+int DecodeTrafficFile(Program& p, const std::string& dos_path) {
+  std::vector<std::string> traffic;
+  if (p.platform.Disk().ReadLines(dos_path, traffic) != core::FileStatus::Ok) return 0;
+  int fed = 0;
+  for (const auto& line : traffic) {
+    int blank = core::InStr(line, " ");
+    if (line.empty() || line[0] == '#' || core::Left(line, 4) == "loop" || blank == 0) continue;
+    p.platform.Pause(1);
+    p.core.LastRxTime = p.platform.Seconds();
+    decode::DecodePacket(p, core::Mid(line, blank + 1));
+    decode::RunPlotRequests(p);
+    ++fed;
+  }
+  return fed;
+}
 
 int FakePort::BytesWaiting() { return static_cast<int>(shared_->input.size()); }
 

@@ -67,6 +67,10 @@ std::string RowText(const core::Raster& screen, int row, const RowReading& how =
 void DropFileOverride();
 void LimitFileSize(long bytes);
 
+// Decodes the monitor lines of a simulator traffic file (a program-directory path) as the
+// receive loop does, one a second on the manual clock; the number of lines fed.
+int DecodeTrafficFile(Program& p, const std::string& dos_path);
+
 class TestProgram {
  public:
   // seed_data: copy the shipped data/ into the program directory first.
