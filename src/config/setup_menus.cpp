@@ -10,6 +10,8 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "objects/uplink.h"
+#include "radio/paths.h"
+#include "radio/scheduler.h"
 #include "radio/tnc.h"
 #include "stations/pages.h"
 
@@ -233,28 +235,12 @@ void FiltersMenu(Program& p) {
 void BandsMenu(Program& p) {
   auto& c = p.config;
   std::string key = Ask(p, "BANDS:  2PORT,  HF,  VHF");
-  bool changed = false;
   if (key == "2") {
     c.TwoPortMode = Toggle(c.TwoPortMode);
-    return;
+  } else if (key == "H" || key == "V") {
+    // The path rules of each band and the TNC's set-up go with the paths.
+    radio::ChangeBand(p, key == "H");
   }
-  if (key == "H") {
-    c.HfMode = kOn;
-    // RELAY digipeaters are a VHF thing.
-    if (core::Mid(c.DigiPath, 6, 5) == "RELAY") {
-      c.DigiPath.clear();
-      changed = true;
-    }
-  } else if (key == "V") {
-    c.HfMode = kOff;
-    if (c.DigiPath.empty()) {
-      c.DigiPath = " VIA RELAY";
-      changed = true;
-    }
-  } else {
-    return;
-  }
-  if (c.DualPort != 0 || c.TncType == -1 || changed) radio::InitTnc(p, 0);
 }
 
 }  // namespace
@@ -400,6 +386,7 @@ void ShowSettingsLine(Program& p) {
   core::Locate(p, row, 1);
   core::Print(p, core::Left(SettingsLineText(p), 80));
   p.platform.Screen().Box(0, (row - 1) * s.RowHeight, 639, row * s.RowHeight - 1, 12);
+  radio::ShowControlFlags(p);
 }
 
 }  // namespace config
