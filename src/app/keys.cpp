@@ -11,6 +11,7 @@
 #include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "decode/telemetry.h"
 #include "devices/wx_alarms.h"
 #include "display/plot.h"
 #include "maps/controls.h"
@@ -19,12 +20,16 @@
 #include "maps/navigation.h"
 #include "maps/overlays.h"
 #include "maps/projection.h"
+#include "messaging/incoming.h"
+#include "messaging/outgoing.h"
 #include "radio/paths.h"
 #include "radio/scheduler.h"
+#include "stations/bulletins.h"
 #include "stations/help.h"
 #include "stations/just.h"
 #include "stations/lists.h"
 #include "stations/pages.h"
+#include "stations/traffic.h"
 
 namespace app {
 
@@ -113,7 +118,7 @@ void OneCharacterKey(Program& p, const std::string& key) {
   switch (key[0]) {
     case '\r': EnterKey(p); break;
     case 'A': stations::ShowLog(p); break;
-    case 'B': NotAvailableYet(p, "The bulletins page (B)"); break;
+    case 'B': stations::ShowBulletins(p); break;
     case 'C':
       if (hooked) {
         CancelHooked(p);
@@ -128,27 +133,27 @@ void OneCharacterKey(Program& p, const std::string& key) {
         stations::ShowDigiPaths(p, "");
       }
       break;
-    case 'E': NotAvailableYet(p, "Erasing an outgoing message (E)"); break;
+    case 'E': messaging::EraseOutgoing(p); break;
     case 'F': FileMenu(p); break;
     case 'G': maps::GoToTracked(p); break;
     case 'H': stations::ShowHeard(p); break;
     case '?': HelpKey(p); break;
     case 'I': InputMenu(p); break;
     case 'J': JustKey(p); break;
-    case 'K': NotAvailableYet(p, "Dropping a message line (K)"); break;
+    case 'K': messaging::KillOldMessage(p); break;
     case 'L': ListMenu(p); break;
     case 'M': maps::MapsKey(p); break;
     case 'N': NotAvailableYet(p, "The next weather station (N)"); break;
     case 'O': OperationsMenu(p); break;
     case 'P': stations::ShowPositions(p); break;
     case 'Q': Quit(p); break;
-    case 'T': NotAvailableYet(p, "The traffic page (T)"); break;
+    case 'T': stations::ShowTraffic(p); break;
     case ' ':
       maps::BorderKey(p, ' ');  // ends the border display
       maps::RedrawMap(p);
       break;
-    case 'S': NotAvailableYet(p, "Sending a message (S)"); break;
-    case 'R': NotAvailableYet(p, "The messages page (R)"); break;
+    case 'S': messaging::EnterMessage(p); break;
+    case 'R': messaging::ReadMessages(p); break;
     case 'U': radio::ShowUnprotoPath(p); break;
     case 'V': stations::ShowViewBuffer(p); break;
     case 'W': devices::WxKey(p); break;
@@ -207,11 +212,11 @@ void ExtendedKeyCommand(Program& p, int code) {
   } else if (code == scan::kEnd) {
     maps::RedrawMap(p);
   } else if (code == LetterScanCode('E')) {
-    NotAvailableYet(p, "Erasing bulletins (Alt-E)");
+    stations::EraseBulletins(p);
   } else if (code == LetterScanCode('C')) {
     ClearHeardDirect(p);
   } else if (code == LetterScanCode('T')) {
-    NotAvailableYet(p, "The telemetry page (Alt-T)");
+    decode::TelemetryPage(p, 1);
   } else if (code == LetterScanCode('S')) {
     SetupKey(p);
   } else if (code == scan::kF1) {
@@ -221,7 +226,7 @@ void ExtendedKeyCommand(Program& p, int code) {
       HelpKey(p);
     }
   } else if (code == scan::kF2) {
-    NotAvailableYet(p, "Replying to a message (F2)");
+    messaging::EnterMessage(p);
   } else if (code == scan::kF6) {
     s.QrtMode = Toggle(s.QrtMode);
     radio::ShowControlFlags(p);

@@ -21,6 +21,7 @@
 #include "maps/controls.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
+#include "messaging/incoming.h"
 #include "radio/scheduler.h"
 #include "radio/tnc.h"
 #include "stations/backup.h"
@@ -276,6 +277,7 @@ void Housekeeping(Program& p) {
 
   stations::BackupTimer(p);
   radio::ScheduleTick(p);
+  messaging::ResendLastAck(p);
   radio::ShowSchedule(p);
   s.BandFactor = IsOn(p.config.HfMode) ? 2 : 1;
 

@@ -9,6 +9,7 @@
 #include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "decode/telemetry.h"
 #include "display/plot.h"
 #include "maps/maplist.h"
 #include "radio/paths.h"
@@ -53,7 +54,7 @@ void ListMenu(Program& p) {
   } else if (key == "S") {
     stations::ShowStatus(p);
   } else if (key == "T") {
-    NotAvailableYet(p, "The telemetry page (LIST Telemetry)");
+    decode::TelemetryPage(p, 1);
   }
 }
 

@@ -397,6 +397,8 @@ void AskSecondPort(Program& p) {
 void SetDefaults(Program& p) {
   auto& c = p.config;
   auto& s = p.core;
+  // The own rain tables start again at the next weather-station reading.
+  p.devices.RainTenMinutes[7] = devices::kRainTablesUnset;
   // Keys typed before the screen came up are not thrown away here: the platform's key queue
   // also holds the scripted keys, which must reach the first prompt.
   c.ConfigExt = "VOR";

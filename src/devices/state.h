@@ -35,7 +35,6 @@ struct State {
   std::array<int16_t, 8> RainTenMinutes{0, 0, 0, 0, 0, 0, 0, kRainTablesUnset};
   // Gauge totals at the hours of the day; element 26 the hour last seen.
   std::array<int16_t, 27> RainHours{};
-  double ManualWxTime = 0;  // the last manual entry, 0 none
 
   // A reading of the second port in progress; the main loop takes what is waiting each pass.
   enum class WxPhase { Idle, Reading };

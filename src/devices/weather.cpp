@@ -371,10 +371,14 @@ void EnterWeather(Program& p) {
       Left(core::PadTo(status, 10), 10) + s.LocalStamp + ">" + s.ZuluStamp + Printable(typed),
       core::kRecordWidth);
 
+  // Both beacons leave at once; the schedule puts the own symbol back after a while.
+  auto& r = p.radio;
   double now = p.platform.Seconds();
-  p.radio.NextPositionTime = now;
-  p.radio.NextStatusTime = now;
-  p.devices.ManualWxTime = now;
+  r.PositionInterval = 15;
+  r.StatusInterval = 15;
+  r.NextPositionTime = now;
+  r.NextStatusTime = now;
+  r.ManualWxTime = now;
 }
 
 }  // namespace devices

@@ -8,10 +8,14 @@
 #include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "decode/telemetry.h"
 #include "display/plot.h"
 #include "maps/draw.h"
+#include "messaging/incoming.h"
+#include "stations/bulletins.h"
 #include "stations/just.h"
 #include "stations/page_settings.h"
+#include "stations/traffic.h"
 
 namespace stations {
 
@@ -355,7 +359,22 @@ void NotAvailableYet(Program& p, const std::string& what) {
 void RedrawPage(Program& p) {
   auto& s = p.core;
   const std::string page = s.CurPage;
-  if (page == "POS") {
+  if (page.ends_with("READ")) {
+    // The message lines lie over the page they were shown on.
+    s.CurPage = page.substr(0, page.size() - 4);
+    if (s.CurPage.empty()) {
+      messaging::ReadMessages(p);
+      return;
+    }
+    RedrawPage(p);
+    messaging::ShowMessages(p);
+  } else if (page == "BLTN") {
+    ShowBulletins(p);
+  } else if (page == "TRAF") {
+    ShowTraffic(p);
+  } else if (page == "TLM") {
+    decode::TelemetryPage(p, 1);
+  } else if (page == "POS") {
     ShowPositions(p);
   } else if (page == "POS-J") {
     p.stations.JustResume = p.stations.JustPageStart;

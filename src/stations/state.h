@@ -7,12 +7,20 @@ namespace stations {
 
 constexpr int kTrafficCapacity = 40;
 constexpr int kTrackCapacity = 160;
+constexpr int kBulletinCapacity = 40;
+constexpr int kBulletinWidth = 86;
 
 struct State {
   // Traffic between other stations: a ring, TrafficIndex the newest entry (0 = empty).
   std::array<std::string, kTrafficCapacity + 1> TrafficLines{};
   int TrafficIndex = 0;
   int TrafficSize = kTrafficCapacity;
+  // Bulletins, kept sorted: a 12-character key (sender ">" tag) and the text from its colon.
+  // Slots 1..BulletinCount; slot 41 takes a new line that found no room.
+  std::array<std::string, kBulletinCapacity + 2> BulletinLines{};
+  int BulletinCount = 0;
+  int BulletinSeparators = 0;  // blank lines the bulletins page last put between senders
+  double LastQstTime = -1e9;   // when "QST" last sounded for a new bulletin
   // The last key read by WaitKey ("" for ENTER).
   std::string LastKey;
 

@@ -373,6 +373,42 @@ TEST_F(KeysTest, F6TogglesQrtOnTheControlFlagsRow) {
   EXPECT_EQ(HelpRow().substr(0, 11), " XMT | log ");
 }
 
+TEST_F(KeysTest, MessageKeysAndPagesAct) {
+  auto& s = tp->core;
+  auto& c = tp->config;
+  struct Case {
+    const char* key;
+    const char* page;
+  } pages[] = {{"B", "BLTN"}, {"T", "TRAF"}, {"ALT-T", "TLM"}, {"R", "READ"}};
+  for (const auto& page : pages) {
+    Press(page.key);
+    EXPECT_EQ(s.CurPage, page.page) << page.key;
+  }
+  Press("L", {"T"});
+  EXPECT_EQ(s.CurPage, "TLM");
+
+  Press("S", {"Q", "3", "E", "A", "S", "ENTER", "h", "i", "ENTER"});
+  ASSERT_EQ(c.OutCount, 1);
+  EXPECT_EQ(c.OutLines[1], "To Q3EAS    :hi    {0");
+  // F2 answers the sender of the newest received message without asking for it.
+  c.InCount = 1;
+  c.InMessages[1] = "Q3ANN    :Welcome{21";
+  Press("F2", {"t", "n", "x", "ENTER"});
+  ASSERT_EQ(c.OutCount, 2);
+  EXPECT_EQ(c.OutLines[2], "To Q3ANN    :tnx    {1");
+  Press("E", {"1", "ENTER"});
+  ASSERT_EQ(c.OutCount, 1);
+  EXPECT_EQ(c.OutLines[1].substr(0, 12), "To Q3ANN    ");
+  Press("K");
+  EXPECT_EQ(c.InCount, 0);
+
+  tp->stations.BulletinCount = 1;
+  tp->stations.BulletinLines[1] = "Q3EOC> BLN1 :ARES net";
+  Press("B");
+  Press("ALT-E");
+  EXPECT_EQ(tp->stations.BulletinCount, 0);
+}
+
 TEST_F(KeysTest, WOpensTheWxMenu) {
   Press("W", {"M"});
   EXPECT_EQ(tp->maps.MetricUnits, kOn);
@@ -381,7 +417,7 @@ TEST_F(KeysTest, WOpensTheWxMenu) {
 }
 
 TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
-  for (const char* key : {"B", "E", "S", "R", "T", "ALT-T"}) {
+  for (const char* key : {"N"}) {
     Press(key);
     EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
   }

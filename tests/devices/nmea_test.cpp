@@ -175,6 +175,46 @@ TEST_F(Nmea, TheClockIsSetOnlyWhenAsked) {
   EXPECT_EQ(p.devices.GpsTimeSync, 0);
 }
 
+TEST_F(Nmea, GpsOnTheSecondPortIsReadAsItArrives) {
+  p.config.GpsPortMode = 0;
+  p.radio.GpsOnPort2 = core::kOn;
+  auto port = std::make_shared<FakePort::Shared>();
+  p.radio.Port2Device = std::make_unique<FakePort>(port);
+  port->input = kGga + "\r\n$GPVTG,054.7,T,034.4";
+  devices::GpsTick(p);
+  EXPECT_TRUE(p.devices.GpsPending);
+  port->input = ",M,005.5,N,010.2,K\r\n";
+  devices::GpsTick(p);
+  EXPECT_EQ(Mid(Own(), 19, 26), "4807.03N/01131.00E-054/005");
+  // GPS input turned off: lines are read and dropped.
+  p.devices.GpsOff = core::kOn;
+  port->input = "$GPRMC,123519,A,3900.000,N,07700.000,W,022.4,084.4,230394,003.1,W*6A\r\n";
+  devices::GpsTick(p);
+  EXPECT_EQ(Mid(Own(), 19, 8), "4807.03N");
+}
+
+TEST_F(Nmea, SharedPortIsHandedToTheGpsAndBackAfterAFix) {
+  p.config.HspGps = -1;
+  p.config.GpsPeriod = 60;
+  auto tnc = std::make_shared<FakePort::Shared>();
+  p.radio.TncDevice = std::make_unique<FakePort>(tnc);
+  devices::GpsTick(p);
+  EXPECT_FALSE(tnc->dtr);  // the GPS has the line
+  Feed(kRmc);
+  EXPECT_TRUE(tnc->dtr);
+  EXPECT_EQ(Mid(Own(), 19, 8), "4807.03N");
+  // Not again before the period; then a GPS that stays silent is given up.
+  Wait(30);
+  devices::GpsTick(p);
+  EXPECT_TRUE(tnc->dtr);
+  Wait(31);
+  devices::GpsTick(p);
+  EXPECT_FALSE(tnc->dtr);
+  Wait(6);
+  devices::GpsTick(p);
+  EXPECT_TRUE(tnc->dtr);
+}
+
 TEST(NmeaFields, ScannerMarksMissingAndEmptyFields) {
   TestProgram t(false);
   Program& p = t.program();

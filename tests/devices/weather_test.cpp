@@ -167,7 +167,9 @@ TEST_F(Weather, ManualEntry) {
   EXPECT_EQ(core::RTrim(Mid(own, 37)), "_000/010g020t068d050s002b10132/dos Manual");
   EXPECT_NE(p.core.Heard[0].find(">221200zLight snow"), std::string::npos) << p.core.Heard[0];
   EXPECT_EQ(p.radio.NextPositionTime, p.platform.Seconds());
-  EXPECT_EQ(p.devices.ManualWxTime, p.platform.Seconds());
+  EXPECT_EQ(p.radio.ManualWxTime, p.platform.Seconds());
+  EXPECT_EQ(p.radio.PositionInterval, 15);
+  EXPECT_EQ(p.radio.StatusInterval, 15);
 
   // A dew point above the temperature, no rain and a low barometer are left out.
   p.maps.MetricUnits = core::kOff;

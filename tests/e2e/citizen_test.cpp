@@ -339,4 +339,39 @@ TEST_F(Citizen, AReceiveOnlyFeedLogsInAndTakesTenThousandLines) {
       << "the last of the lines was decoded";
 }
 
+TEST_F(Citizen, TheOwnPositionFollowsAGpsDaemon) {
+  fs::path log = vorntest::CorporaDir() / "nmea" / "gpsd-nd-1005.log";
+  if (!fs::exists(log)) GTEST_SKIP() << "the shared corpora are not here";
+  std::string address = Listen();
+  // A new configuration: the simulator as TNC on COM1, a GPS on COM2 (the daemon), Enter for
+  // the rest.
+  fs::path script = work_ / "gps.keys";
+  std::ofstream(script) << "type N0CALL\nkey ENTER\ntype 1\nkey ENTER\n"
+                        << "key ENTER\nkey ENTER\nkey ENTER\nkey ENTER\nkey ENTER\nkey ENTER\n"
+                        << "type 2\nkey ENTER\ntype G\nkey ENTER\nkey ENTER\nkey ENTER\n";
+  pid_t vorn = Start({"--headless", "--data", data_.string(), "--script", script.string(), "--com2",
+                      "gpsd:" + address, "/GPS"});
+  int daemon = Accept();
+  ASSERT_GE(daemon, 0) << Err();
+  std::string asked;
+  ASSERT_TRUE(ReadUntil(
+      daemon, asked, [&] { return asked.find(";\n") != std::string::npos; }, 30));
+  EXPECT_EQ(asked, "?WATCH={\"enable\":true,\"nmea\":true};\n");
+  // The daemon's own reports, then the receiver's sentences as it relays them.
+  Send(daemon, "{\"class\":\"VERSION\",\"release\":\"3.22\"}\r\n" + Slurp(log));
+  // The position beacon carries the receiver's position (Aberdeen) to the simulated TNC.
+  auto until = Clock::now() + std::chrono::seconds(60);
+  std::string sent;
+  while (sent.find("5709.80N") == std::string::npos && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sent = Slurp(data_ / "TNCSIM.LOG");
+  }
+  kill(vorn, SIGTERM);
+  EXPECT_EQ(Wait(vorn), 0) << Err();
+  close(daemon);
+  EXPECT_NE(sent.find("N0CALL>"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("5709.80N"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("00207.28W"), std::string::npos) << sent;
+}
+
 }  // namespace
