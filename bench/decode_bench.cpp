@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/text.h"
 #include "decode/packet.h"
 #include "decode/report_rows.h"
+#include "maps/projection.h"
 #include "support/test_program.h"
 
 namespace {
@@ -68,12 +70,21 @@ std::vector<std::string> MixedFeed(size_t count, int stations) {
 }
 
 // plot: carry out the plot requests too (the receive loop does), which stores each position
-// through the station display.
-void DecodeFeed(benchmark::State& state, bool plot) {
+// through the station display; on_map: with the map page shown, as the program runs, so that
+// every stored position in view is drawn with its symbol.
+void DecodeFeed(benchmark::State& state, bool plot, bool on_map = false) {
   vorntest::TestProgram t(false);
   Program& p = t.program();
   p.core.Stations[0] = core::PadTo("N0CALL    =221200z3858.80N/07629.40W-Home", 80);
   core::ClockStamps(p);
+  if (on_map) {
+    // A view over the whole of the feed's area (30-40 N, 70-80 W).
+    auto& m = p.maps;
+    m.ViewLat = 35, m.ViewLon = 75, m.ViewRange = 700;
+    m.CosViewLat = std::cos(m.ViewLat / 57.296);
+    maps::UpdateProjection(p);
+    p.core.CurPage = " MP";
+  }
   const auto feed = MixedFeed(20000, static_cast<int>(state.range(0)));
   size_t next = 0;
   for (auto _ : state) {
@@ -92,6 +103,10 @@ void DecodeFeed(benchmark::State& state, bool plot) {
 // the table turning over with each.
 void BM_DecodeMixedFeed(benchmark::State& state) { DecodeFeed(state, true); }
 BENCHMARK(BM_DecodeMixedFeed)->Arg(40)->Arg(200)->Arg(100000)->MinTime(2.0);
+
+// The same with the map page shown.
+void BM_DecodeMixedFeedOnMap(benchmark::State& state) { DecodeFeed(state, true, true); }
+BENCHMARK(BM_DecodeMixedFeedOnMap)->Arg(40)->Arg(200)->Arg(100000)->MinTime(2.0);
 
 // The decoder's own share: the same feeds without storing and plotting the positions.
 void BM_DecodeOnly(benchmark::State& state) { DecodeFeed(state, false); }

@@ -179,6 +179,8 @@ class Platform {
   explicit Platform(std::unique_ptr<Files> files);
   // Keys from the backend's own input (window events).
   virtual std::string ReadDeviceKey() { return {}; }
+  // False on a manual clock, which moves only when the program waits.
+  virtual bool RealTime() const { return true; }
   // The backend's idle wait; the manual clock simply moves on by the time.
   virtual void WaitForInput(double max_seconds, std::span<const int> wake_handles) = 0;
   // Plays a queued tone on the backend's sound device, if it has one.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/raster.h"
+#include "core/slot_array.h"
 
 struct Program;
 
@@ -42,14 +43,20 @@ inline int Toggle(int sw) { return ~sw; }
 
 struct State {
   // --- station table ----------------------------------------------------------------------
-  std::array<std::string, kMaxStations + 2> Stations{};
-  std::array<std::string, kMaxStations + 2> StationPaths{};
-  std::array<std::string, kMaxStations + 3> StationHourly{};
-  std::array<float, kMaxStations + 1> StationNextTx{};
-  std::array<int16_t, kMaxStations + 1> StationTxCount{};
-  std::array<int16_t, kMaxStations + 1> StationLeg{};
-  std::array<std::string, kMaxHeard + 2> Heard{};
-  std::array<std::string, kMaxHeard + 2> StatusLines{};
+  // Slots 1..kMaxStations of the per-slot arrays, and lines 1..kMaxHeard-1 of the lists, are
+  // rings (core/slot_array.h), so that dropping the oldest entry of a full table moves nothing.
+  template <class T, size_t N>
+  using Slots = SlotArray<T, N, 1, kMaxStations>;
+  template <size_t N>
+  using ListLines = SlotArray<std::string, N, 1, kMaxHeard - 1>;
+  Slots<std::string, kMaxStations + 2> Stations{};
+  Slots<std::string, kMaxStations + 2> StationPaths{};
+  Slots<std::string, kMaxStations + 3> StationHourly{};
+  Slots<float, kMaxStations + 1> StationNextTx{};
+  Slots<int16_t, kMaxStations + 1> StationTxCount{};
+  Slots<int16_t, kMaxStations + 1> StationLeg{};
+  ListLines<kMaxHeard + 2> Heard{};
+  ListLines<kMaxHeard + 2> StatusLines{};
   std::string CurRecord;
   std::string NewRecord;
 

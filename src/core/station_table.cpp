@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/morse.h"
@@ -18,38 +19,79 @@ std::string Blank(int width) { return std::string(static_cast<size_t>(width), ' 
 std::string Call9(std::string_view call) { return PadTo(call, rec::kCallLen); }
 
 // Copies a fixed-width line over another of the same width. A full table shifts every line
-// with each new station heard, so the common case is a plain copy of the characters.
-void CopyLine(std::string& to, const std::string& from, size_t width) {
-  if (to.size() == width && from.size() == width) {
-    std::memcpy(to.data(), from.data(), width);
+// with each new station heard, so the common case is a copy of a known number of characters,
+// which the compiler does in a few moves.
+template <size_t kWidth>
+void CopyLine(std::string& to, const std::string& from) {
+  if (to.size() == kWidth && from.size() == kWidth) {
+    std::memcpy(to.data(), from.data(), kWidth);
   } else {
     to = from;
   }
 }
 
-// True when the line begins with the 9-character call.
-bool HasCall(const std::string& line, const std::string& call9) {
-  return line.size() >= rec::kCallLen && std::memcmp(line.data(), call9.data(), rec::kCallLen) == 0;
+// Moves lines from+1..last+1 down by one.
+template <size_t kWidth, class Lines>
+void ShiftLines(Lines& lines, int from, int last) {
+  for (int i = from; i <= last; ++i) CopyLine<kWidth>(lines[i], lines[i + 1]);
 }
+
+// A blank line of the width, reusing the line's storage.
+void BlankLine(std::string& line, int width) { line.assign(static_cast<size_t>(width), ' '); }
+
+// The 9-character call key of a call: cut or padded with blanks.
+struct CallKey {
+  explicit CallKey(std::string_view call) {
+    std::memset(text, ' ', sizeof text);
+    std::memcpy(text, call.data(), std::min(call.size(), sizeof text));
+  }
+  char text[rec::kCallLen];
+};
+
+// True when the line begins with the 9-character call: eight bytes and one compared in place.
+bool HasCall(const std::string& line, const CallKey& key) {
+  if (line.size() < rec::kCallLen) return false;
+  uint64_t a, b;
+  std::memcpy(&a, line.data(), 8);
+  std::memcpy(&b, key.text, 8);
+  return a == b && line[8] == key.text[8];
+}
+
+void ShiftSlots(State& s, int slot, int last);
 
 // Moves every per-slot entry above `slot` down by one, up to `last`.
 void ShiftStationsDown(State& s, int slot, int last) {
-  for (int i = slot; i <= last; ++i) {
-    CopyLine(s.Stations[i], s.Stations[i + 1], kRecordWidth);
-    CopyLine(s.StationPaths[i], s.StationPaths[i + 1], kPathWidth);
-    CopyLine(s.StationHourly[i], s.StationHourly[i + 1], kHourlyWidth);
-    if (i + 1 <= kMaxStations) {
-      s.StationNextTx[i] = s.StationNextTx[i + 1];
-      s.StationTxCount[i] = s.StationTxCount[i + 1];
-      s.StationLeg[i] = s.StationLeg[i + 1];
-    }
+  if (slot == 1 && last == kMaxStations - 1) {
+    // The whole ring moves: the dropped slot becomes the blank top one.
+    for (auto* lines : {&s.Stations, &s.StationPaths}) lines->RotateFirstToLast();
+    s.StationHourly.RotateFirstToLast();
+    s.StationNextTx.RotateFirstToLast();
+    s.StationTxCount.RotateFirstToLast();
+    s.StationLeg.RotateFirstToLast();
+  } else {
+    ShiftSlots(s, slot, last);
   }
   int top = last + 1;
-  s.Stations[top] = Blank(kRecordWidth);
-  s.StationPaths[top] = Blank(kPathWidth);
-  s.StationHourly[top] = Blank(kHourlyWidth);
+  BlankLine(s.Stations[top], kRecordWidth);
+  BlankLine(s.StationPaths[top], kPathWidth);
+  BlankLine(s.StationHourly[top], kHourlyWidth);
   if (top <= kMaxStations)
     s.StationNextTx[top] = 0, s.StationTxCount[top] = 0, s.StationLeg[top] = 0;
+}
+
+void ShiftSlots(State& s, int slot, int last) {
+  ShiftLines<kRecordWidth>(s.Stations, slot, last);
+  ShiftLines<kPathWidth>(s.StationPaths, slot, last);
+  ShiftLines<kHourlyWidth>(s.StationHourly, slot, last);
+  int moved = std::min(last, kMaxStations - 1) - slot + 1;
+  if (moved > 0) {
+    auto shift = [&](auto& values) {
+      for (int i = slot; i < slot + moved; ++i) values[i] = values[i + 1];
+    };
+    shift(s.StationNextTx);
+    shift(s.StationTxCount);
+    shift(s.StationLeg);
+  }
 }
 
 void CopySlot(State& s, int from, int to) {
@@ -84,9 +126,11 @@ void RemoveSlot(State& s, int slot) {
 }
 
 // Appends a line to a list whose slots 1..count are in use, dropping slot 1 when full.
-void AppendLine(std::array<std::string, kMaxHeard + 2>& lines, int& count, std::string line) {
+template <class Lines>
+void AppendLine(Lines& lines, int& count, std::string line) {
   if (count + 1 >= kMaxHeard) {
-    for (int i = 1; i < kMaxHeard - 1; ++i) CopyLine(lines[i], lines[i + 1], kRecordWidth);
+    // Lines 1..kMaxHeard-1 are a ring: the oldest becomes the place of the new one.
+    lines.RotateFirstToLast();
     count = kMaxHeard - 1;
     lines[count] = std::move(line);
     return;
@@ -115,13 +159,15 @@ void SizeTables(Program& p) {
 
 void FindStation(Program& p, std::string_view call) {
   auto& s = p.core;
-  std::string key = Call9(call);
-  s.CurStation = kNoSlot;
-  for (int i = 0; i <= s.StationCount; ++i)
-    if (HasCall(s.Stations[i], key)) {
-      s.CurStation = i;
-      return;
-    }
+  s.CurStation = StationSlot(p, call);
+}
+
+int StationSlot(const Program& p, std::string_view call, int first) {
+  const auto& s = p.core;
+  if (first < 0 || s.StationCount < first) return kNoSlot;
+  const CallKey key(call);
+  return s.Stations.FindIndex(static_cast<size_t>(first), static_cast<size_t>(s.StationCount),
+                              [&](const std::string& line) { return HasCall(line, key); });
 }
 
 void NewStation(Program& p, std::string_view call) {
@@ -145,9 +191,16 @@ void NewStation(Program& p, std::string_view call) {
   }
   int slot = s.StationCount;
   s.CurStation = slot;
-  s.Stations[slot] = PadTo(Call9(call) + " @" + s.ZuluStamp + "0000.00N/00000.00W/", kRecordWidth);
-  s.StationHourly[slot] = Blank(kHourlyWidth);
-  s.StationPaths[slot] = Blank(kPathWidth);
+  // Built in the slot's own storage: a busy channel makes a new station of every other line.
+  std::string& record = s.Stations[slot];
+  BlankLine(record, kRecordWidth);
+  const CallKey key(call);
+  record.replace(0, rec::kCallLen, key.text, rec::kCallLen);
+  SetMid(record, rec::kKind, "@");
+  SetMid(record, rec::kStamp, s.ZuluStamp);
+  SetMid(record, rec::kStamp + static_cast<int>(s.ZuluStamp.size()), "0000.00N/00000.00W/");
+  BlankLine(s.StationHourly[slot], kHourlyWidth);
+  BlankLine(s.StationPaths[slot], kPathWidth);
   s.StationNextTx[slot] = 0;
   s.StationTxCount[slot] = 8;
   s.StationLeg[slot] = 0;
@@ -177,13 +230,11 @@ void KillStation(Program& p, int slot) {
 
 void FindHeard(Program& p, std::string_view call) {
   auto& s = p.core;
-  std::string key = Call9(call);
-  s.CurHeard = kNoSlot;
-  for (int i = 0; i <= s.HeardCount; ++i)
-    if (HasCall(s.Heard[i], key)) {
-      s.CurHeard = i;
-      return;
-    }
+  const CallKey key(call);
+  s.CurHeard = s.HeardCount < 0
+                   ? kNoSlot
+                   : s.Heard.FindIndex(0, static_cast<size_t>(s.HeardCount),
+                                       [&](const std::string& line) { return HasCall(line, key); });
 }
 
 void AddHeard(Program& p, std::string_view call) {

@@ -16,6 +16,9 @@ namespace core {
 void SizeTables(Program& p);
 
 void FindStation(Program& p, std::string_view call);
+// The first slot from `first` on whose call (its first nine characters, blank-padded) is
+// `call`; kNoSlot when none. FindStation is StationSlot(p, call) into CurStation.
+int StationSlot(const Program& p, std::string_view call, int first = 0);
 void NewStation(Program& p, std::string_view call);
 // kOldestSlot removes slot 1 without a question.
 void KillStation(Program& p, int slot);

@@ -211,11 +211,7 @@ bool PlaceInVicinity(Program& p, const Packet& pk) {
     if (OneOf(CharAt(line, i), ",:*\\/>")) end = i;
   if (end == 0) return false;
 
-  std::string call = PadTo(Mid(line, start, end - start), 9);
-  int found = -1;
-  for (int i = 1; i <= s.StationCount && found < 0; ++i)
-    if (s.Stations[i].size() >= 9 && std::memcmp(s.Stations[i].data(), call.data(), 9) == 0)
-      found = i;
+  int found = core::StationSlot(p, std::string_view(line).substr(start - 1, end - start), 1);
   if (found < 0 || s.CurStation < 0) return false;
   const std::string& digi = s.Stations[found];
   // A digipeater we know no position for gives no vicinity.

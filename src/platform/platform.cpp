@@ -143,10 +143,11 @@ std::string Platform::ReadKey() {
 }
 
 void Platform::Idle(double max_seconds, std::span<const int> wake_handles) {
-  // A script waiting for its next key wakes when the key is due, not a pass later.
-  if (script_ && script_->wait_until >= 0) {
-    double due = script_->wait_until - Elapsed();
-    if (due > 0) max_seconds = std::min(max_seconds, due);
+  // A script wakes the wait when its next step is due, not a pass later; on the manual clock
+  // a step that is due already leaves the clock to move on as asked.
+  if (script_ && !script_->steps.empty()) {
+    double due = script_->wait_until >= 0 ? script_->wait_until - Elapsed() : 0;
+    if (due > 0 || RealTime()) max_seconds = std::min(max_seconds, std::max(due, 0.0));
   }
   WaitForInput(std::max(max_seconds, 0.0), wake_handles);
 }

@@ -185,21 +185,17 @@ void PollTnc(Program& p) {
 void IdleForInput(Program& p, double max_seconds) {
   auto& r = p.radio;
   if (TncInputPending(p)) return p.platform.Idle(0);
-  int handles[2];
-  int count = 0;
-  bool all = true;
-  for (core::SerialPort* port : {r.TncDevice.get(), r.Port2Device.get()}) {
-    if (!port) continue;
-    int handle = port->WaitHandle();
-    if (handle >= 0) {
-      handles[count++] = handle;
-    } else {
-      all = false;
-    }
+  core::SerialPort* tnc = r.PortMode == "TNC" ? r.TncDevice.get() : nullptr;
+  if (tnc) {
+    int waiting = tnc->BytesWaiting();
+    if (waiting > 5) return p.platform.Idle(0);
+    // A few bytes too few to take keep the descriptor readable: look again after a while.
+    int handle = tnc->WaitHandle();
+    if (waiting == 0 && handle >= 0)
+      return p.platform.Idle(max_seconds, std::span<const int>(&handle, 1));
   }
-  // A device without a handle to wait on (the simulator) is looked at after a short wait.
-  if (!all || count == 0) max_seconds = std::min(max_seconds, kShortIdle_s);
-  p.platform.Idle(max_seconds, std::span<const int>(handles, static_cast<size_t>(count)));
+  // Without a descriptor to wake on, a short wait.
+  p.platform.Idle(std::min(max_seconds, kShortIdle_s));
 }
 
 void InitTnc(Program& p, int mode) {

@@ -60,6 +60,50 @@ TEST(StationTable, TheNinetySixthStationDropsTheOldest) {
   EXPECT_EQ(CallAt(t.program(), 95), "NEWER");
 }
 
+// A busy channel turns the full table over many times: each slot's arrays stay together and
+// in order, the own station, the scratch slot above the table and the query counter stay put,
+// and a station killed in the middle closes the gap as before.
+TEST(StationTable, ATableTurnedOverManyTimesKeepsItsSlotsInOrder) {
+  TestProgram t;
+  auto& s = t->core;
+  s.Stations[0] = PadTo("OWN", 80);
+  s.Stations[kMaxStations + 1] = PadTo("ABOVE", 80);
+  s.StationHourly[kQuerySlot] = PadTo("QUERIES", kHourlyWidth);
+  auto add = [&](int i) {
+    NewStation(t.program(), Call(i));
+    SetMid(s.StationPaths[s.CurStation], 1, Call(i));
+    s.StationNextTx[s.CurStation] = static_cast<float>(i);
+    s.StationLeg[s.CurStation] = static_cast<int16_t>(i);
+  };
+  for (int i = 1; i <= 400; ++i) add(i);
+  auto in_order = [&](int first, int from_slot, int to_slot) {
+    for (int slot = from_slot, i = first; slot <= to_slot; ++slot, ++i) {
+      ASSERT_EQ(CallAt(t.program(), slot), Call(i)) << slot;
+      ASSERT_EQ(RTrim(s.StationPaths[slot]), Call(i)) << slot;
+      ASSERT_EQ(s.StationNextTx[slot], static_cast<float>(i)) << slot;
+      ASSERT_EQ(s.StationLeg[slot], i) << slot;
+    }
+  };
+  EXPECT_EQ(s.StationCount, 95);
+  in_order(306, 1, 95);
+  EXPECT_EQ(RTrim(s.Stations[0]), "OWN");
+  EXPECT_EQ(RTrim(s.Stations[kMaxStations]), "");
+  EXPECT_EQ(RTrim(s.Stations[kMaxStations + 1]), "ABOVE");
+  EXPECT_EQ(RTrim(s.StationHourly[kQuerySlot]), "QUERIES");
+  KillStation(t.program(), 10);
+  in_order(306, 1, 9);
+  in_order(316, 10, 94);
+  add(401);
+  add(402);
+  in_order(307, 1, 8);
+  in_order(316, 9, 93);
+  EXPECT_EQ(CallAt(t.program(), 94), "C401");
+  EXPECT_EQ(CallAt(t.program(), 95), "C402");
+  int n = 0;
+  for (const auto& record : s.Stations) n += !RTrim(record).empty();
+  EXPECT_EQ(n, 97);  // the own station, 95 and the one above
+}
+
 TEST(StationTable, AFlaggedSecondOldestMovesToTheEndWithItsWholeSlot) {
   TestProgram t;
   auto& s = t->core;

@@ -36,6 +36,7 @@ class HeadlessPlatform : public core::Platform {
   bool ManualTime() const { return manual_; }
 
  protected:
+  bool RealTime() const override { return !manual_; }
   void WaitForInput(double max_seconds, std::span<const int> wake_handles) override;
 
  private:

@@ -1,5 +1,8 @@
 #include "platform/serial/sim_tnc.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +36,7 @@ SimTnc::SimTnc(core::Platform& platform, const std::string& traffic_file)
       tnc_([this](const std::string& text) { Transmit(text); }),
       log_file_(kLogFile) {
   LoadTraffic(traffic_file);
+  timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
 }
 
 void SimTnc::LoadTraffic(const std::string& traffic_file) {
@@ -87,8 +91,38 @@ void SimTnc::Deliver() {
   }
 }
 
+SimTnc::~SimTnc() {
+  if (timer_ >= 0) ::close(timer_);
+}
+
+// The idle wait sleeps on the timer: it fires at once while bytes wait, else when the next
+// line of traffic (or echo) is due; it is re-armed at every look at the port.
+void SimTnc::ArmTimer() {
+  if (timer_ < 0) return;
+  double due = -1;
+  if (!tnc_.Output().empty()) {
+    due = 0;
+  } else if (tnc_.Converse()) {
+    double now = platform_.Elapsed();
+    if (!echoes_.empty()) due = echoes_.front().at - now;
+    if (!traffic_.empty() && round_start_ >= 0) {
+      double next = round_start_ + traffic_[next_].at - now;
+      due = due < 0 ? next : std::min(due, next);
+    }
+  }
+  itimerspec spec{};
+  if (due >= 0) {
+    // A zero time would disarm the timer; the earliest is a nanosecond from now.
+    long long ns = std::max(1LL, static_cast<long long>(due * 1e9));
+    spec.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+  }
+  ::timerfd_settime(timer_, 0, &spec, nullptr);
+}
+
 int SimTnc::BytesWaiting() {
   Deliver();
+  ArmTimer();
   return static_cast<int>(tnc_.Output().size());
 }
 
@@ -98,11 +132,13 @@ std::string SimTnc::Read(int max_bytes) {
   size_t n = std::min(out.size(), static_cast<size_t>(std::max(0, max_bytes)));
   std::string bytes = out.substr(0, n);
   out.erase(0, n);
+  ArmTimer();
   return bytes;
 }
 
 bool SimTnc::Write(std::string_view bytes) {
   tnc_.Write(bytes);
+  ArmTimer();
   return true;
 }
 

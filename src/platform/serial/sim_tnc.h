@@ -25,6 +25,9 @@ class SimTnc : public core::SerialPort {
  public:
   // traffic_file is a program-directory path; a missing file gives a silent channel.
   SimTnc(core::Platform& platform, const std::string& traffic_file);
+  ~SimTnc() override;
+  SimTnc(const SimTnc&) = delete;
+  SimTnc& operator=(const SimTnc&) = delete;
 
   int BytesWaiting() override;
   std::string Read(int max_bytes) override;
@@ -34,6 +37,8 @@ class SimTnc : public core::SerialPort {
   void Close() override { tnc_.Output().clear(); }
   bool Failed() const override { return false; }
   std::string Describe() const override { return "sim"; }
+  // A timer that becomes readable when the next monitor line is due or bytes wait.
+  int WaitHandle() const override { return timer_; }
 
   bool Converse() const { return tnc_.Converse(); }
   // Packets sent in converse mode, as "MYCALL>DEST,PATH:text".
@@ -52,6 +57,7 @@ class SimTnc : public core::SerialPort {
   };
   void LoadTraffic(const std::string& traffic_file);
   void Deliver();
+  void ArmTimer();
   void Queue(const std::string& text);
   void Transmit(const std::string& text);
 
@@ -65,6 +71,7 @@ class SimTnc : public core::SerialPort {
   std::deque<Traffic> echoes_;  // own packets heard back from a digipeater
   std::vector<std::string> sent_;
   std::string log_file_;
+  int timer_ = -1;
 };
 
 }  // namespace platform
