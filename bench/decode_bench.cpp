@@ -36,7 +36,7 @@ std::vector<std::string> MixedFeed(size_t count, int stations) {
   };
   auto lat = [&] { return "3" + digits(3) + "." + digits(2) + "N"; };
   auto lon = [&] { return "07" + digits(3) + "." + digits(2) + "W"; };
-  const std::vector<std::string> paths = {"APRS,WIDE1-1", "APRS,DIGI1*,WIDE2-1", "APVR30", "APRS",
+  const std::vector<std::string> paths = {"APVORN,WIDE1-1", "APVORN,DIGI1*,WIDE2-1", "APVR30", "APVORN",
                                           "GPSLK,RELAY*"};
   std::vector<std::string> feed;
   while (feed.size() < count) {

@@ -9,6 +9,7 @@
 #include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/nmea.h"
 #include "objects/uplink.h"
 #include "radio/paths.h"
 #include "radio/scheduler.h"
@@ -87,21 +88,6 @@ void UploadWaypoints(Program& p) {
   ShowOnly(p, "On Garmin 45, waypoints not shown until after Pwr Off-On cycle, I think?");
 }
 
-void ToggleNmeaCapture(Program& p) {
-  auto& c = p.config;
-  auto& disk = p.platform.Disk();
-  if (c.NmeaCapture) {
-    core::ShowTopLine(p, "CLOSING FILE " + c.NmeaCaptureName, 14);
-    p.platform.Tone(1200, 2);
-    c.NmeaCapture = false;
-    return;
-  }
-  const std::string& stamp = p.core.LocalStamp;
-  c.NmeaCaptureName = "logs\\NMEA" + core::Mid(stamp, 3, 4) + "." + core::Left(stamp, 2);
-  core::ShowTopLine(p, "OPENING NMEA FILE: " + c.NmeaCaptureName, 14);
-  c.NmeaCapture = core::FileOk(p, disk.WriteLines(c.NmeaCaptureName, {}), c.NmeaCaptureName);
-}
-
 void GpsModesMenu(Program& p) {
   auto& c = p.config;
   std::string key =
@@ -129,7 +115,7 @@ void GpsModesMenu(Program& p) {
   } else if (key == "M") {
     c.GpsPortMode = c.GpsPortMode != kMyDollar ? kMyDollar : 0;
   } else if (key == "N") {
-    ToggleNmeaCapture(p);
+    devices::ToggleNmeaCapture(p);
   }
 }
 
@@ -140,7 +126,7 @@ void GpsMenu(Program& p) {
   } else if (key == "O") {
     p.devices.GpsOff = Toggle(p.devices.GpsOff);
   } else if (key == "T") {
-    p.config.GpsTimeSync = kOn;
+    devices::RequestGpsTimeSync(p);
   } else if (key == "W") {
     UploadWaypoints(p);
   }
@@ -153,6 +139,7 @@ void ModesMenu(Program& p) {
     c.SpecialMode = Toggle(c.SpecialMode);
     if (IsOn(c.SpecialMode)) p.core.OtherFilter = kOn;
     radio::InitTnc(p, 0);
+    radio::ShowControlFlags(p);
   } else if (key == "Z") {
     c.NetMode = c.NetMode != 0 ? 0 : -1;
   } else if (key == "M") {

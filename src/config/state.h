@@ -96,7 +96,6 @@ struct State {
   int JustWxAlways = 0;
   bool NmeaCapture = false;  // the NMEA capture file is open
   std::string NmeaCaptureName;
-  int GpsTimeSync = 0;  // switch: the next GPS fix sets the clock
 
   // --- display ---------------------------------------------------------------------------
   int LabelMode = 9;

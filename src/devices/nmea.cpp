@@ -294,7 +294,8 @@ void ParseNmea(Program& p, std::string& line, int k, const std::string& call) {
     } else {
       course_speed = "NUL/NUL";
     }
-  } else if (type == "HDM") {
+  } else if (type == "HDM" && own) {
+    // Another station's compass is not ours.
     NextField(p, line, column, bad_course);
     std::string heading = Mid(line, column, 3);
     if (!bad_course) {

@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "display/plot.h"
 #include "display/symbols.h"
+#include "radio/scheduler.h"
 
 namespace stations {
 
@@ -164,6 +165,7 @@ void HelpMenu(Program& p) {
     s.CurPage = "VIA";
     s.FileName = "UNPROTO.sys";
     ShowTextFile(p, kSystemFile);
+    radio::ShowControlFlags(p);
   } else if (key == "F") {
     ChooseTextFile(p);
   } else if (key == "H") {

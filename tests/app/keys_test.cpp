@@ -311,7 +311,7 @@ TEST_F(KeysTest, DosShellWithoutAShellSaysSo) {
 TEST_F(KeysTest, AltCClearsTheHeardDirectMarks) {
   auto& s = tp->core;
   Add(Rec("K1ABC", " !"));
-  s.StationPaths[1] = PadTo("*K1ABC>APRS:", 50);
+  s.StationPaths[1] = PadTo("*K1ABC>APVORN:", 50);
   Press("ALT-C");
   EXPECT_EQ(s.StationPaths[1].substr(0, 7), " K1ABC>");
   EXPECT_EQ(s.CurPage, "POD");

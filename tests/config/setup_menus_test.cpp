@@ -45,7 +45,7 @@ TEST_F(SetupMenusTest, EveryKeyActsOnItsSetting) {
       {{"D", "D"}, [&] { return c.DfMode == 55; }},
       {{"D", "M", "-", "1", "1", ".", "7", "ENTER"}, [&] { return c.MagVariation == -11; }},
       {{"G", "O"}, [&] { return tp->devices.GpsOff == -1; }},
-      {{"G", "T"}, [&] { return c.GpsTimeSync == -1; }},
+      {{"G", "T"}, [&] { return tp->devices.GpsTimeSync == -1; }},
       {{"G", "M", "G"}, [&] { return c.GpsSentence == 7; }},
       {{"G", "M", "R"}, [&] { return c.GpsSentence == -7; }},
       {{"G", "M", "B"}, [&] { return c.GpsSentence == 0; }},

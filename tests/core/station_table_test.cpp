@@ -110,7 +110,7 @@ TEST(StationTable, AFlaggedSecondOldestMovesToTheEndWithItsWholeSlot) {
   Fill(t.program(), 95);
   SetMid(s.Stations[2], rec::kFlag, "T");
   s.StationHourly[2] = PadTo("#", 23);
-  s.StationPaths[2] = PadTo("*C2>APRS:", 50);
+  s.StationPaths[2] = PadTo("*C2>APVORN:", 50);
   s.StationTxCount[2] = 3;
   s.HookedStation = 2;
   s.AlarmStation = 50;
@@ -121,7 +121,7 @@ TEST(StationTable, AFlaggedSecondOldestMovesToTheEndWithItsWholeSlot) {
   EXPECT_EQ(CallAt(t.program(), 94), "C2");
   EXPECT_EQ(Mid(s.Stations[94], rec::kFlag, 1), "T");
   EXPECT_EQ(s.StationHourly[94], PadTo("#", 23));
-  EXPECT_EQ(s.StationPaths[94], PadTo("*C2>APRS:", 50));
+  EXPECT_EQ(s.StationPaths[94], PadTo("*C2>APVORN:", 50));
   EXPECT_EQ(s.StationTxCount[94], 3);
   EXPECT_EQ(CallAt(t.program(), 95), "NEW");
   // What pointed at a record still points at it.

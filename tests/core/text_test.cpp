@@ -18,8 +18,8 @@ TEST(TextKit, MidAndSetMidStayInsideTheRecord) {
 }
 
 TEST(TextKit, InStrIsOneBasedWithZeroForAbsent) {
-  EXPECT_EQ(InStr("N0CALL>APRS:", ">"), 7);
-  EXPECT_EQ(InStr("N0CALL>APRS:", ">", 8), 0);
+  EXPECT_EQ(InStr("N0CALL>APVORN:", ">"), 7);
+  EXPECT_EQ(InStr("N0CALL>APVORN:", ">", 8), 0);
   EXPECT_EQ(InStr("abc", "z"), 0);
   EXPECT_EQ(Left("abc", 5), "abc");
   EXPECT_EQ(Right("abc", 2), "bc");

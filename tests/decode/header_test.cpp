@@ -2,6 +2,7 @@
 // receive filters, the duplicate rule and the path stored at the end.
 
 #include "decode_fixture.h"
+#include "support/cases.h"
 
 namespace vorntest {
 namespace {
@@ -15,14 +16,14 @@ struct DropCase {
 };
 
 const DropCase kDropCases[] = {
-    {"source call of two characters", "AB>APRS:" + kPos, "No>:"},
-    {"source call of eleven characters", "ABCDEFGHIJK>APRS:" + kPos, "No>:"},
-    {"no greater-than sign", "W1ABC APRS:" + kPos, "No>:"},
+    {"source call of two characters", "AB>APVORN:" + kPos, "No>:"},
+    {"source call of eleven characters", "ABCDEFGHIJK>APVORN:" + kPos, "No>:"},
+    {"no greater-than sign", "W1ABC APVORN:" + kPos, "No>:"},
     {"empty destination", "W1ABC>:" + kPos, "Hdr?"},
-    {"no colon", "W1ABC>APRS,WIDE1-1 " + kPos, "Hdr?"},
-    {"fewer than three characters after the colon", "W1ABC>APRS:!3", "Hdr?"},
-    {"longer than 165 characters", "W1ABC>APRS:" + kPos + std::string(140, 'x'), "Long"},
-    {"the own call", "N0CALL>APRS,DIGI1*:" + kPos, "My:"},
+    {"no colon", "W1ABC>APVORN,WIDE1-1 " + kPos, "Hdr?"},
+    {"fewer than three characters after the colon", "W1ABC>APVORN:!3", "Hdr?"},
+    {"longer than 165 characters", "W1ABC>APVORN:" + kPos + std::string(140, 'x'), "Long"},
+    {"the own call", "N0CALL>APVORN,DIGI1*:" + kPos, "My:"},
 };
 
 class Drops : public DecodeTest, public ::testing::WithParamInterface<DropCase> {};
@@ -36,17 +37,12 @@ TEST_P(Drops, NoSlotAndTheTrace) {
   EXPECT_EQ(p.core.Stations[0], kOwnRecord);
 }
 
-INSTANTIATE_TEST_SUITE_P(Header, Drops, ::testing::ValuesIn(kDropCases), [](const auto& info) {
-  std::string name;
-  for (char ch : std::string(info.param.name))
-    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Header, Drops, ::testing::ValuesIn(kDropCases), vorntest::CaseName{});
 
 TEST_F(DecodeTest, OwnPacketHeardBackNotesTheEchoTime) {
   Wait(100);
   double now = p.platform.Seconds();
-  Feed("N0CALL>APRS,DIGI1*:" + kPos);
+  Feed("N0CALL>APVORN,DIGI1*:" + kPos);
   EXPECT_DOUBLE_EQ(p.decode.OwnEchoTime, now);
 }
 
@@ -57,61 +53,61 @@ TEST_F(DecodeTest, OwnGpsSentenceHeardBackInMyDollarMode) {
 }
 
 TEST_F(DecodeTest, DigipeatLimitDropsPacketsDigipeatedFarAlong) {
-  p.core.DigiLimit = 4;
-  Feed("W1ABC>APRS,WIDE1,WIDE2,WIDE3*:" + kPos);
+  p.core.DigiLimit = 6;
+  Feed("W1ABC>APVORN,WIDE1,WIDE2,WIDE3*:" + kPos);
   EXPECT_EQ(Trace(), ">>>*");
-  Feed("W1ABC>APRS,WIDE1*:" + kPos);
+  Feed("W1ABC>APVORN,WIDE1*:" + kPos);
   EXPECT_EQ(Trace(), "Pos:");
 }
 
 TEST_F(DecodeTest, GateFilterDropsGatedPackets) {
   p.core.GateFilter = core::kOn;
-  Feed("W1ABC>APRS,GATE2:" + kPos);
+  Feed("W1ABC>APVORN,GATE2:" + kPos);
   EXPECT_EQ(Trace(), "GFL*");
   EXPECT_EQ(Record("W1ABC"), "");
   p.core.GateFilter = core::kOff;
-  Feed("W1ABC>APRS,GATE2:" + kPos);
+  Feed("W1ABC>APVORN,GATE2:" + kPos);
   EXPECT_EQ(Trace(), "Pos:");
 }
 
 TEST_F(DecodeTest, SourceCallEndingInAStarLosesIt) {
-  Feed("W1ABC*>APRS:" + kPos);
+  Feed("W1ABC*>APVORN:" + kPos);
   EXPECT_EQ(Record("W1ABC"), R("W1ABC     !221200z3859.12N/07629.45W>x"));
 }
 
 TEST_F(DecodeTest, LongCallsFillTheCallColumns) {
-  Feed("W1ABCD-15>APRS:" + kPos);
+  Feed("W1ABCD-15>APVORN:" + kPos);
   EXPECT_EQ(core::Left(Record("W1ABCD-15"), 10), "W1ABCD-15 ");
   // Ten characters are accepted and compared by their first nine.
-  Feed("W1ABCDE-15>APRS:" + kPos);
+  Feed("W1ABCDE-15>APVORN:" + kPos);
   EXPECT_EQ(core::Left(Record("W1ABCDE-1"), 11), "W1ABCDE-1 !");
 }
 
 TEST_F(DecodeTest, RelayedPacketIsDecodedAsItsInnerSource) {
-  Feed("GATE1>APRS,TCPIP*:}W2XYZ>APRS,TCPIP,GATE1*:!3859.12N/07629.45W>relayed");
+  Feed("GATE1>APVORN,TCPIP*:}W2XYZ>APVORN,TCPIP,GATE1*:!3859.12N/07629.45W>relayed");
   EXPECT_EQ(Record("W2XYZ"), R("W2XYZ     !221200z3859.12N/07629.45W>relayed"));
   EXPECT_EQ(Record("GATE1"), "");
   int slot = Slot("W2XYZ");
   ASSERT_GT(slot, 0);
   EXPECT_EQ(p.core.StationPaths[slot],
-            core::PadTo(" W2XYZ>APRS,TCPIP,GATE1*,GATE1>APRS,TCPIP*:", 50));
+            core::PadTo(" W2XYZ>APVORN,TCPIP,GATE1*,GATE1>APVORN,TCPIP*:", 50));
 }
 
 TEST_F(DecodeTest, PathOfTheLastPacketWithTheHeardDirectMark) {
-  Feed("W1ABC>APRS,WIDE1-1:" + kPos);
+  Feed("W1ABC>APVORN,WIDE1-1:" + kPos);
   int slot = Slot("W1ABC");
-  EXPECT_EQ(p.core.StationPaths[slot], core::PadTo("*W1ABC>APRS,WIDE1-1:", 50));
+  EXPECT_EQ(p.core.StationPaths[slot], core::PadTo("*W1ABC>APVORN,WIDE1-1:", 50));
   // Digipeated later: the header changes, the mark stays.
-  Feed("W1ABC>APRS,DIGI1*,WIDE1-1:" + kPos);
-  EXPECT_EQ(p.core.StationPaths[slot], core::PadTo("*W1ABC>APRS,DIGI1*,WIDE1-1:", 50));
-  Feed("W2ABC>APRS,DIGI1*:" + kPos);
-  EXPECT_EQ(p.core.StationPaths[Slot("W2ABC")], core::PadTo(" W2ABC>APRS,DIGI1*:", 50));
+  Feed("W1ABC>APVORN,DIGI1*,WIDE1-1:" + kPos);
+  EXPECT_EQ(p.core.StationPaths[slot], core::PadTo("*W1ABC>APVORN,DIGI1*,WIDE1-1:", 50));
+  Feed("W2ABC>APVORN,DIGI1*:" + kPos);
+  EXPECT_EQ(p.core.StationPaths[Slot("W2ABC")], core::PadTo(" W2ABC>APVORN,DIGI1*:", 50));
 }
 
 TEST_F(DecodeTest, HeaderLongerThanThePathColumnsIsCut) {
-  Feed("W1ABC>APRS,DIGI1,DIGI2,DIGI3,DIGI4,DIGI5,DIGI6,DIGI7*:" + kPos);
+  Feed("W1ABC>APVORN,DIGI1,DIGI2,DIGI3,DIGI4,DIGI5,DIGI6,DIGI7*:" + kPos);
   EXPECT_EQ(p.core.StationPaths[Slot("W1ABC")],
-            " W1ABC>APRS,DIGI1,DIGI2,DIGI3,DIGI4,DIGI5,DIGI6,DI");
+            " W1ABC>APVORN,DIGI1,DIGI2,DIGI3,DIGI4,DIGI5,DIGI6,");
 }
 
 struct FilterCase {
@@ -121,7 +117,7 @@ struct FilterCase {
 };
 
 const FilterCase kFilterCases[] = {
-    {"a listed destination", "W1ABC>APRS:" + kPos, true},
+    {"a listed destination", "W1ABC>APVORN:" + kPos, true},
     {"listed letters whatever follows", "W1ABC>WXYZ12:" + kPos, true},
     {"a destination with an SSID", "W1ABC>WX-3:" + kPos, true},
     {"GPS destinations", "W1ABC>GPSLK:" + kPos, true},
@@ -146,21 +142,16 @@ TEST_P(Filters, OtherFilterOffAcceptsAll) {
   EXPECT_FALSE(Record("W1ABC").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Header, Filters, ::testing::ValuesIn(kFilterCases), [](const auto& info) {
-  std::string name;
-  for (char ch : std::string(info.param.name))
-    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Header, Filters, ::testing::ValuesIn(kFilterCases), vorntest::CaseName{});
 
 TEST_F(DecodeTest, SpecialModeTakesSpecialTrafficAndMarksIt) {
   p.core.OtherFilter = core::kOn;
   p.config.SpecialMode = core::kOn;
-  Feed("W1ABC>APRS:" + kPos);
+  Feed("W1ABC>APVORN:" + kPos);
   EXPECT_EQ(Trace(), "To?");
   Feed("W1ABC>SPCL:" + kPos);
   EXPECT_EQ(Record("W1ABC"), R("W1ABC    S!221200z3859.12N/07629.45W>x"));
-  Feed("W2ABC>APRS:>Calling N0CALL    now");
+  Feed("W2ABC>APVORN:>Calling N0CALL    now");
   EXPECT_FALSE(Record("W2ABC").empty());
 }
 
@@ -175,46 +166,46 @@ TEST_F(DecodeTest, AeaMonitorFormatTakesTheLastCallAsDestination) {
 }
 
 TEST_F(DecodeTest, ObjectRightAfterAnotherPacketOfTheSameStationIsADuplicate) {
-  const std::string object = "W1ABC>APRS:;OBJECT1  *221200z3859.12N/07629.45W>obj";
-  Feed("W1ABC>APRS:>Status first");
+  const std::string object = "W1ABC>APVORN:;OBJECT1  *221200z3859.12N/07629.45W>obj";
+  Feed("W1ABC>APVORN:>Status first");
   Feed(object);
   EXPECT_EQ(Trace(), "DUP:");
   EXPECT_EQ(Record("OBJECT1"), "");
   // After another station's packet, two objects in a row are both decoded.
-  Feed("W2XYZ>APRS:>Status");
+  Feed("W2XYZ>APVORN:>Status");
   Feed(object);
-  Feed("W1ABC>APRS:;OBJECT2  *221200z3859.12N/07629.45W>obj");
+  Feed("W1ABC>APVORN:;OBJECT2  *221200z3859.12N/07629.45W>obj");
   EXPECT_FALSE(Record("OBJECT1").empty());
   EXPECT_FALSE(Record("OBJECT2").empty());
 }
 
 TEST_F(DecodeTest, DuplicateMemoryIsForgottenForALineHeldBackLong) {
-  Feed("W1ABC>APRS:>Status first");
+  Feed("W1ABC>APVORN:>Status first");
   p.core.LastRxTime = p.platform.Seconds() - 11;
-  decode::DecodePacket(p, "W1ABC>APRS:;OBJECT1  *221200z3859.12N/07629.45W>obj");
+  decode::DecodePacket(p, "W1ABC>APVORN:;OBJECT1  *221200z3859.12N/07629.45W>obj");
   decode::RunPlotRequests(p);
   EXPECT_FALSE(Record("OBJECT1").empty());
 }
 
 TEST_F(DecodeTest, PacketsFromKnownStationsAreCountedInTheirHour) {
-  Feed("W1ABC>APRS:" + kPos);
-  Feed("W1ABC>APRS:>status");
+  Feed("W1ABC>APVORN:" + kPos);
+  Feed("W1ABC>APVORN:>status");
   EXPECT_EQ(p.core.StationHourly[Slot("W1ABC")][0], static_cast<char>(32 + 2));
 }
 
 TEST_F(DecodeTest, TheTraceIsShownOnTheBottomRow) {
-  Feed("W1ABC>APRS:" + kPos);
+  Feed("W1ABC>APVORN:" + kPos);
   EXPECT_EQ(core::Mid(t.RowText(25), 2, 4), "Pos:");
-  EXPECT_EQ(core::Mid(t.RowText(25), 6, 20), "W1ABC>APRS:!3859.12N");
+  EXPECT_EQ(core::Mid(t.RowText(25), 6, 22), "W1ABC>APVORN:!3859.12N");
 }
 
 TEST_F(DecodeTest, ViewPageShowsEachPacketAboveTheBottomRow) {
   p.core.CurPage = "VIEW";
-  Feed("W1ABC>APRS,WIDE1-1:" + kPos);
-  EXPECT_EQ(core::Mid(t.RowText(24), 2, 40), core::PadTo("W1ABC>APRS,WIDE1-1:" + kPos, 40));
+  Feed("W1ABC>APVORN,WIDE1-1:" + kPos);
+  EXPECT_EQ(core::Mid(t.RowText(24), 2, 40), core::PadTo("W1ABC>APVORN,WIDE1-1:" + kPos, 40));
   p.stations.ViewMode = core::kOn;
-  Feed("W1ABC>APRS,WIDE1-1:" + kPos);
-  EXPECT_EQ(core::Mid(t.RowText(24), 2, 40), core::PadTo("W1ABC>APR:" + kPos, 40));
+  Feed("W1ABC>APVORN,WIDE1-1:" + kPos);
+  EXPECT_EQ(core::Mid(t.RowText(24), 2, 40), core::PadTo("W1ABC>APV:" + kPos, 40));
 }
 
 TEST_F(DecodeTest, OwnGpsSentenceOnASharedPortGoesToTheGpsParser) {
@@ -233,7 +224,7 @@ TEST_F(DecodeTest, OwnGpsSentenceOnASharedPortGoesToTheGpsParser) {
 }
 
 TEST_F(DecodeTest, SecondGpsLineGoesToTheWaitingStation) {
-  Feed("W1ABC>APRS:$GPGGA,120000,3858.80,N,07629.40,W,1,05");
+  Feed("W1ABC>APVORN:$GPGGA,120000,3858.80,N,07629.40,W,1,05");
   int slot = Slot("W1ABC");
   p.config.GpsPortMode = -1;
   p.devices.GpsPending = true;
@@ -244,19 +235,19 @@ TEST_F(DecodeTest, SecondGpsLineGoesToTheWaitingStation) {
 }
 
 TEST_F(DecodeTest, NewStationMarkBelongsToTheLine) {
-  Feed("W1ABC>APRS:" + kPos);
+  Feed("W1ABC>APVORN:" + kPos);
   EXPECT_TRUE(p.core.NewSlotMark);
-  Feed("W1ABC>APRS:" + kPos);
+  Feed("W1ABC>APVORN:" + kPos);
   EXPECT_FALSE(p.core.NewSlotMark);
 }
 
 TEST_F(DecodeTest, ViewPageMarksQueriesAndGatedPackets) {
   p.core.CurPage = "VIEW";
   auto marker = [&] { return t.screen().PixelAt(320, (25 - 3) * 14 - 1); };
-  Feed("W1ABC>APRS:?VORN?");
+  Feed("W1ABC>APVORN:?VORN?");
   EXPECT_EQ(marker(), 4);
   p.core.GateFilter = core::kOn;
-  Feed("W1ABC>APRS,GATE2:" + kPos);
+  Feed("W1ABC>APVORN,GATE2:" + kPos);
   EXPECT_EQ(marker(), 12);
 }
 

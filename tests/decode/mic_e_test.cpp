@@ -2,6 +2,7 @@
 // information field, the kinds, and the telemetry forms.
 
 #include "decode_fixture.h"
+#include "support/cases.h"
 
 namespace vorntest {
 namespace {
@@ -76,12 +77,7 @@ TEST_P(MicECases, RecordHeardLineAndTelemetry) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, MicECases, ::testing::ValuesIn(kMicECases), [](const auto& info) {
-  std::string name;
-  for (char ch : std::string(info.param.name))
-    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Reports, MicECases, ::testing::ValuesIn(kMicECases), vorntest::CaseName{});
 
 TEST_F(DecodeTest, MicEEmergencyRaisesTheAlarm) {
   Feed("W1ABC>331U5Z:`r(:nPb>/Help");

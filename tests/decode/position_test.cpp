@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "decode_fixture.h"
+#include "support/cases.h"
 
 namespace vorntest {
 namespace {
@@ -23,109 +24,109 @@ const std::string kFresh = "@221200z0000.00N/00000.00W/";
 const PositionCase kPositionCases[] = {
     {"bang report gets the reception time",
      {},
-     "W1ABC>APRS,WIDE1-1:!3859.12N/07629.45W>Test mobile",
+     "W1ABC>APVORN,WIDE1-1:!3859.12N/07629.45W>Test mobile",
      "W1ABC",
      R("W1ABC     !221200z3859.12N/07629.45W>Test mobile"),
      "Pos:"},
     {"port prefix and leading junk are dropped",
      {},
-     "p1 \x01\x7fqzW1ABC>APRS:=3859.12N/07629.45W-Home",
+     "p1 \x01\x7fqzW1ABC>APVORN:=3859.12N/07629.45W-Home",
      "W1ABC",
      R("W1ABC     =221200z3859.12N/07629.45W-Home"),
      "Pos:"},
     {"second port prefix",
      {},
-     "p2 W1ABC>APRS:=3859.12N/07629.45W-Home",
+     "p2 W1ABC>APVORN:=3859.12N/07629.45W-Home",
      "W1ABC",
      R("W1ABC     =221200z3859.12N/07629.45W-Home"),
      "Pos:"},
     {"a leading blank stops the stripping",
      {},
-     " W1ABC>APRS:=3859.12N/07629.45W-Home",
+     " W1ABC>APVORN:=3859.12N/07629.45W-Home",
      " W1ABC",
      R(" W1ABC    =221200z3859.12N/07629.45W-Home"),
      "Pos:"},
     {"at report keeps the sender's stamp",
      {},
-     "W1ABC>APRS:@211530z3859.12N/07629.45W>On the road",
+     "W1ABC>APVORN:@211530z3859.12N/07629.45W>On the road",
      "W1ABC",
      R("W1ABC     @211530z3859.12N/07629.45W>On the road"),
      "Pos:"},
     {"slash report with alternate table, south and east",
      {},
-     "W1ABC>APRS:/211530h3859.12S\\07629.45Ek",
+     "W1ABC>APVORN:/211530h3859.12S\\07629.45Ek",
      "W1ABC",
      R("W1ABC     /211530h3859.12S\\07629.45Ek"),
      "Pos:"},
     {"hemisphere letters in either case",
      {},
-     "W1ABC>APRS:!3859.12n/07629.45w>x",
+     "W1ABC>APVORN:!3859.12n/07629.45w>x",
      "W1ABC",
      R("W1ABC     !221200z3859.12n/07629.45w>x"),
      "Pos:"},
     {"a bad hemisphere letter leaves a beacon",
      {},
-     "W1ABC>APRS:!3859.12X/07629.45W>x",
+     "W1ABC>APVORN:!3859.12X/07629.45W>x",
      "W1ABC",
      R("W1ABC     " + kFresh),
      "New:"},
     {"a position that starts inside the text",
      {},
-     "W1ABC>APRS:Hello there !3859.12N/07629.45W>rest",
+     "W1ABC>APVORN:Hello there !3859.12N/07629.45W>rest",
      "W1ABC",
      R("W1ABC     !221200z3859.12N/07629.45W>rest"),
      "Pos:"},
     {"a bang at information position 40 is not looked for",
      {},
-     "W1ABC>APRS:" + std::string(39, 'x') + "!3859.12N/07629.45W>rest",
+     "W1ABC>APVORN:" + std::string(39, 'x') + "!3859.12N/07629.45W>rest",
      "W1ABC",
      R("W1ABC     " + kFresh),
      "New:"},
     {"a weather report keeps its fields",
      {},
-     "W1ABC>APRS:@211530z3859.12N/07629.45W_090/005g010t045",
+     "W1ABC>APVORN:@211530z3859.12N/07629.45W_090/005g010t045",
      "W1ABC",
      R("W1ABC     @211530z3859.12N/07629.45W_090/005g010t045"),
      "Pos:"},
     {"a weather symbol without weather fields loses its comment",
      {},
-     "W1ABC>APRS:@211530z3859.12N/07629.45W_Just a comment",
+     "W1ABC>APVORN:@211530z3859.12N/07629.45W_Just a comment",
      "W1ABC",
      R("W1ABC     @211530z3859.12N/07629.45W_"),
      "Pos:"},
     {"a kill report from a known station is stored with its kind",
-     {"W1ABC>APRS:!3859.12N/07629.45W>here"},
-     "W1ABC>APRS:-211530z3859.12N/07629.45W>gone",
+     {"W1ABC>APVORN:!3859.12N/07629.45W>here"},
+     "W1ABC>APVORN:-211530z3859.12N/07629.45W>gone",
      "W1ABC",
      R("W1ABC     -211530z3859.12N/07629.45W>gone"),
      "Pos:"},
     {"compressed with course and speed",
      {},
-     "W1ABC>APRS:!/5L!!<*e7>7P[comment",
+     "W1ABC>APVORN:!/5L!!<*e7>7P[comment",
      "W1ABC",
      R("W1ABC     !221200z4930.00N/07245.01W>088/036/comment"),
      "Pos:"},
     {"compressed with radio range and an overlay digit",
      {},
-     "W1ABC>APRS:!c5L!!<*e7#}0!Range",
+     "W1ABC>APVORN:!c5L!!<*e7#}0!Range",
      "W1ABC",
      R("W1ABC     !221200z4930.00N207245.01W#Rng0006/Range"),
      "Pos:"},
     {"compressed GGA fix from a tracker shows altitude and origin",
      {},
-     "W1ABC>APRS:!/5L!!<*e7>B%wIgnored",
+     "W1ABC>APVORN:!/5L!!<*e7>B%wIgnored",
      "W1ABC",
      R("W1ABC     !221200z4930.00N/07245.01W>/A=001000//Trkr/Good GGA fix"),
      "Pos:"},
     {"compressed with a blank course byte keeps the comment bare",
      {},
-     "W1ABC>APRS:!/5L!!<*e7>  !Blank course",
+     "W1ABC>APVORN:!/5L!!<*e7>  !Blank course",
      "W1ABC",
      R("W1ABC     !221200z4930.00N/07245.01W>Blank course"),
      "Pos:"},
     {"compressed with the sender's time stamp",
      {},
-     "W1ABC>APRS:@211530z/5L!!<*e7>7P[",
+     "W1ABC>APVORN:@211530z/5L!!<*e7>7P[",
      "W1ABC",
      R("W1ABC     @211530z4930.00N/07245.01W>088/036/"),
      "Pos:"},
@@ -142,22 +143,17 @@ TEST_P(PositionCases, RecordAndTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, PositionCases, ::testing::ValuesIn(kPositionCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         vorntest::CaseName{});
 
 TEST_F(DecodeTest, BeaconTextOfAReportWithoutPositionGoesToTheHeardList) {
-  Feed("W1ABC>APRS:!3859.12X/07629.45W>x");
+  Feed("W1ABC>APVORN:!3859.12X/07629.45W>x");
   EXPECT_EQ(Heard("W1ABC"), R("W1ABC     221200 !3859.12X/07629.45W>x"));
 }
 
 // Locators place the station at random inside their square; the digits that would claim more
 // precision are blanked.
 TEST_F(DecodeTest, SixCharacterLocatorInBrackets) {
-  Feed("W1ABC>APRS:[FM18LV]Grid six");
+  Feed("W1ABC>APVORN:[FM18LV]Grid six");
   std::string record = Record("W1ABC");
   EXPECT_EQ(Trace(), "GdSq");
   EXPECT_EQ(core::Left(record, 18), "W1ABC     /221200z");
@@ -173,7 +169,7 @@ TEST_F(DecodeTest, SixCharacterLocatorInBrackets) {
 TEST_F(DecodeTest, FourCharacterLocatorInBrackets) {
   for (int i = 0; i < 20; ++i) {
     std::string call = "W" + std::to_string(i) + "GRD";
-    Feed(call + ">APRS:[FM18]Grid four");
+    Feed(call + ">APVORN:[FM18]Grid four");
     std::string record = Record(call);
     EXPECT_EQ(core::Mid(record, 22, 5), " .  N");
     EXPECT_EQ(core::Mid(record, 32, 5), " .  W");
@@ -195,14 +191,14 @@ TEST_F(DecodeTest, LocatorInTheDestination) {
 }
 
 TEST_F(DecodeTest, InvalidLocatorGivesNoPosition) {
-  Feed("W1ABC>APRS:[FM1XLV]bad digits");
+  Feed("W1ABC>APVORN:[FM1XLV]bad digits");
   EXPECT_EQ(Record("W1ABC"), R("W1ABC     " + kFresh));
   EXPECT_EQ(Trace(), "New:");
 }
 
 TEST_F(DecodeTest, NewStationIsPlacedNearItsFirstDigipeater) {
-  Feed("DIGI1>APRS:!3859.00N/07630.00W#Digi");
-  Feed("W9XYZ>APRS,DIGI1*,WIDE2-1:>On the air");
+  Feed("DIGI1>APVORN:!3859.00N/07630.00W#Digi");
+  Feed("W9XYZ>APVORN,DIGI1*,WIDE2-1:>On the air");
   std::string record = Record("W9XYZ");
   EXPECT_EQ(core::Left(record, 18), "W9XYZ     @221200z");
   EXPECT_EQ(core::Mid(record, 23, 4), ".  N");
@@ -215,23 +211,23 @@ TEST_F(DecodeTest, NewStationIsPlacedNearItsFirstDigipeater) {
 }
 
 TEST_F(DecodeTest, ReportWithoutFixThroughAKnownDigipeaterIsPlacedNearIt) {
-  Feed("DIGI1>APRS:!3859.00N/07630.00W#Digi");
-  Feed("W9XYZ>APRS,DIGI1*:!4000.00N/07500.00W>fix");
-  Feed("W9XYZ>APRS,DIGI1*:!0000.00N/00000.00W>no fix");
+  Feed("DIGI1>APVORN:!3859.00N/07630.00W#Digi");
+  Feed("W9XYZ>APVORN,DIGI1*:!4000.00N/07500.00W>fix");
+  Feed("W9XYZ>APVORN,DIGI1*:!0000.00N/00000.00W>no fix");
   EXPECT_EQ(Trace(), "VOR:");
   EXPECT_NEAR(core::RecordLatLon(Record("W9XYZ")).lat, 38.98, 0.07);
 }
 
 TEST_F(DecodeTest, BoxInTheLinePlacesAKnownStationAgain) {
-  Feed("DIGI1>APRS:!3859.00N/07630.00W#Digi");
-  Feed("W9XYZ>APRS:!4000.00N/07500.00W>fix");
-  Feed("W9XYZ>APRS,DIGI1*:>In the BOX");
+  Feed("DIGI1>APVORN:!3859.00N/07630.00W#Digi");
+  Feed("W9XYZ>APVORN:!4000.00N/07500.00W>fix");
+  Feed("W9XYZ>APVORN,DIGI1*:>In the BOX");
   EXPECT_EQ(core::Mid(Record("W9XYZ"), 37, 9), ".vicinity");
 }
 
 TEST_F(DecodeTest, DigipeaterWithoutPositionGivesNoVicinity) {
-  Feed("DIGI2>APRS:>no position known");
-  Feed("W9XYZ>APRS,DIGI2*:>hello");
+  Feed("DIGI2>APVORN:>no position known");
+  Feed("W9XYZ>APVORN,DIGI2*:>hello");
   EXPECT_EQ(Record("W9XYZ"), R("W9XYZ     " + kFresh));
 }
 

@@ -1,6 +1,7 @@
 // Queries from other stations move the own beacons' due times forward; remote commands.
 
 #include "decode_fixture.h"
+#include "support/cases.h"
 
 namespace vorntest {
 namespace {
@@ -16,7 +17,7 @@ class QueryTest : public DecodeTest {
 };
 
 TEST_F(QueryTest, GeneralQueryWithoutAreaSchedulesPositionAndStatus) {
-  Feed("W1ABC>APRS:?VORN?");
+  Feed("W1ABC>APVORN:?VORN?");
   double now = Now();
   EXPECT_GE(Position(), now + 5);
   EXPECT_LE(Position(), now + 64);
@@ -26,7 +27,7 @@ TEST_F(QueryTest, GeneralQueryWithoutAreaSchedulesPositionAndStatus) {
 }
 
 TEST_F(QueryTest, GeneralQueryInLowerCaseIsAnswered) {
-  Feed("W1ABC>APRS:?vorn?");
+  Feed("W1ABC>APVORN:?vorn?");
   EXPECT_GT(Position(), 0);
 }
 
@@ -50,7 +51,7 @@ class AreaQueries : public QueryTest, public ::testing::WithParamInterface<AreaC
 TEST_P(AreaQueries, Schedule) {
   const auto& c = GetParam();
   p.core.BandFactor = c.hf ? 2 : 1;
-  Feed("W1ABC>APRS:" + c.query);
+  Feed("W1ABC>APVORN:" + c.query);
   double now = Now();
   if (c.exact_delay < 0) {
     EXPECT_EQ(Position(), 0);
@@ -65,12 +66,7 @@ TEST_P(AreaQueries, Schedule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Queries, AreaQueries, ::testing::ValuesIn(kAreaCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         vorntest::CaseName{});
 
 TEST_F(QueryTest, OwnObjectsGoOutTwoSecondsApart) {
   p.core.Stations[1] = R("OBJ1      +221200z3859.00N/07630.00W/");
@@ -80,19 +76,19 @@ TEST_F(QueryTest, OwnObjectsGoOutTwoSecondsApart) {
   double now = Now();
   p.core.StationNextTx[1] = static_cast<float>(now + 1000);
   p.core.StationNextTx[3] = static_cast<float>(now + 2000);
-  Feed("W1XYZ>APRS:?VORN? 38.98,-76.49 , 5");
+  Feed("W1XYZ>APVORN:?VORN? 38.98,-76.49 , 5");
   EXPECT_FLOAT_EQ(p.core.StationNextTx[1], static_cast<float>(now + 9));
   EXPECT_FLOAT_EQ(p.core.StationNextTx[2], 0);
   EXPECT_FLOAT_EQ(p.core.StationNextTx[3], static_cast<float>(now + 11));
 }
 
 TEST_F(QueryTest, OwnMessagesAreBroughtForward) {
-  Feed("W1XYZ>APRS:>known first");
+  Feed("W1XYZ>APVORN:>known first");
   double now = Now();
   p.config.OutCount = 2;
   p.config.NextMsgTime[1] = now + 1000;
   p.config.NextMsgTime[2] = now + 2;
-  Feed("W1XYZ>APRS:?VORN? 38.98,-76.49 , 5");
+  Feed("W1XYZ>APVORN:?VORN? 38.98,-76.49 , 5");
   EXPECT_DOUBLE_EQ(p.config.NextMsgTime[1], now + 9 + 1);
   EXPECT_DOUBLE_EQ(p.config.NextMsgTime[2], now + 2);
 }
@@ -117,28 +113,23 @@ class DirectedQueries : public QueryTest, public ::testing::WithParamInterface<D
 
 TEST_P(DirectedQueries, Schedule) {
   const auto& c = GetParam();
-  Feed("W1ABC>APRS:" + c.message);
+  Feed("W1ABC>APVORN:" + c.message);
   double now = Now();
   EXPECT_DOUBLE_EQ(Position(), c.position_delay == 0 ? 0 : now + c.position_delay);
   EXPECT_DOUBLE_EQ(Status(), c.status_delay == 0 ? 0 : now + c.status_delay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Queries, DirectedQueries, ::testing::ValuesIn(kDirectedCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         vorntest::CaseName{});
 
 TEST_F(QueryTest, WeatherQueryIsAnsweredOnlyByAWeatherStation) {
-  Feed("W1ABC>APRS:?WX?");
+  Feed("W1ABC>APVORN:?WX?");
   EXPECT_EQ(Position(), 0);
   EXPECT_FALSE(Heard("W1ABC").empty());  // decoded on as a beacon
   core::SetMid(p.core.Stations[0], core::rec::kSymCode, "_");
-  Feed("W1ABC>APRS:?wx?");
+  Feed("W1ABC>APVORN:?wx?");
   EXPECT_EQ(Position(), 0);
-  Feed("W1ABC>APRS:?WX?");
+  Feed("W1ABC>APVORN:?WX?");
   EXPECT_GE(Position(), Now());
   EXPECT_LE(Position(), Now() + 30);
 }
@@ -153,7 +144,7 @@ std::string NetMinimize(const std::string& hour, const std::string& a, const std
   core::SetMid(info, 19, hour);
   core::SetMid(info, 25, b);
   core::SetMid(info, 32, day);
-  return "W1ABC>APRS:" + info;
+  return "W1ABC>APVORN:" + info;
 }
 
 TEST_F(QueryTest, NetMinimizeSwitchesTransmissionOff) {
@@ -200,16 +191,16 @@ class ReplyTest : public DecodeTest {
 };
 
 TEST_F(ReplyTest, DirectQueryListsTheStationsHeardDirect) {
-  Feed({"W1ABC>APRS:>direct", "W2XYZ>APRS,DIGI1*:>repeated", "W3DEF>APRS,WIDE1-1:>direct too"});
+  Feed({"W1ABC>APVORN:>direct", "W2XYZ>APVORN,DIGI1*:>repeated", "W3DEF>APVORN,WIDE1-1:>direct too"});
   Sent();
-  Feed("W9QRY>APRS::N0CALL   :?VORND");
+  Feed("W9QRY>APVORN::N0CALL   :?VORND");
   EXPECT_EQ(Sent(), "W9QRY    :Dir= W1ABC W3DEF\r");
 }
 
 TEST_F(ReplyTest, HeardQueryReportsEveryMatchingStation) {
-  Feed({"W1ABC>APRS:!3859.12N/07629.45W>x", "W1ABC-9>APRS:!3859.00N/07629.00W>y", "K2XYZ>APRS:>z"});
+  Feed({"W1ABC>APVORN:!3859.12N/07629.45W>x", "W1ABC-9>APVORN:!3859.00N/07629.00W>y", "K2XYZ>APVORN:>z"});
   Sent();
-  Feed("W9QRY>APRS::N0CALL   :?VORNH W1ABC");
+  Feed("W9QRY>APVORN::N0CALL   :?VORNH W1ABC");
   const std::string hours = " 1  .  .  .  .  .  .  .  .  .  .  .";
   EXPECT_EQ(Sent(),
             "W1ABC    *3859.12N/07629.45W>x\r"
@@ -222,10 +213,10 @@ TEST_F(ReplyTest, HeardQueryReportsEveryMatchingStation) {
 }
 
 TEST_F(ReplyTest, HeardQueryWithoutArgumentMatchesEveryStation) {
-  Feed("W1ABC>APRS:>one");
-  Feed("K2XYZ>APRS:>two");
+  Feed("W1ABC>APVORN:>one");
+  Feed("K2XYZ>APVORN:>two");
   Sent();
-  Feed("W9QRY>APRS::N0CALL   :?VORNH");
+  Feed("W9QRY>APVORN::N0CALL   :?VORNH");
   std::string sent = Sent();
   int packets = static_cast<int>(std::count(sent.begin(), sent.end(), '\r'));
   EXPECT_EQ(packets, 2 * p.core.StationCount);
@@ -233,10 +224,10 @@ TEST_F(ReplyTest, HeardQueryWithoutArgumentMatchesEveryStation) {
 }
 
 TEST_F(ReplyTest, TraceQueryAnswersWithTheStoredPath) {
-  Feed("W9QRY>APRS,DIGI1*::N0CALL   :?VORNT");
+  Feed("W9QRY>APVORN,DIGI1*::N0CALL   :?VORNT");
   EXPECT_EQ(Sent(), ":W9QRY    :PATH=\r");
-  Feed("W9QRY>APRS,DIGI1*::N0CALL   :?VORNT");
-  EXPECT_EQ(Sent(), ":W9QRY    :PATH=  W9QRY>APRS,DIGI1*::\r");
+  Feed("W9QRY>APVORN,DIGI1*::N0CALL   :?VORNT");
+  EXPECT_EQ(Sent(), ":W9QRY    :PATH=  W9QRY>APVORN,DIGI1*::\r");
 }
 
 TEST_F(ReplyTest, NetworkMasterRelaysAirTraffic) {
@@ -247,8 +238,8 @@ TEST_F(ReplyTest, NetworkMasterRelaysAirTraffic) {
 }
 
 TEST_F(ReplyTest, QueriesSendNothingAtOnceOtherwise) {
-  Feed("W1ABC>APRS:?VORN?");
-  Feed("W1ABC>APRS::N0CALL   :?VORNP");
+  Feed("W1ABC>APVORN:?VORN?");
+  Feed("W1ABC>APVORN::N0CALL   :?VORNP");
   EXPECT_EQ(Sent(), "");
 }
 

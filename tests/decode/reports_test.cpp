@@ -1,6 +1,7 @@
 // Objects and items, kill reports, DX spots, the CQ alert, the beacon step and the status log.
 
 #include "decode_fixture.h"
+#include "support/cases.h"
 
 namespace vorntest {
 namespace {
@@ -17,49 +18,49 @@ struct ObjectCase {
 const ObjectCase kObjectCases[] = {
     {"an object carries its owner",
      {},
-     "W1ABC>APRS:;OBJECT1  *221200z3859.12N/07629.45W>Object comment",
+     "W1ABC>APVORN:;OBJECT1  *221200z3859.12N/07629.45W>Object comment",
      "OBJECT1",
      R("OBJECT1   *221200z3859.12N/07629.45W>Object comment", 75, "<1ABC>"),
      "Pos:"},
     {"an item becomes an object with the reception time",
      {},
-     "W1ABC>APRS:)ITEM!3859.12N/07629.45W>First aid",
+     "W1ABC>APVORN:)ITEM!3859.12N/07629.45W>First aid",
      "ITEM",
      R("ITEM      *221200z3859.12N/07629.45W>First aid", 75, "<1ABC>"),
      "Pos:"},
     {"a killed object stays with its kind",
-     {"W1ABC>APRS:;OBJECT1  *221200z3859.12N/07629.45W>Object comment"},
-     "W1ABC>APRS:;OBJECT1  _221200z3859.12N/07629.45W>Gone",
+     {"W1ABC>APVORN:;OBJECT1  *221200z3859.12N/07629.45W>Object comment"},
+     "W1ABC>APVORN:;OBJECT1  _221200z3859.12N/07629.45W>Gone",
      "OBJECT1",
      R("OBJECT1   -221200z3859.12N/07629.45W>Gone", 75, "<1ABC>"),
      "Pos:"},
     {"an object in the old form",
      {},
-     "W1ABC>APRS:OLDOBJ   *221200z3859.12N/07629.45W>Old form",
+     "W1ABC>APVORN:OLDOBJ   *221200z3859.12N/07629.45W>Old form",
      "OLDOBJ",
      R("OLDOBJ    *221200z3859.12N/07629.45W>Old form", 75, "<1ABC>"),
      "Pos:"},
     {"an old form without hemisphere is no object",
      {},
-     "W1ABC>APRS:NOTANOBJ *221200z3859.12X/07629.45W>x",
+     "W1ABC>APVORN:NOTANOBJ *221200z3859.12X/07629.45W>x",
      "NOTANOBJ",
      "",
      "New:"},
     {"a short owner call",
      {},
-     "K1A>APRS:;OBJ      *221200z3859.12N/07629.45W>x",
+     "K1A>APVORN:;OBJ      *221200z3859.12N/07629.45W>x",
      "OBJ",
      R("OBJ       *221200z3859.12N/07629.45W>x", 75, "<K1A>"),
      "Pos:"},
     {"a kill report from an unknown station creates nothing",
      {},
-     "W7NEW>APRS:-211530z3859.12N/07629.45W>gone",
+     "W7NEW>APVORN:-211530z3859.12N/07629.45W>gone",
      "W7NEW",
      "",
      "Kll:"},
     {"a killed old-form object not taken",
      {},
-     "W7NEW>APRS:-BJECT12 _junk and more",
+     "W7NEW>APVORN:-BJECT12 _junk and more",
      "-BJECT12",
      "",
      "Kld:"},
@@ -76,34 +77,29 @@ TEST_P(ObjectCases, RecordAndTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, ObjectCases, ::testing::ValuesIn(kObjectCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         vorntest::CaseName{});
 
 TEST_F(DecodeTest, ObjectsAreNotBeacons) {
-  Feed("W1ABC>APRS:;OBJECT1  *221200z3859.12N/07629.45W>Object comment");
+  Feed("W1ABC>APVORN:;OBJECT1  *221200z3859.12N/07629.45W>Object comment");
   EXPECT_EQ(p.core.HeardCount, 0);
   EXPECT_EQ(p.core.StationCount, 2);  // the sender and its object
 }
 
 TEST_F(DecodeTest, KillReportFromUnknownStationLeavesTheTablesAlone) {
-  Feed("W7NEW>APRS:-211530z3859.12N/07629.45W>gone");
+  Feed("W7NEW>APVORN:-211530z3859.12N/07629.45W>gone");
   EXPECT_EQ(p.core.StationCount, 0);
   EXPECT_EQ(p.core.HeardCount, 0);
   EXPECT_EQ(p.core.CurStation, core::kNoSlot);
 }
 
 TEST_F(DecodeTest, AnObjectNamedAsTheOwnStationDoesNotTakeItsSlot) {
-  Feed("W1ABC>APRS:;N0CALL   *221200z4000.00N/07000.00W>mine now");
+  Feed("W1ABC>APVORN:;N0CALL   *221200z4000.00N/07000.00W>mine now");
   EXPECT_EQ(p.core.Stations[0], kOwnRecord);
 }
 
 TEST_F(DecodeTest, DxSpotsFillARingOfTen) {
   for (int i = 1; i <= 11; ++i)
-    Feed("W1ABC>APRS:DX de K1TTT:  14025.0  JA1ABC  spot " + std::to_string(i));
+    Feed("W1ABC>APVORN:DX de K1TTT:  14025.0  JA1ABC  spot " + std::to_string(i));
   EXPECT_EQ(p.decode.DxIndex, 1);
   EXPECT_EQ(p.decode.DxSpots[1], core::PadTo(" K1TTT:  14025.0  JA1ABC  spot 11", 70));
   EXPECT_EQ(p.decode.DxSpots[0], core::PadTo(" K1TTT:  14025.0  JA1ABC  spot 10", 70));
@@ -112,35 +108,35 @@ TEST_F(DecodeTest, DxSpotsFillARingOfTen) {
 }
 
 TEST_F(DecodeTest, FirstDxSpotLandsInSlotOne) {
-  Feed("W1ABC>APRS:DX de K1TTT:  14025.0  JA1ABC");
+  Feed("W1ABC>APVORN:DX de K1TTT:  14025.0  JA1ABC");
   EXPECT_EQ(p.decode.DxSpots[1], core::PadTo(" K1TTT:  14025.0  JA1ABC", 70));
 }
 
 TEST_F(DecodeTest, CqAlertSoundsOnceInTenSeconds) {
   t.platform().ClearToneLog();
-  Feed("W1ABC>APRS:Ping! CQ CQ");
+  Feed("W1ABC>APVORN:Ping! CQ CQ");
   EXPECT_FALSE(t.platform().ToneLog().empty());
   EXPECT_EQ(p.core.HeardCount, 0);
   t.platform().ClearToneLog();
   Wait(5);
-  Feed("W1ABC>APRS:Ping! CQ CQ");
+  Feed("W1ABC>APVORN:Ping! CQ CQ");
   EXPECT_TRUE(t.platform().ToneLog().empty());
   EXPECT_EQ(Heard("W1ABC"), R("W1ABC     221200 Ping! CQ CQ"));
   Wait(11);
-  Feed("W1ABC>APRS:?CQ? anyone");
+  Feed("W1ABC>APVORN:?CQ? anyone");
   EXPECT_FALSE(t.platform().ToneLog().empty());
 }
 
 TEST_F(DecodeTest, StatusTextGoesToHeardListAndLogOnce) {
-  Feed("W1ABC>APRS:>Going to the fair");
+  Feed("W1ABC>APVORN:>Going to the fair");
   std::string line = R("W1ABC     221200 >Going to the fair");
   EXPECT_EQ(Heard("W1ABC"), line);
   EXPECT_EQ(NewestStatus(), line);
   EXPECT_EQ(Trace(), "New:");
-  Feed("W1ABC>APRS:>Going to the fair");
+  Feed("W1ABC>APVORN:>Going to the fair");
   EXPECT_EQ(Trace(), "STA:");
   EXPECT_EQ(p.core.StatusCount, 1);
-  Feed("W1ABC>APRS:Plain text beacon");
+  Feed("W1ABC>APVORN:Plain text beacon");
   EXPECT_EQ(Heard("W1ABC"), R("W1ABC     221200 Plain text beacon"));
   EXPECT_EQ(p.core.StatusCount, 2);
 }
@@ -151,7 +147,7 @@ TEST_F(DecodeTest, TncIdentificationBeaconIsCountedAndShownOnce) {
   EXPECT_EQ(Trace(), "Add:");
   EXPECT_EQ(p.core.IdsThisHour, 1);
   EXPECT_EQ(p.core.StatusCount, 0);
-  Feed("W1ABC>APRS:>status");
+  Feed("W1ABC>APVORN:>status");
   Feed("W1ABC>ID:W1ABC/R RELAY/D W1ABC-1/B");
   EXPECT_EQ(Heard("W1ABC"), R("W1ABC     221200 >status"));
   EXPECT_EQ(p.core.IdsThisHour, 2);
@@ -179,7 +175,7 @@ class BeaconFilter : public DecodeTest, public ::testing::WithParamInterface<Bea
 TEST_P(BeaconFilter, HeardAlwaysLoggedWhenStatus) {
   const auto& c = GetParam();
   p.core.OtherFilter = c.filter_on ? core::kOn : core::kOff;
-  Feed("W1ABC>APRS:" + c.text);
+  Feed("W1ABC>APVORN:" + c.text);
   std::string line = R("W1ABC     221200 " + c.text);
   EXPECT_EQ(Heard("W1ABC"), line);
   EXPECT_EQ(p.core.StatusCount, c.logged ? 1 : 0);
@@ -190,24 +186,19 @@ TEST_P(BeaconFilter, HeardAlwaysLoggedWhenStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Beacons, BeaconFilter, ::testing::ValuesIn(kBeaconFilterCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         vorntest::CaseName{});
 
 TEST_F(DecodeTest, NewStatusLineIsSoundedWhenAsked) {
   p.decode.CwStatus = core::kOn;
   t.platform().ClearToneLog();
-  Feed("W1ABC>APRS:>QRV");
+  Feed("W1ABC>APVORN:>QRV");
   EXPECT_FALSE(t.platform().ToneLog().empty());
 }
 
 TEST_F(DecodeTest, ChangedHeardLineShowsOnTheStatusPageRow) {
-  Feed("W1ABC>APRS:>first");
+  Feed("W1ABC>APVORN:>first");
   p.core.CurPage = "LSL";
-  Feed("W1ABC>APRS:>second");
+  Feed("W1ABC>APVORN:>second");
   // Heard slot 1 on a page starting at slot 0 is screen row 7.
   EXPECT_EQ(core::Left(t.RowText(7), 26), "W1ABC     221200 >second  ");
 }

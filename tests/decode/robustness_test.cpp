@@ -27,42 +27,42 @@ TEST_F(Robustness, OddLinesLeaveTheTablesConsistent) {
       ":::::::::::",
       ">",
       "W1ABC>",
-      "W1ABC>APRS:",
-      "W1ABC>APRS:" + nul + nul + nul,
-      nul + nul + "W1ABC>APRS:!3859.12N/07629.45W>" + nul,
-      "W1ABC>APRS:\x01\x02\x03\x1b[2J\a\a\a",
-      "W1ABC>APRS:\xff\xfe\xfd\x80\x81 high bytes \xe9",
-      "\xffW1ABC>APRS:>after a high byte",
-      "W1ABC>APRS no colon at all but a long line that keeps going on and on",
-      ":W1ABC>APRS:>colon first",
-      "W1ABC>APRS:" + std::string(100000, 'x'),
-      std::string(5000, '\x01') + "W1ABC>APRS:>after junk",
-      "A1AAA>APRS:}B1BBB>APRS,X:}C1CCC>APRS,Y:}D1DDD>APRS,Z:!3859.12N/07629.45W>deep",
-      "A1AAA>APRS:}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}",
-      "W1ABC>APRS:;" + nul + "OBJ" + nul + "   *221200z3859.12N/07629.45W>x",
-      "W1ABC>APRS:)" + std::string(60, 'I') + "!3859.12N/07629.45W>x",
-      "W1ABC>APRS:)!",
-      "W1ABC>APRS:;",
-      "W1ABC>APRS:;OBJECT1  *",
-      "W1ABC>APRS:`",
+      "W1ABC>APVORN:",
+      "W1ABC>APVORN:" + nul + nul + nul,
+      nul + nul + "W1ABC>APVORN:!3859.12N/07629.45W>" + nul,
+      "W1ABC>APVORN:\x01\x02\x03\x1b[2J\a\a\a",
+      "W1ABC>APVORN:\xff\xfe\xfd\x80\x81 high bytes \xe9",
+      "\xffW1ABC>APVORN:>after a high byte",
+      "W1ABC>APVORN no colon at all but a long line that keeps going on and on",
+      ":W1ABC>APVORN:>colon first",
+      "W1ABC>APVORN:" + std::string(100000, 'x'),
+      std::string(5000, '\x01') + "W1ABC>APVORN:>after junk",
+      "A1AAA>APVORN:}B1BBB>APVORN,X:}C1CCC>APVORN,Y:}D1DDD>APVORN,Z:!3859.12N/07629.45W>deep",
+      "A1AAA>APVORN:}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}",
+      "W1ABC>APVORN:;" + nul + "OBJ" + nul + "   *221200z3859.12N/07629.45W>x",
+      "W1ABC>APVORN:)" + std::string(60, 'I') + "!3859.12N/07629.45W>x",
+      "W1ABC>APVORN:)!",
+      "W1ABC>APVORN:;",
+      "W1ABC>APVORN:;OBJECT1  *",
+      "W1ABC>APVORN:`",
       "W1ABC>S3PU5Z:`\x01\x02\x03\x04\x05\x06\x07\x08",
       "W1ABC>" + nul + nul + nul + nul + nul + nul + ":`r(:nPb>/",
-      "W1ABC>APRS:!" + std::string(20, '\xff'),
-      "W1ABC>APRS:![FM18LV]",
-      "W1ABC>APRS:[\xff\xff\x39\x39\xff\xff]",
-      "W1ABC>APRS:]x[",
+      "W1ABC>APVORN:!" + std::string(20, '\xff'),
+      "W1ABC>APVORN:![FM18LV]",
+      "W1ABC>APVORN:[\xff\xff\x39\x39\xff\xff]",
+      "W1ABC>APVORN:]x[",
       "W1ABC>" + nul + ":]x[",
-      "W1ABC>APRS:DX de ",
-      "W1ABC>APRS:?VORN?" + std::string(30, '9'),
-      "W1ABC>APRS::N0CALL   :?VORNH",
-      "W1ABC>APRS::N0CALL   :?VORND",
-      "W1ABC>APRS::N0CALL   :?VORNT",
-      "W1ABC>APRS:\x1d",
-      "W1ABC>APRS:_",
-      "W1ABC>APRS:$GPGGA,",
-      "W1ABC>APRS:#123456789012345",
-      "W1ABC>APRS,DIGI,BOX:>box",
-      "W1ABC>APRS,\xff\xff\xff\xff,BOX:>box",
+      "W1ABC>APVORN:DX de ",
+      "W1ABC>APVORN:?VORN?" + std::string(30, '9'),
+      "W1ABC>APVORN::N0CALL   :?VORNH",
+      "W1ABC>APVORN::N0CALL   :?VORND",
+      "W1ABC>APVORN::N0CALL   :?VORNT",
+      "W1ABC>APVORN:\x1d",
+      "W1ABC>APVORN:_",
+      "W1ABC>APVORN:$GPGGA,",
+      "W1ABC>APVORN:#123456789012345",
+      "W1ABC>APVORN,DIGI,BOX:>box",
+      "W1ABC>APVORN,\xff\xff\xff\xff,BOX:>box",
       "*** CONNECTED to W1ABC",
   };
   for (const auto& line : lines) FeedChecked(line);
@@ -72,7 +72,7 @@ TEST_F(Robustness, RandomLinesLeaveTheTablesConsistent) {
   std::mt19937 random(20261222);
   const std::vector<std::string> pieces = {
       "W1ABC",  "K2XYZ-9",  ">",           ",",       ":",         "*",      "}",
-      "APRS",   "S3PU5Z",   "WIDE1-1",     "!",       "=",         "@",      "/",
+      "APVORN",   "S3PU5Z",   "WIDE1-1",     "!",       "=",         "@",      "/",
       ";",      ")",        "_",           "-",       "`",         "'",      "[",
       "]",      "3859.12N", "/07629.45W>", "221200z", "OBJECT1  ", "?VORN?", ":N0CALL   :",
       "DX de ", "Ping! ",   "BOX",         "GATE",    "{",         "T#",     std::string(1, '\0'),
@@ -89,14 +89,14 @@ TEST_F(Robustness, RandomLinesLeaveTheTablesConsistent) {
 
 TEST_F(Robustness, FullStationTableDropsTheOldest) {
   for (int i = 0; i < 200; ++i)
-    FeedChecked("S" + std::to_string(1000 + i) + ">APRS:!3859.12N/07629.45W>n");
+    FeedChecked("S" + std::to_string(1000 + i) + ">APVORN:!3859.12N/07629.45W>n");
   EXPECT_EQ(p.core.StationCount, 95);
   EXPECT_EQ(core::Left(p.core.Stations[1], 9), "S1105    ");
   EXPECT_EQ(core::Left(p.core.Stations[95], 9), "S1199    ");
 }
 
 TEST_F(Robustness, FullHeardAndStatusListsDropTheOldest) {
-  for (int i = 0; i < 150; ++i) FeedChecked("S" + std::to_string(1000 + i) + ">APRS:>status");
+  for (int i = 0; i < 150; ++i) FeedChecked("S" + std::to_string(1000 + i) + ">APVORN:>status");
   EXPECT_EQ(p.core.HeardCount, 95);
   EXPECT_EQ(p.core.StatusCount, 95);
   EXPECT_EQ(p.core.Heard[95], R("S1149     221200 >status"));

@@ -95,7 +95,7 @@ TEST_F(Nmea, SentenceChoiceAppliesToTheOwnGpsOnly) {
   p.config.GpsSentence = 7;
   Feed(kRmc);
   EXPECT_EQ(Own(), kOwnRecord);
-  Feed("W1ABC>APRS:" + kRmc);
+  Feed("W1ABC>APVORN:" + kRmc);
   EXPECT_EQ(Mid(Record("W1ABC"), 19, 8), "4807.03N");
 
   p.config.GpsSentence = -7;
@@ -108,14 +108,19 @@ TEST_F(Nmea, SentenceChoiceAppliesToTheOwnGpsOnly) {
 }
 
 TEST_F(Nmea, RmcHeardInAPacketIsMarkedRawAndAVoidFixIsStillPlotted) {
-  Feed("W1ABC>APRS:$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
+  Feed("W1ABC>APVORN:$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
   std::string record = Record("W1ABC");
   EXPECT_EQ(Mid(record, 11, 8), "/221235z");
   EXPECT_EQ(Mid(record, 45, 5), "/raw*");
   EXPECT_EQ(core::RTrim(Mid(record, 50)), "/old RMC fix");
   EXPECT_EQ(Mid(record, 19, 18), "4807.03N/01131.00E");
-  // A heard sentence never turns the own heading.
+  // A heard sentence never turns the own heading; the own compass does.
   EXPECT_EQ(p.devices.OwnHeading, 0);
+  Feed("W1ABC>APRS:$HCHDM,238,M");
+  EXPECT_EQ(p.devices.OwnHeading, 0);
+  Feed("$HCHDM,238,M");
+  EXPECT_EQ(p.devices.OwnHeading, 238);
+  EXPECT_EQ(Mid(Own(), 38, 3), "238");
 }
 
 TEST_F(Nmea, LoranGllIsNamedSo) {

@@ -63,7 +63,7 @@ TEST_F(Weather, RawPacketsFromOtherStations) {
       {"#00AA800000064", "_360/006g...t112#0100p.......dUIIr"},
   };
   for (const auto& c : cases) {
-    Feed("W1ABC>APRS:" + c.info);
+    Feed("W1ABC>APVORN:" + c.info);
     EXPECT_EQ(core::RTrim(Mid(Record("W1ABC"), 37)), c.text) << c.info;
     EXPECT_EQ(Mid(Record("W1ABC"), 11, 8), "@221200z");
     EXPECT_EQ(Trace(), "WX:");
@@ -71,8 +71,8 @@ TEST_F(Weather, RawPacketsFromOtherStations) {
 }
 
 TEST_F(Weather, PositionlessReportKeepsThePosition) {
-  Feed("W1ABC>APRS:!3900.00N/07630.00W_");
-  Feed("W1ABC>APRS:_10090556c220s004g005t077r000p000P000h50b09900wRSW");
+  Feed("W1ABC>APVORN:!3900.00N/07630.00W_");
+  Feed("W1ABC>APVORN:_10090556c220s004g005t077r000p000P000h50b09900wRSW");
   std::string record = Record("W1ABC");
   EXPECT_EQ(Mid(record, 12, 6), "090556");
   EXPECT_EQ(Mid(record, 19, 18), "3900.00N/07630.00W");
@@ -247,12 +247,12 @@ TEST_F(Weather, RealUltimeterRecordsDecodeToTheirValues) {
   // Both records heard as packets: gust (the wind reading), rain total and the rest.
   std::string doc = read("weewx-ultimeter-doc-record.txt");
   doc = doc.substr(0, doc.find('\r'));
-  Feed("W1ABC>APRS:" + doc);
+  Feed("W1ABC>APVORN:" + doc);
   EXPECT_EQ(core::RTrim(Mid(Record("W1ABC"), 37)), "_267/...g000t075#0000p......h57b10096dU2kr");
   std::string stream = read("weewx-ultimeter-test-stream.txt");
   stream = stream.substr(stream.find("!!"));
   stream = stream.substr(0, stream.find('\r'));
-  Feed("W1ABC>APRS:" + stream);
+  Feed("W1ABC>APVORN:" + stream);
   EXPECT_EQ(core::RTrim(Mid(Record("W1ABC"), 37)), "_267/...g005t075#0100p......h57b10096dU2kr");
 }
 

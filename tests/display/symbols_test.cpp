@@ -13,7 +13,7 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "display/canvas.h"
-#include "display/golden.h"
+#include "support/golden.h"
 #include "support/test_program.h"
 
 namespace display {
@@ -277,9 +277,9 @@ TEST(SymbolFromCall, SsidAndDestination) {
     const char* destination;
     const char* symbol;
   } cases[] = {
-      {"N0CALL", "APRS", "/0"},     {"N0CALL-1", "APRS", "/a"},   {"N0CALL-9", "APRS", "/>"},
-      {"N0CALL-15", "APRS", "/v"},  {"N0CALL-16", "APRS", "/0"},  {"N0CALL-0", "APRS", "/0"},
-      {"N0CALL-X", "APRS", "/0"},   {"N0CALL-9", "GPSC43", "/K"}, {"N0CALL", "GPSPA", "/A"},
+      {"N0CALL", "APVORN", "/0"},     {"N0CALL-1", "APVORN", "/a"},   {"N0CALL-9", "APVORN", "/>"},
+      {"N0CALL-15", "APVORN", "/v"},  {"N0CALL-16", "APVORN", "/0"},  {"N0CALL-0", "APVORN", "/0"},
+      {"N0CALL-X", "APVORN", "/0"},   {"N0CALL-9", "GPSC43", "/K"}, {"N0CALL", "GPSPA", "/A"},
       {"N0CALL", "GPSBB", "/!"},    {"N0CALL", "SPCHS", "/["},    {"N0CALL", "GPSOB", "\\!"},
       {"N0CALL", "SYMAA3", "3A"},   {"N0CALL", "GPSJ1", "/{"},    {"N0CALL-9", "GPS", "/>"},
       {"N0CALL-9", "GPS ZZ", "/>"}, {"N0CALL-9", "GPSX12", "/>"}, {"N0CALL", "GPSC99", "/0"},

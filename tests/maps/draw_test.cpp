@@ -7,13 +7,14 @@
 #include "core/platform.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "golden.h"
 #include "map_fixtures.h"
 #include "maps/controls.h"
 #include "maps/map_format.h"
 #include "maps/map_slots.h"
 #include "maps/maplist.h"
 #include "maps/projection.h"
+#include "support/cases.h"
+#include "support/golden.h"
 #include "support/test_program.h"
 
 namespace maps {
@@ -538,7 +539,7 @@ TEST_P(ShippedMapGolden, DrawsAsLookedAt) {
   p.maps.ViewLat = v.lat, p.maps.ViewLon = v.lon, p.maps.ViewRange = v.range;
   ChooseMap(p);
   EXPECT_EQ(core::RTrim(p.maps.MapList[p.maps.CurMapEntry].MapName), v.map);
-  testing::ExpectGolden(t, v.name);
+  EXPECT_TRUE(vorntest::MatchesGolden(t, v.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ShippedMapGolden,
@@ -548,11 +549,7 @@ INSTANTIATE_TEST_SUITE_P(Views, ShippedMapGolden,
                                            GoldenView{"map-town", 38.98f, 76.49f, 4, "ANNTOWN.MAP"},
                                            GoldenView{"map-town-200", 38.98f, 76.49f, 4,
                                                       "ANNTOWN.MAP", true}),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) c = c == '-' ? '_' : c;
-                           return name;
-                         });
+                         vorntest::CaseName{});
 
 }  // namespace
 }  // namespace maps

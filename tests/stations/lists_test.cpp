@@ -29,7 +29,7 @@ TEST_F(ListsTest, OrderListsSortsByTimeKeepingEqualTimesAndSlotZero) {
   const char* calls[] = {"A", "B", "C", "D"};
   for (int i = 0; i < 4; ++i) {
     int slot = Add(Rec(calls[i], " !", stamps[i], "3900.00N/07630.00W-"));
-    s.StationPaths[slot] = PadTo(std::string(" ") + calls[i] + ">APRS:", 50);
+    s.StationPaths[slot] = PadTo(std::string(" ") + calls[i] + ">APVORN:", 50);
     s.StationHourly[slot] = PadTo(std::string(1, static_cast<char>(33 + i)), 23);
     s.StationNextTx[slot] = static_cast<float>(i);
     s.StationTxCount[slot] = static_cast<int16_t>(10 + i);
@@ -67,8 +67,8 @@ TEST_F(ListsTest, OrderListsSortsByTimeKeepingEqualTimesAndSlotZero) {
 TEST_F(ListsTest, ClearListsKeepsSlotZero) {
   auto& s = tp->core;
   Add(Rec("K1ABC", "T!", "221200z", "3900.00N/07630.00W-"));
-  s.StationPaths[0] = PadTo("*N0CALL>APRS:", 50);
-  s.StationPaths[1] = PadTo("*K1ABC>APRS:", 50);
+  s.StationPaths[0] = PadTo("*N0CALL>APVORN:", 50);
+  s.StationPaths[1] = PadTo("*K1ABC>APVORN:", 50);
   s.StationHourly[0] = PadTo("(", 23);
   s.StationHourly[1] = PadTo("%", 23);
   s.Heard[0] = PadTo("N0CALL    221200 >221200zstatus", 80);

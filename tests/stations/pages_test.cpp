@@ -9,9 +9,9 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "decode/packet.h"
-#include "maps/golden.h"
 #include "stations/just.h"
 #include "stations/station_fixture.h"
+#include "support/golden.h"
 #include "support/test_program.h"
 
 namespace stations {
@@ -216,21 +216,21 @@ TEST_F(PagesTest, DigiPathPageListsSearchesAndMarksTheLimit) {
   Add(Rec("K1ABC", " !", "221200z", "3900.00N/07630.00W-"));
   Add(Rec("W3XYZ", " !", "221200z", "3900.00N/07630.00W-"));
   Add(Rec("N3NEW", " !", "221200z", "3900.00N/07630.00W-"));
-  s.StationPaths[1] = PadTo("*K1ABC>APRS,WIDE2-2:", 50);
-  s.StationPaths[2] = PadTo(" W3XYZ>APRS,K3DIG*,WIDE1:", 50);
+  s.StationPaths[1] = PadTo("*K1ABC>APVORN,WIDE2-2:", 50);
+  s.StationPaths[2] = PadTo(" W3XYZ>APVORN,K3DIG*,WIDE1:", 50);
   s.DigiLimit = 30;
   ShowDigiPaths(tp.program(), "");
   EXPECT_EQ(s.CurPage, "POD");
   EXPECT_EQ(tp.RowText(4).substr(0, 42), "*FROM     >TO..,DIGI-1,DIGI-2,DIGI-3*....:");
   // Row 6 is the own station, which has no path; the limit marker sits on it.
   EXPECT_EQ(tp.RowText(6).substr(47, 22), " <= CNTRL-FLTR-LMIT 30");
-  EXPECT_EQ(tp.RowText(7).substr(0, 30), "*K1ABC    >APRS,WIDE2-2:      ");
-  EXPECT_EQ(tp.RowText(8).substr(0, 30), " W3XYZ    >APRS,K3DIG*,WIDE1: ");
+  EXPECT_EQ(tp.RowText(7).substr(0, 32), "*K1ABC    >APVORN,WIDE2-2:      ");
+  EXPECT_EQ(tp.RowText(8).substr(0, 32), " W3XYZ    >APVORN,K3DIG*,WIDE1: ");
   // No path: an empty row, crossed by the limit line at column 48.
   EXPECT_EQ(tp.RowText(9, {.frame_colour = 10}), std::string(80, ' '));
 
   ShowDigiPaths(tp.program(), "K3DIG");
-  EXPECT_EQ(tp.RowText(6).substr(0, 29), " W3XYZ    >APRS,K3DIG*,WIDE1:");
+  EXPECT_EQ(tp.RowText(6).substr(0, 31), " W3XYZ    >APVORN,K3DIG*,WIDE1:");
   EXPECT_EQ(tp.RowText(7).substr(0, 10), std::string(10, ' '));
 }
 
@@ -257,11 +257,11 @@ TEST_F(PagesTest, LivePacketRow) {
   ShowLivePacket(tp.program(), std::string(100, 'x'), 6);
   EXPECT_EQ(tp.RowText(25), "     " + std::string(74, 'x') + " ");
   s.JunkFilter = core::kOn;
-  ShowLivePacket(tp.program(), "K1ABC>APRS:\x01junk", 6);
+  ShowLivePacket(tp.program(), "K1ABC>APVORN:\x01junk", 6);
   EXPECT_EQ(core::RTrim(tp.RowText(25)), "     Embedded Ctrl-Chars.  Packet not displayed");
   // A hooked station owns the bottom row.
   s.HookedStation = 0;
-  ShowLivePacket(tp.program(), "K1ABC>APRS:hello", 6);
+  ShowLivePacket(tp.program(), "K1ABC>APVORN:hello", 6);
   EXPECT_EQ(core::RTrim(tp.RowText(25)), "     Embedded Ctrl-Chars.  Packet not displayed");
 }
 
@@ -426,13 +426,13 @@ void FillMixedTable(Program& p) {
 TEST_F(PagesTest, PositionsPageImage) {
   FillMixedTable(tp.program());
   ShowPositions(tp.program());
-  maps::testing::ExpectGolden(tp, "page-positions");
+  EXPECT_TRUE(vorntest::MatchesGolden(tp, "page-positions"));
 }
 
 TEST_F(PagesTest, HeardPageImage) {
   FillMixedTable(tp.program());
   ShowHeard(tp.program());
-  maps::testing::ExpectGolden(tp, "page-heard");
+  EXPECT_TRUE(vorntest::MatchesGolden(tp, "page-heard"));
 }
 
 }  // namespace

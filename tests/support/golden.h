@@ -1,11 +1,14 @@
 #pragma once
-// Compares the screen with a golden PNG in tests/golden/. VORN_UPDATE_GOLDEN=1 writes the
-// image instead; whoever rewrites one looks at it before committing it.
+// Compares the screen with a golden PNG in tests/golden/: EXPECT_TRUE(MatchesGolden(t, name)).
+// VORN_UPDATE_GOLDEN=1 writes the image instead; whoever rewrites one looks at it before
+// committing it. On a mismatch this run's screen is left in the temporary directory.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/png.h"
 #include "support/test_program.h"
@@ -36,7 +39,8 @@ inline ::testing::AssertionResult MatchesGolden(TestProgram& t, const std::strin
       }
     }
   if (differing == 0) return ::testing::AssertionSuccess();
-  std::string actual = (std::filesystem::temp_directory_path() / (name + "-actual.png")).string();
+  std::string actual =
+      (std::filesystem::temp_directory_path() / ("vorn-golden-" + name + ".png")).string();
   t.Screenshot(actual);
   return ::testing::AssertionFailure()
          << differing << " pixels differ from " << name << ", first at (" << first_x << ", "
