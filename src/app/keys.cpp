@@ -22,9 +22,11 @@
 #include "maps/projection.h"
 #include "messaging/incoming.h"
 #include "messaging/outgoing.h"
+#include "objects/df.h"
 #include "radio/paths.h"
 #include "radio/scheduler.h"
 #include "stations/bulletins.h"
+#include "stations/commands.h"
 #include "stations/help.h"
 #include "stations/just.h"
 #include "stations/lists.h"
@@ -43,22 +45,10 @@ using stations::NotAvailableYet;
 // ENTER: the station commands of the row under the list cursor, or the station at the map
 // cursor.
 void EnterKey(Program& p) {
-  auto& s = p.core;
-  std::string kind = Left(s.CurPage, 2);
   // A click on a list page chose the row under the pointer.
   if (p.maps.PointerRow > 0 && !maps::OnMapPage(p)) stations::SetListCursor(p, p.maps.PointerRow);
   p.maps.PointerRow = 0;
-  if (kind == "PO") {
-    if (!stations::SelectCursorRow(p)) return;
-    stations::ShowStation(p, s.CurStation);
-    NotAvailableYet(p, "The station commands (ENTER)");
-  } else if (kind == "LS") {
-    if (!stations::SelectCursorRow(p)) return;
-    if (s.CurStation >= 0) stations::ShowStation(p, s.CurStation);
-    NotAvailableYet(p, "The status-page station commands (ENTER)");
-  } else if (maps::OnMapPage(p)) {
-    NotAvailableYet(p, "Hooking the station at the cursor (ENTER)");
-  }
+  stations::ListEnter(p);
 }
 
 // "C" on a hooked station cancels its mark and lets it go.
@@ -143,12 +133,13 @@ void OneCharacterKey(Program& p, const std::string& key) {
     case 'K': messaging::KillOldMessage(p); break;
     case 'L': ListMenu(p); break;
     case 'M': maps::MapsKey(p); break;
-    case 'N': NotAvailableYet(p, "The next weather station (N)"); break;
+    case 'N': stations::NextWeatherStation(p); break;
     case 'O': OperationsMenu(p); break;
     case 'P': stations::ShowPositions(p); break;
     case 'Q': Quit(p); break;
     case 'T': stations::ShowTraffic(p); break;
     case ' ':
+      objects::ResetPlots(p);
       maps::BorderKey(p, ' ');  // ends the border display
       maps::RedrawMap(p);
       break;
@@ -208,7 +199,7 @@ void ExtendedKeyCommand(Program& p, int code) {
              code == scan::kCtrlPgUp || code == scan::kCtrlPgDn) {
     maps::ZoomOrScroll(p, static_cast<char>(code));
   } else if (code == scan::kIns) {
-    NotAvailableYet(p, "Moving a station to the cursor (INS)");
+    stations::MoveHookedToCursor(p);
   } else if (code == scan::kEnd) {
     maps::RedrawMap(p);
   } else if (code == LetterScanCode('E')) {

@@ -12,10 +12,13 @@
 #include "decode/telemetry.h"
 #include "display/plot.h"
 #include "maps/maplist.h"
+#include "objects/df_phg.h"
+#include "objects/objects.h"
 #include "radio/paths.h"
 #include "radio/scheduler.h"
 #include "radio/tnc.h"
 #include "stations/backup.h"
+#include "stations/commands.h"
 #include "stations/lists.h"
 #include "stations/pages.h"
 #include "stations/replay.h"
@@ -87,17 +90,17 @@ void FileMenu(Program& p) {
 void InputMenu(Program& p) {
   std::string key = AskMenu(p, "INPUT:  AddOBJ, DF, MYdata>, PwrHtGain, Save-pos, Up-pos");
   if (key == "A") {
-    NotAvailableYet(p, "Adding an object (INPUT AddOBJ)");
+    objects::AddObject(p);
   } else if (key == "D") {
-    NotAvailableYet(p, "Entering a DF report (INPUT DF)");
+    objects::EnterOwnDfReport(p);
   } else if (key == "M") {
     InputMyMenu(p);
   } else if (key == "P") {
-    NotAvailableYet(p, "Entering the power-height-gain (INPUT PwrHtGain)");
+    objects::EnterOwnPhg(p);
   } else if (key == "S") {
-    NotAvailableYet(p, "Saving the own position as an object (INPUT Save-pos)");
+    objects::QuickObject(p, '*');
   } else if (key == "U") {
-    NotAvailableYet(p, "Sending the own position as an object (INPUT Up-pos)");
+    objects::QuickObject(p, '+');
   }
 }
 
@@ -113,9 +116,9 @@ void InputMyMenu(Program& p) {
     if (AskLine(p, "Enter list of MSG groups separated by commas", answer, number))
       p.config.MsgGroups = answer;
   } else if (key == "H") {
-    NotAvailableYet(p, "The vehicle heading (INPUT MY Heading)");
+    objects::EnterOwnHeading(p);
   } else if (key == "P") {
-    NotAvailableYet(p, "Entering the own position (INPUT MY Posit)");
+    objects::EnterOwnPosition(p);
   } else if (key == "R") {
     // The radar entry belongs to the station display, which keeps the range in degrees.
     display::AskRadarRange(p);
@@ -148,7 +151,7 @@ void OperationsMenu(Program& p) {
   } else if (key == "E" || key == "U") {
     radio::ChangePath(p);
   } else if (key == "F") {
-    NotAvailableYet(p, "Finding a station (OPERATIONS Find)");
+    stations::FindCommand(p);
   } else if (key == "P" || key == "Q") {
     core::ShowHelpLine(p, "Ping and Query moved to XMT Key menu", 14);
   } else if (key == "R") {

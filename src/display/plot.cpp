@@ -311,7 +311,8 @@ bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
   StormRings(p, dr);
   DrawFigure(p, dr);
   CourseVector(p, dr);
-  if (dr.symbol == "\\\\") objects::DrawDfLine(p, dr.record, dr.ext, dr.lat, dr.lon);
+  if (dr.symbol.size() == 2 && dr.symbol[1] == '\\')
+    objects::DrawDfLine(p, dr.record, dr.ext, dr.lat, dr.lon);
   Label(p, dr);
   if (p.display.PhgMode != 0)
     objects::DrawPhgCircle(p, dr.record, dr.ext, dr.lat, dr.lon, dr.colour);

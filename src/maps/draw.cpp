@@ -208,6 +208,7 @@ void PlotMapLines(Program& p) {
   if (m.RedrawMode == 0) {
     core::ClearScreen(p);
     m.CursorMarkShown = false;
+    p.stations.StationCircleX = -1;
   }
   if (m.LockedSlot != -1) m.CurSlot = m.LockedSlot;
   if (m.FeatureAll == 0) RangeRings(p, 1);

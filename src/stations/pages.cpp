@@ -11,6 +11,8 @@
 #include "decode/telemetry.h"
 #include "display/plot.h"
 #include "maps/draw.h"
+#include "maps/navigation.h"
+#include "maps/projection.h"
 #include "messaging/incoming.h"
 #include "stations/bulletins.h"
 #include "stations/just.h"
@@ -326,6 +328,32 @@ void RefreshListRow(Program& p, std::string_view text, const std::string& tag, i
   }
 }
 
+namespace {
+
+// The map cursor goes to the station (to the view centre when it has no position), and a
+// circle marks it, taken away from where it marked the last one.
+void MarkOnMap(Program& p, int slot, int colour) {
+  auto& m = p.maps;
+  auto& t = p.stations;
+  core::LatLon pos = core::RecordLatLon(p.core.Stations[static_cast<size_t>(slot)]);
+  bool placed = pos.lat != 0 || pos.lon != 0;
+  m.CursorLat = static_cast<float>(placed ? pos.lat : m.ViewLat);
+  m.CursorLon = static_cast<float>(placed ? pos.lon : m.ViewLon);
+  if (!maps::OnMapPage(p)) return;
+  maps::ShowCursor(p);
+  auto& screen = p.platform.Screen();
+  if (t.StationCircleX >= 0) screen.Circle(t.StationCircleX, t.StationCircleY, 20, 0);
+  t.StationCircleX = -1;
+  if (!placed) return;
+  int x = maps::ProjectX(p, pos.lon), y = maps::ProjectY(p, pos.lat);
+  if (x < 0 || x >= screen.Width() || y < 0 || y >= screen.Height()) return;
+  screen.Circle(x, y, 20, colour);
+  t.StationCircleX = x;
+  t.StationCircleY = y;
+}
+
+}  // namespace
+
 void ShowStation(Program& p, int slot) {
   auto& s = p.core;
   if (slot < 0 || slot > s.StationCount) return;
@@ -334,6 +362,7 @@ void ShowStation(Program& p, int slot) {
   int colour = hooked ? 14 : 10;
   std::string code = Mid(record, core::rec::kSymCode, 1);
   if (code == "_" || code == "W") colour = 9;
+  MarkOnMap(p, slot, colour);
   const int row = s.ScreenRows - 3;
   core::Colour(p, colour);
   PrintAt(p, row, 1, hooked ? " Hooked " : " Cursr@ ");
@@ -350,6 +379,7 @@ void ShowStation(Program& p, int slot) {
   } else {
     core::ShowStatusLine(p, "", 0);
   }
+  if (hooked && maps::OnMapPage(p)) display::DrawStation(p, slot, display::kNormalColour);
 }
 
 void NotAvailableYet(Program& p, const std::string& what) {

@@ -13,6 +13,7 @@
 #include "display/plot.h"
 #include "maps/controls.h"
 #include "maps/maplist.h"
+#include "objects/df.h"
 #include "stations/autotrack.h"
 #include "stations/backup.h"
 #include "stations/file_list.h"
@@ -227,6 +228,7 @@ void ReplayTracks(Program& p, const std::vector<std::string>* lines) {
   std::string prompt = "Enter one callsign to AUTOTRACK, or hit ENTER to see all";
   core::PromptInput(p, answer, number, prompt);
   st.AutotrackCall = answer;
+  objects::ResetPlots(p);
   maps::ChooseMap(p);
   s.CurPage = " MP";
   st.ReplayDelay = kStartDelay_s;

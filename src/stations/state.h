@@ -64,6 +64,11 @@ struct State {
   int ListMarkY = -1;
   // The slot the next-weather-station search resumes after (-1: start again).
   int WxCursor = -1;
+  // The last text the find command looked for.
+  std::string LastFind;
+  // Centre of the circle round the station ShowStation shows on the map (x -1: none).
+  int StationCircleX = -1;
+  int StationCircleY = -1;
   // The map under the current one is shown over it (the live packet row stays quiet).
   bool AltMapShown = false;
 };

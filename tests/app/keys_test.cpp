@@ -416,12 +416,5 @@ TEST_F(KeysTest, WOpensTheWxMenu) {
   EXPECT_EQ(tp->config.WxLog, kOn);
 }
 
-TEST_F(KeysTest, KeysOfPartsNotBuiltSaySo) {
-  for (const char* key : {"N"}) {
-    Press(key);
-    EXPECT_NE(HelpRow().find("is not available yet."), std::string::npos) << key;
-  }
-}
-
 }  // namespace
 }  // namespace app
