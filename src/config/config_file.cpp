@@ -45,6 +45,9 @@ int ToInt(double value) {
   return static_cast<int>(std::lround(std::clamp(value, -1e9, 1e9)));
 }
 
+// The same bound for the settings kept in single precision, which a larger number overflows.
+float ToFloat(double value) { return static_cast<float>(std::clamp(value, -1e9, 1e9)); }
+
 // One field of a written list.
 struct Item {
   enum class Kind { Text, Int, Real, Single, ReservedNumber, ReservedText, WrittenOnly };
@@ -135,8 +138,8 @@ class Transfer {
       switch (item.kind) {
         case Item::Kind::Text: *item.text = CleanText(fields[i]); break;
         case Item::Kind::Int: *item.integer = ToInt(numbers[i]); break;
-        case Item::Kind::Real: *item.real = static_cast<float>(numbers[i]); break;
-        case Item::Kind::Single: *item.single = static_cast<float>(numbers[i]); break;
+        case Item::Kind::Real: *item.real = ToFloat(numbers[i]); break;
+        case Item::Kind::Single: *item.single = ToFloat(numbers[i]); break;
         default: break;
       }
       ++i;
@@ -186,7 +189,7 @@ void Layout(Transfer& t, Program& p) {
   t.Line(core::PrintedNumber(c.MaxInterval) + kMaxIntervalText, [&](const std::string& line) {
     double value = 0;
     if (!core::FieldNumber(core::ListFields(line)[0], value)) return false;
-    c.MaxInterval = static_cast<float>(value);
+    c.MaxInterval = ToFloat(value);
     return true;
   });
   t.TextLine(p.config.DigiPath);

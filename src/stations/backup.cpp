@@ -31,6 +31,7 @@ constexpr int kLastSlot = kMaxStations - 1;
 constexpr double kRestoredRetry_s = 120;
 constexpr double kRestoredSpread_s = 60;
 constexpr int kNotSavedColour = 12;
+constexpr double kMaxViewRange = 100000;
 // A backup's tags in the order they are written.
 constexpr std::string_view kTagOrder = "cldstparn";
 
@@ -137,6 +138,9 @@ bool ReadBackupLine(Program& p, LoadState& st, const std::string& raw) {
     double lat = 0, lon = 0, range = 0;
     if (fields.size() < 3 || !core::FieldNumber(fields[0], lat) ||
         !core::FieldNumber(fields[1], lon) || !core::FieldNumber(fields[2], range))
+      return false;
+    // A view no map can show is damage, not a view.
+    if (std::fabs(lat) > 90 || std::fabs(lon) > 180 || !(range >= 0 && range <= kMaxViewRange))
       return false;
     p.maps.ViewLat = static_cast<float>(lat);
     p.maps.ViewLon = static_cast<float>(lon);

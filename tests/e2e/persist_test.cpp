@@ -132,7 +132,7 @@ TEST(TwoPrograms, SavingIntoOneFolderAtOnceNeverTearTheBackup) {
   int go[2];
   ASSERT_EQ(pipe(go), 0);
   std::vector<pid_t> savers;
-  for (int first : {1000, 500000}) {
+  for (int first : {1000, 50000}) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

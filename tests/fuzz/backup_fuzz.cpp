@@ -40,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] & 1) Prefill(a.p);
   a.p.stations.LastKey = data[0] & 2 ? "A" : "L";
   stations::LoadBackup(a.p, "FUZZ.BK");
-  a.Check(input);
+  a.Check(input, true);
   auto first = Saved(a, "BAKS\\ROUND.BK");
 
   vornfuzz::Station b;
   b.p.core.Heard[0] = kOwnStatus;
   b.p.stations.LastKey = "L";
   stations::LoadBackup(b.p, "ROUND.BK");
-  b.Check(input);
+  b.Check(input, true);
   if (b.p.core.LastError != 0) vornfuzz::Fault("a saved backup does not read back", input);
   auto second = stations::BackupLines(b.p);
   if (first != second) {

@@ -90,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     decode::RunPlotRequests(p);
     std::string fault = vorntest::TableFault(p);
     if (!fault.empty()) Fault(fault, line);
-    if (p.core.Stations[0] != kOwnRecord) Fault("the own record changed", line);
+    // Only a GPS on the TNC's port may move the own station.
+    if (p.config.GpsPortMode == 0 && p.core.Stations[0] != kOwnRecord)
+      Fault("the own record changed", line);
   }
   return 0;
 }

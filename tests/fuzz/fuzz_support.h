@@ -88,8 +88,11 @@ struct Station {
     platform.LoadScript((ProgramDir() / "end.keys").string(), error);
   }
   // The tables as the decoder's fuzzer checks them.
-  void Check(std::string_view input) const {
+  // A backup may hold one call twice (an appended backup brings stations the table has, and
+  // its lines pair with their paths and counts by order): that alone is no fault there.
+  void Check(std::string_view input, bool calls_may_repeat = false) const {
     std::string fault = vorntest::TableFault(p);
+    if (calls_may_repeat && fault == "two slots for one call") return;
     if (!fault.empty()) Fault(fault, input);
   }
   platform::HeadlessPlatform platform;

@@ -530,6 +530,7 @@ TEST(Backup, DamagedFilesKeepWhatWasReadAndNeverExceedCapacities) {
       {"truncated", Join({"c, 1 , 2 , 3 ", "l,W9ZZZ     221200 >x", "p,ONE       @221700z3900.0"}),
        0, 62},
       {"bad numbers", Join({"c, north , 2 , 3 ", "p,ONE", "p,TWO", "n,", "n,", "n,"}), 0, 62},
+      {"a view out of range", Join({"c, 1e300 , 2 , 3 ", "p,ONE", "n,", "n,"}), 0, 62},
       {"binary",
        Join({"p,ONE", std::string("p,\x00\x01\x02junk", 9), "p,THREE", "n,", "n,", "n,", "n,"}), 1,
        62},
