@@ -37,7 +37,6 @@ class Files {
  public:
   explicit Files(std::filesystem::path program_dir);
 
-  const std::filesystem::path& ProgramDir() const { return program_dir_; }
   // "D" -> a host directory (from SYSTEM\DEVICES.SYS).
   void MapDrive(char letter, std::filesystem::path host_dir);
 

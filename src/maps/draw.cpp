@@ -20,6 +20,7 @@
 #include "objects/objects.h"
 #include "stations/commands.h"
 #include "stations/pages.h"
+#include "stations/traffic.h"
 
 namespace maps {
 
@@ -297,6 +298,7 @@ void PlotMapLines(Program& p) {
           break;
         }
       }
+      if (core::IsOn(p.devices.CountyOutlines)) stations::PlotWarnings(p, slot.SlotLabelCount);
     }
     slot.SlotAge += 1;
   }

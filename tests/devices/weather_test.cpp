@@ -59,6 +59,9 @@ TEST_F(Weather, RawPacketsFromOtherStations) {
       // A temperature below zero wraps.
       {"!!0051000AFFCE0064277002A8023A023A0025005800000000",
        "_014/...g005t-04#0100p......h57b10096dU2kr"},
+      // Packet mode: the humidity further along, the 5-minute wind average at the end.
+      {"$ULTW006400BE02EB00642770000000000000023A002500580050",
+       "_267/005g006t075#0100p......h57b10096dUpkm"},
       // Ultimeter II: "#" at the second character divides the speed.
       {"#00AA800000064", "_360/006g...t112#0100p.......dUIIr"},
   };

@@ -253,7 +253,7 @@ TEST(DrawSymbol, EverySymbolIsClippedAtEveryEdge) {
     // Areas with corners anywhere.
     for (auto [x, y] : far)
       for (int shape = 0; shape <= 9; ++shape) {
-        DrawSymbol(t.program(), "\\l", 0, x, y, 120 + shape, -x, -y);
+        DrawSymbol(t.program(), "\\l", 0, x, y, 120 + shape, y, x);
         DrawSymbol(t.program(), "\\l", 0, w / 2, h / 2, 120 + shape, x, y);
       }
   }

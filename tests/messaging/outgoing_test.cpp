@@ -87,6 +87,21 @@ TEST_F(OutgoingTest, WeatherServiceLinesDoNotWaitForEachOtherAndLogLinesAreNever
   EXPECT_EQ(Mid(Out(3), 4, 3), "MSG");
 }
 
+TEST_F(OutgoingTest, APathPrefixSendsOverThatSavedPath) {
+  p.config.PathTable[1] = core::PadTo("W3 VIA WIDE3-3", 64);
+  AddOut("W3 Q3ANN    :over W3     {1");
+  Send();
+  const std::string written = com1->written;
+  const size_t path = written.find(p.radio.UnprotoCommand + " VIA WIDE3-3");
+  ASSERT_NE(path, std::string::npos);
+  EXPECT_LT(path, written.find(":Q3ANN    :over W3     {1"));
+  EXPECT_EQ(p.radio.TncPath, " VIA WIDE3-3");
+  // A line with "To " goes out over the main path again.
+  AddOut("To Q3EAS    :main path   {2");
+  Send();
+  EXPECT_EQ(p.radio.TncPath, " VIA WIDE");
+}
+
 TEST_F(OutgoingTest, TransmissionOffSendsOnlyWhenForced) {
   AddOut("To Q3EAS    :first line    {1");
   p.core.XmtEnabled = 0;

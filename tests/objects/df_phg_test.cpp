@@ -7,11 +7,11 @@
 #include "core/prompts.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "support/golden.h"
 #include "display/plot.h"
 #include "maps/maplist.h"
 #include "maps/projection.h"
 #include "objects/df.h"
+#include "support/golden.h"
 #include "support/test_program.h"
 
 namespace objects {

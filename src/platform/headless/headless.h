@@ -33,7 +33,6 @@ class HeadlessPlatform : public core::Platform {
   bool CloseRequested() override;
 
   Clock& GetClock() { return *clock_; }
-  bool ManualTime() const { return manual_; }
 
  protected:
   bool RealTime() const override { return !manual_; }

@@ -52,7 +52,6 @@ class SdlPlatform : public core::Platform {
         window_(window),
         renderer_(renderer) {
     display_fd_ = sdl::DisplayHandle(window);
-    OpenAudio();
     SDL_StartTextInput();
   }
 
@@ -78,6 +77,7 @@ class SdlPlatform : public core::Platform {
   // A pause keeps the window alive: it is redrawn and its keys are kept for later.
   void Pause(double seconds) override {
     double until = Elapsed() + seconds;
+    QueueTones();
     for (double left = seconds; left > 0; left = until - Elapsed()) {
       Present();
       Wait(left);
@@ -179,10 +179,22 @@ class SdlPlatform : public core::Platform {
     return key;
   }
 
+  // Tones wait here until the next idle wait or pause: opening the sound device takes a
+  // while, and the first frame should not wait for it.
   void PlayTone(double hz, double ticks) override {
-    if (!(ticks > 0)) return;
+    if (ticks > 0) pending_tones_.push_back({hz, ticks});
+  }
+
+  void QueueTones() {
+    if (pending_tones_.empty()) return;
+    if (!audio_tried_) OpenAudio();
     if (!audio_ && audio_usable_) OpenAudioDevice();
-    if (!audio_) return;
+    for (const auto& [hz, ticks] : pending_tones_)
+      if (audio_) QueueTone(hz, ticks);
+    pending_tones_.clear();
+  }
+
+  void QueueTone(double hz, double ticks) {
     quiet_since_ = -1;
     size_t count = static_cast<size_t>(std::lround(ticks / kTicksPerSecond * audio_rate_));
     samples_.resize(count);
@@ -205,6 +217,7 @@ class SdlPlatform : public core::Platform {
   // Waits on the window system's connection and the devices together, so that a key and a
   // received byte both end the wait at once; where SDL has no descriptor to give, a short wait.
   void WaitForInput(double max_seconds, std::span<const int> wake_handles) override {
+    QueueTones();
     CloseQuietAudio();
     Pump();
     if (!keys_.empty() || close_) return;
@@ -232,6 +245,7 @@ class SdlPlatform : public core::Platform {
   }
 
   void OpenAudio() {
+    audio_tried_ = true;
     // No sound device is no failure: the tone log still records every tone.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     OpenAudioDevice();
@@ -339,6 +353,8 @@ class SdlPlatform : public core::Platform {
   std::vector<int> handles_;
   SDL_AudioDeviceID audio_ = 0;
   bool audio_usable_ = false;
+  bool audio_tried_ = false;  // the sound system is started at the first tone
+  std::vector<std::pair<double, double>> pending_tones_;  // hz, ticks
   double quiet_since_ = -1;
   int audio_rate_ = kAudioRate;
   double phase_ = 0;

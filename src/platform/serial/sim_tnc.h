@@ -43,12 +43,9 @@ class SimTnc : public core::SerialPort {
   bool Converse() const { return tnc_.Converse(); }
   // Packets sent in converse mode, as "MYCALL>DEST,PATH:text".
   const std::vector<std::string>& SentPackets() const { return sent_; }
-  // Command lines taken in command mode, as received.
-  const std::vector<std::string>& Commands() const { return tnc_.Commands(); }
   // A setting by its full command name ("MYCALL", "UNPROTO", "ECHO", ...); "" if never set.
   std::string Setting(const std::string& name) const { return tnc_.Setting(name); }
   int TrafficLines() const { return static_cast<int>(traffic_.size()); }
-  bool Dtr() const { return dtr_; }
 
  private:
   struct Traffic {
