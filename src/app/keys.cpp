@@ -40,7 +40,6 @@ using namespace core;
 
 namespace {
 
-using stations::NotAvailableYet;
 
 // ENTER: the station commands of the row under the list cursor, or the station at the map
 // cursor.

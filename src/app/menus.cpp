@@ -30,7 +30,6 @@ using namespace core;
 
 namespace {
 
-using stations::NotAvailableYet;
 
 std::string AskMenu(Program& p, const std::string& text) {
   std::string key;

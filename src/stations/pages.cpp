@@ -382,10 +382,6 @@ void ShowStation(Program& p, int slot) {
   if (hooked && maps::OnMapPage(p)) display::DrawStation(p, slot, display::kNormalColour);
 }
 
-void NotAvailableYet(Program& p, const std::string& what) {
-  core::ShowHelpLine(p, " " + what + " is not available yet.", 12);
-}
-
 void RedrawPage(Program& p) {
   auto& s = p.core;
   const std::string page = s.CurPage;

@@ -43,9 +43,6 @@ void ShowStation(Program& p, int slot);
 // The hourly cells of a StationHourly line as the heard page prints them.
 std::string HourlyCells(std::string_view hourly);
 
-// A command whose part of the program is not there yet says so on the help row.
-void NotAvailableYet(Program& p, const std::string& what);
-
 // Draws the page named by CurPage again (the map for any page that is not a list).
 void RedrawPage(Program& p);
 
