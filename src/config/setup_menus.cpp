@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "devices/nmea.h"
 #include "objects/uplink.h"
+#include "radio/paths.h"
 #include "radio/scheduler.h"
 #include "radio/tnc.h"
 #include "stations/pages.h"
@@ -221,28 +222,12 @@ void FiltersMenu(Program& p) {
 void BandsMenu(Program& p) {
   auto& c = p.config;
   std::string key = Ask(p, "BANDS:  2PORT,  HF,  VHF");
-  bool changed = false;
   if (key == "2") {
     c.TwoPortMode = Toggle(c.TwoPortMode);
-    return;
+  } else if (key == "H" || key == "V") {
+    // The path rules of each band and the TNC's set-up go with the paths.
+    radio::ChangeBand(p, key == "H");
   }
-  if (key == "H") {
-    c.HfMode = kOn;
-    // RELAY digipeaters are a VHF thing.
-    if (core::Mid(c.DigiPath, 6, 5) == "RELAY") {
-      c.DigiPath.clear();
-      changed = true;
-    }
-  } else if (key == "V") {
-    c.HfMode = kOff;
-    if (c.DigiPath.empty()) {
-      c.DigiPath = " VIA RELAY";
-      changed = true;
-    }
-  } else {
-    return;
-  }
-  if (c.DualPort != 0 || c.TncType == -1 || changed) radio::InitTnc(p, 0);
 }
 
 }  // namespace

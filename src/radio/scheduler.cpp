@@ -354,13 +354,7 @@ void ShowSchedule(Program& p) {
   notice += " P" + CountdownCode(r.NextPositionTime - now);
   if (r.ObjectsPresent) notice += " O" + CountdownCode(r.NextObjectTime - now);
   const auto& c = p.config;
-  double next_msg = -1;
-  for (int i = 1; i <= c.OutCount && i < static_cast<int>(c.OutLines.size()); ++i) {
-    if (core::Trim(c.OutLines[static_cast<size_t>(i)]).empty()) continue;
-    double due = c.NextMsgTime[static_cast<size_t>(i)];
-    if (next_msg < 0 || due < next_msg) next_msg = due;
-  }
-  if (next_msg >= 0) notice += " M" + CountdownCode(next_msg - now);
+  if (p.messaging.MsgsPending) notice += " M" + CountdownCode(p.messaging.NextMessageTime - now);
   core::Locate(p, 1, 56);
   core::Print(p, core::Mid(s.LocalStamp, 3, 4) + (core::IsOn(c.ClockIsZulu) ? "z" : " "));
   core::ShowNotice(p, notice, xmt ? 12 : 13);

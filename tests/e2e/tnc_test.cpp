@@ -45,32 +45,6 @@ std::string ExpectedInit(const fs::path& data) {
   return init + "UN VORR30\rMYCALL N0CALL\rMYA RELAY\rconv\r";
 }
 
-// Text of a bottom-row stretch of a 640 x 350 screenshot, by matching the 8 x 14 font.
-std::string ScreenText(const std::vector<core::Rgb>& pixels, int row, int col, int len) {
-  auto same = [](const core::Rgb& a, const core::Rgb& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-  };
-  std::string text;
-  for (int c = col - 1; c < col - 1 + len; ++c) {
-    char found = '?';
-    for (int ch = 32; ch < 256 && found == '?'; ++ch) {
-      const core::Rgb *fg = nullptr, *bg = nullptr;
-      bool match = true;
-      for (int r = 1; r < 13 && match; ++r)
-        for (int x = 0; x < 7 && match; ++x) {
-          const core::Rgb& px = pixels[static_cast<size_t>(((row - 1) * 14 + r) * 640 + c * 8 + x)];
-          bool ink = core::kFont8x14[ch * 14 + r] & (0x80 >> x);
-          const core::Rgb*& want = ink ? fg : bg;
-          if (!want) want = &px;
-          match = same(*want, px) && !(fg && bg && same(*fg, *bg));
-        }
-      if (match && (ch == ' ' || (fg && bg))) found = static_cast<char>(ch);
-    }
-    text += found;
-  }
-  return text;
-}
-
 class TncEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -168,7 +142,7 @@ class TncEndToEnd : public ::testing::Test {
     ASSERT_TRUE(platform::ReadPngRgb((dir_ / "live.png").string(), width, height, pixels));
     ASSERT_EQ(width, 640);
     ASSERT_EQ(height, 350);
-    EXPECT_EQ(ScreenText(pixels, 25, 6, 33), "Q3END>APVORN:>the last line taken");
+    EXPECT_EQ(vorntest::PngText(pixels, 25, 6, 33), "Q3END>APVORN:>the last line taken");
   }
 
   fs::path dir_, data_;
@@ -208,6 +182,89 @@ TEST_F(TncEndToEnd, OverAPseudoTerminal) {
   peer_ = ::open(m[1].str().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(peer_, 0) << m[1];
   Converse();
+}
+
+// The own beacons over TCP: the position soon after set-up and again about 10 s later, the
+// status after it; meanwhile the notice field counts down to each.
+TEST_F(TncEndToEnd, BeaconsGoOutAtTheBackedOffTimes) {
+  std::ofstream(dir_ / "keys.txt")
+      << "wait 12\nshot " << (dir_ / "live.png").string() << "\nwait 300\nkey Q\nkey X\n";
+  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::listen(listener, 1);
+  Start("tcp:127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
+  pollfd pfd{listener, POLLIN, 0};
+  ASSERT_EQ(::poll(&pfd, 1, 15000), 1) << Slurp(dir_ / "stderr.txt");
+  peer_ = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  ::close(listener);
+  ASSERT_GE(peer_, 0);
+  ASSERT_TRUE(ReadUntil("conv\r", 20)) << "got: " << received_;
+  const auto ready = Clock::now();
+  received_.clear();
+
+  const std::string position = "=3858.80N/07629.40W-VORN demonstration station, Annapolis MD\r";
+  const std::string status = ">010000zVORN demonstration station near Annapolis\r";
+  std::vector<double> positions;
+  double status_at = -1;
+  auto deadline = Clock::now() + std::chrono::seconds(60);
+  while ((positions.size() < 2 || status_at < 0) && Clock::now() < deadline) {
+    size_t before = received_.size();
+    pollfd ready_fd{peer_, POLLIN, 0};
+    if (::poll(&ready_fd, 1, 200) > 0) {
+      char buffer[1024];
+      ssize_t n = ::read(peer_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      received_.append(buffer, static_cast<size_t>(n));
+    }
+    double at = std::chrono::duration<double>(Clock::now() - ready).count();
+    for (size_t found = received_.find(position, before > 80 ? before - 80 : 0);
+         found != std::string::npos; found = received_.find(position, found + 1))
+      if (found + position.size() > before) positions.push_back(at);
+    size_t s = received_.find(status, before > 60 ? before - 60 : 0);
+    if (status_at < 0 && s != std::string::npos) status_at = at;
+    // Keep what a packet split across reads needs, nothing more.
+    if (received_.size() > 4096) received_.erase(0, received_.size() - 256);
+  }
+  ASSERT_GE(positions.size(), 2u) << received_;
+  ASSERT_GE(status_at, 0) << received_;
+  EXPECT_LT(positions[0], 12);
+  EXPECT_GT(positions[1] - positions[0], 7);  // 2 + 4 x 1.65 at the least
+  EXPECT_LT(positions[1] - positions[0], 22);
+  EXPECT_GT(status_at, 7);
+
+  auto shot_deadline = Clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(dir_ / "live.png") && Clock::now() < shot_deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int width = 0, height = 0;
+  std::vector<core::Rgb> pixels;
+  ASSERT_TRUE(platform::ReadPngRgb((dir_ / "live.png").string(), width, height, pixels));
+  EXPECT_EQ(vorntest::PngText(pixels, 1, 61, 6), "ToGo:S");
+}
+
+// The shipped demonstration on the built-in simulator: its log shows the own packets.
+TEST_F(TncEndToEnd, TheSimulatorLogsTheOwnBeacons) {
+  std::ofstream(dir_ / "keys.txt") << "wait 300\nkey Q\nkey X\n";
+  Start("sim");
+  const fs::path log = data_ / "TNCSIM.LOG";
+  auto deadline = Clock::now() + std::chrono::seconds(60);
+  std::string text;
+  while (Clock::now() < deadline) {
+    text = fs::exists(log) ? Slurp(log) : std::string();
+    if (text.find("N0CALL>VORR30,WIDE:>010000zVORN demonstration") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_NE(text.find("N0CALL>VORR30,WIDE:=3858.80N/07629.40W-VORN demonstration station"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("N0CALL>VORR30,WIDE:>010000zVORN demonstration station near Annapolis"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

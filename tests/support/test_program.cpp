@@ -75,6 +75,32 @@ core::LineControl FakePort::SetRts(bool on) {
   return core::LineControl::Done;
 }
 
+// A cell matches a character when its ink and paper pixels each have one colour.
+std::string PngText(const std::vector<core::Rgb>& pixels, int row, int col, int len) {
+  auto same = [](const core::Rgb& a, const core::Rgb& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+  };
+  std::string text;
+  for (int c = col - 1; c < col - 1 + len; ++c) {
+    char found = '?';
+    for (int ch = 32; ch < 256 && found == '?'; ++ch) {
+      const core::Rgb *fg = nullptr, *bg = nullptr;
+      bool match = true;
+      for (int r = 1; r < 13 && match; ++r)
+        for (int x = 0; x < 7 && match; ++x) {
+          const core::Rgb& px = pixels[static_cast<size_t>(((row - 1) * 14 + r) * 640 + c * 8 + x)];
+          bool ink = core::kFont8x14[ch * 14 + r] & (0x80 >> x);
+          const core::Rgb*& want = ink ? fg : bg;
+          if (!want) want = &px;
+          match = same(*want, px) && !(fg && bg && same(*fg, *bg));
+        }
+      if (match && (ch == ' ' || (fg && bg))) found = static_cast<char>(ch);
+    }
+    text += found;
+  }
+  return text;
+}
+
 TestProgram::TestProgram(bool seed_data, platform::DateTime start) {
   std::string pattern = (fs::temp_directory_path() / "vorn-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

@@ -59,6 +59,9 @@ inline constexpr RowReading kFramed{.frame_edges = true};
 
 // The 80 characters of a text row (1-based); "?" for a cell that matches no character.
 std::string RowText(const core::Raster& screen, int row, const RowReading& how = {});
+// Text of a stretch of a row of a 640 x 350 screenshot read back as RGB pixels (the real
+// program's --screenshot); "?" for a cell that matches no character.
+std::string PngText(const std::vector<core::Rgb>& pixels, int row, int col, int len);
 
 // For tests of failing writes, in a child process of their own (they change the process):
 // DropFileOverride takes from root its power to write where the permissions forbid it (a
