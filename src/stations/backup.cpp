@@ -406,6 +406,8 @@ void LoadBackup(Program& p) {
     c.InCount = c.OutCount = 0;
     for (auto& line : p.stations.TrafficLines) line.clear();
     // Slot numbers from before the load mean other stations now.
+    s.CurStation = core::kNoSlot;
+    s.CurHeard = core::kNoSlot;
     s.HookedStation = core::kNoSlot;
     s.AlarmStation = core::kNoSlot;
     s.GpsPendingSlot = core::kNoSlot;

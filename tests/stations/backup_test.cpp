@@ -295,10 +295,14 @@ TEST(Backup, AFileThatDoesNotEndAsABackupEndsIsRejected) {
   TestProgram u;
   Program& q = u.program();
   OwnStation(q);
+  Fill(q, 9);  // a larger table before: its cursors must not point past the loaded one
+  q.stations.LastKey = "L";
   u.WriteFile("BAKS\\BACKUP.BK", Join(whole) + "\r\n\r\n");
   stations::LoadBackup(q, "BACKUP.BK");
   EXPECT_EQ(q.core.LastError, 0);
   EXPECT_EQ(q.core.StationCount, 5);
+  EXPECT_LE(q.core.CurStation, q.core.StationCount);
+  EXPECT_LE(q.core.CurHeard, q.core.HeardCount);
 }
 
 TEST(Backup, TheOwnBackupRestoresMessagesWithFreshRetryTimes) {
