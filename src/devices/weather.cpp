@@ -254,7 +254,9 @@ void PositionlessWx(Program& p, const std::string& line, int colon) {
   const auto& record = s.Stations[static_cast<size_t>(s.CurStation)];
   std::string fresh =
       Left(record, 36) + "_" + Mid(line, colon + 11, 3) + "/" + Mid(line, colon + 15);
-  fresh = Printable(core::PadTo(fresh, core::kRecordWidth));
+  // The call stays as the table knows it (the station is found by it); the rest is text.
+  fresh = Left(fresh, core::rec::kCallLen) +
+          Printable(Mid(core::PadTo(fresh, core::kRecordWidth), core::rec::kCallLen + 1));
   core::SetMid(fresh, core::rec::kStamp, core::PadTo(Mid(line, colon + 4, 6), 6));
   core::SetMid(fresh, core::rec::kFlag, "%");
   s.NewRecord = fresh;

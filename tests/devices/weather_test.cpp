@@ -82,6 +82,17 @@ TEST_F(Weather, PositionlessReportKeepsThePosition) {
   EXPECT_EQ(core::RTrim(Mid(record, 37)), "_220/004g005t077r000p000P000h50b09900wRSW");
 }
 
+// Control characters in a sender's call are blanked in the text only: the station is found
+// again by its call, so a second report finds its slot instead of making another.
+TEST_F(Weather, AReportFromACallWithControlCharactersKeepsOneSlot) {
+  p.config.NetMode = 1;
+  const std::string line("7,\0\0W1ABC>APRS:_1222\xff\xff_\x80\0\x14\x0e\xa5s005g010t04550 ", 43);
+  Feed(line);
+  int count = p.core.StationCount;
+  Feed(line);
+  EXPECT_EQ(p.core.StationCount, count);
+}
+
 TEST_F(Weather, DavisRecordsOfTheOwnStation) {
   p.config.WxOnPort2 = -4;
   std::string text = Own(Davis(-50, 10, 0, 100, 0));

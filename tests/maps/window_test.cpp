@@ -35,23 +35,41 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
     std::ofstream traffic(data / "SYSTEM" / "TRAFFIC.SIM", std::ios::trunc);
     traffic << "loop 480\n";
   }
+  // The same start-up without a window gives the screen the window must show: the country
+  // map of the golden image, with the stations plotted on it (drawn within the first passes).
+  fs::path headless = dir / "headless.png";
   {
     std::ofstream script(dir / "script.txt");
-    script << "wait 6\nquit\n";
+    script << "wait 0.5\nquit\n";
   }
+  std::string reference = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(VORN_BINARY) +
+                          " --com1 'sim:SYSTEM\\NOTRAFFIC.SIM' --headless --data " + Quote(data) +
+                          " --script " + Quote(dir / "script.txt") + " --screenshot " +
+                          Quote(headless) + " >/dev/null 2>&1";
+  std::system(reference.c_str());
   fs::path capture = dir / "window.png";
   fs::path sampled = dir / "sampled.png";
   fs::path log = dir / "vorn.log";
   {
     std::ofstream run(dir / "run.sh");
     // A simulated TNC with no traffic file: both runs show the same stations and notices.
+    // The window is captured until it shows that map (the rows between the notices, which
+    // come and go), then the program is stopped.
     run << "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " << Quote(VORN_BINARY)
-        << " --com1 'sim:SYSTEM\\NOTRAFFIC.SIM' --data " << Quote(data) << " --script "
-        << Quote(dir / "script.txt") << " 2>" << Quote(log) << " &\n"
+        << " --com1 'sim:SYSTEM\\NOTRAFFIC.SIM' --data " << Quote(data) << " 2>" << Quote(log)
+        << " &\n"
         << "pid=$!\n"
         << "wid=$(timeout 10 xdotool search --sync --name '^vorn$' 2>/dev/null | head -n 1)\n"
-        << "[ -n \"$wid\" ] && sleep 3 && import -window \"$wid\" " << Quote(capture) << "\n"
-        << "wait $pid\n";
+        << "for i in $(seq 150); do\n"
+        << "  [ -n \"$wid\" ] || break\n"
+        << "  import -window \"$wid\" " << Quote(capture) << " || break\n"
+        << "  convert " << Quote(capture) << " -sample '640x350!' " << Quote(sampled) << "\n"
+        << "  n=$(compare -metric AE -extract 640x321+0+15 " << Quote(sampled) << " "
+        << Quote(headless) << " null: 2>&1)\n"
+        << "  [ \"$n\" = 0 ] && break\n"
+        << "  sleep 0.1\n"
+        << "done\n"
+        << "kill $pid; wait $pid\n";
   }
   std::string command =
       "xvfb-run -a -s '-screen 0 1600x1200x24' sh " + Quote(dir / "run.sh") + " >/dev/null 2>&1";
@@ -66,14 +84,6 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
   ASSERT_EQ(
       std::system(("convert " + Quote(capture) + " -sample '640x350!' " + Quote(sampled)).c_str()),
       0);
-  // The same start-up without a window gives the screen the window must show: the country
-  // map of the golden image, with the stations plotted on it.
-  fs::path headless = dir / "headless.png";
-  std::string again = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(VORN_BINARY) +
-                      " --com1 'sim:SYSTEM\\NOTRAFFIC.SIM' --headless --data " + Quote(data) +
-                      " --script " + Quote(dir / "script.txt") + " --screenshot " +
-                      Quote(headless) + " >/dev/null 2>&1";
-  std::system(again.c_str());
   int gw = 0, gh = 0, aw = 0, ah = 0;
   std::vector<core::Rgb> want, got;
   ASSERT_TRUE(platform::ReadPngRgb(headless.string(), gw, gh, want));
