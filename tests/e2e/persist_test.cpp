@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -62,7 +63,12 @@ int WholeVersion(const fs::path& dir) {
   Program& q = check.program();
   q.core.Heard[0] = PadTo("W9ZZZ", 80);
   fs::create_directories(check.dir() / "BAKS");
-  fs::copy_file(dir / "BAKS" / "BACKUP.BK", check.dir() / "BAKS" / "BACKUP.BK");
+  // Read through one open descriptor: the file may be renamed over while it is read, and the
+  // descriptor keeps the one it opened (a copy by path can fail half-way).
+  std::ifstream in(dir / "BAKS" / "BACKUP.BK", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return -1;
+  std::ofstream(check.dir() / "BAKS" / "BACKUP.BK", std::ios::binary) << bytes;
   stations::LoadBackup(q, "BACKUP.BK");
   if (q.core.LastError != 0 || q.core.StationCount != 95 || q.core.StatusCount != 95 ||
       q.stations.TrafficIndex != 40)
