@@ -34,10 +34,12 @@ constexpr int kLongLine = 165;
 constexpr double kDuplicateMemory_s = 10;
 constexpr int kLiveLineMin = 12;
 
-// Destination prefixes that mark a packet of the reporting protocol.
+// Destination prefixes that mark a packet of the reporting protocol. "VO" is this program's
+// own destination (VORR30 and the like): without it two such stations would not hear each
+// other while the filter is on.
 constexpr std::string_view kRecognised =
     "AC,AI,AN,AP,BE,ID,CQ,DF,DR,DX,GP,JA,MA,MI,NE,NA,"
-    "PH,RA,QS,QT,SA,SI,SK,SP,SY,TC,TE,TR,WI,WX,ZI";
+    "PH,RA,QS,QT,SA,SI,SK,SP,SY,TC,TE,TR,VO,WI,WX,ZI";
 
 bool Recognised(std::string_view prefix) {
   if (prefix.size() != 2) return false;

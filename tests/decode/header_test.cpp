@@ -121,6 +121,7 @@ const FilterCase kFilterCases[] = {
     {"listed letters whatever follows", "W1ABC>WXYZ12:" + kPos, true},
     {"a destination with an SSID", "W1ABC>WX-3:" + kPos, true},
     {"GPS destinations", "W1ABC>GPSLK:" + kPos, true},
+    {"the own protocol's destination", "W1ABC>VORR30,WIDE:" + kPos, true},
     {"an unlisted destination", "W1ABC>XYZ123:" + kPos, false},
     {"an unlisted destination with a bracket beacon", "W1ABC>XYZ123:]TNC beacon", true},
 };

@@ -29,9 +29,8 @@ struct Station {
     }
     t->config.NoReload = -1;
     app::StartUp(t.program());
-    // The own packets go to the unproto destination VORR30, which the other-beacons filter
-    // does not count among the reporting-protocol destinations.
-    t->core.OtherFilter = 0;
+    // With the other-beacons filter on, as shipped: the stations hear each other's VORR30.
+    t->core.OtherFilter = core::kOn;
   }
   // The packets transmitted since the last call.
   std::vector<std::string> Transmitted() {
