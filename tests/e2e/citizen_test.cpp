@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/serial/kiss.h"
+#include "support/host.h"
 #include "support/test_program.h"
 
 namespace {
@@ -31,10 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using vorntest::Slurp;
 
 class Citizen : public ::testing::Test {
  protected:
@@ -46,7 +44,6 @@ class Citizen : public ::testing::Test {
     fs::copy(vorntest::SourceDir() / "data", data_, fs::copy_options::recursive);
   }
   void TearDown() override {
-    if (listener_ >= 0) close(listener_);
     std::error_code ec;
     fs::permissions(work_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(work_, ec);
@@ -97,24 +94,10 @@ class Citizen : public ::testing::Test {
 
   int Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
 
-  // A TCP port on the loopback for the program to reach; its "tcp:..." address.
-  std::string Listen() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    listen(listener_, 1);
-    return "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
-  }
-  // The program's connection, or -1.
-  int Accept() {
-    pollfd wait_accept{listener_, POLLIN, 0};
-    if (poll(&wait_accept, 1, 30000) != 1) return -1;
-    return accept(listener_, nullptr, nullptr);
-  }
+  // A TCP port on the loopback for the program to reach: its "HOST:PORT", and the program's
+  // connection (or -1).
+  std::string Listen() { return listener_.Address(); }
+  int Accept() { return listener_.Accept(30); }
   // Reads from `fd` into `received` until `done` says so or the time is up.
   template <typename Done>
   static bool ReadUntil(int fd, std::string& received, Done done, double seconds) {
@@ -138,7 +121,7 @@ class Citizen : public ::testing::Test {
     }
   }
 
-  int listener_ = -1;
+  vorntest::Listener listener_;
   std::string Out() { return Slurp(work_ / "out.txt"); }
   std::string Err() { return Slurp(work_ / "err.txt"); }
 

@@ -12,20 +12,14 @@
 #include <string>
 
 #include "stations/backup.h"
+#include "support/host.h"
 #include "support/test_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using vorntest::Quote;
 
 // Each entry: a key and what answers its menu or prompt. Prompts that read a line are always
 // answered, so that a missing answer shows as a failure and not as a hang.
@@ -203,15 +197,15 @@ TEST(KeysEndToEnd, EveryPageAndMenuThenQuitWritesTheAskedBackup) {
                         Quote(dir / "script.txt") + " --screenshot " + Quote(shot) + " >" +
                         Quote(log) + " 2>&1";
   int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << ReadAll(log);
+  ASSERT_TRUE(WIFEXITED(status)) << vorntest::Slurp(log);
   // 124 is the time-out: a prompt waited for an answer that never came.
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(log);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << vorntest::Slurp(log);
   EXPECT_TRUE(fs::exists(shot));
   EXPECT_TRUE(fs::exists(dir / "positions-before-quit.png"));
 
   fs::path backup = data / "BAKS" / "E2E.BK";
-  ASSERT_TRUE(fs::exists(backup)) << ReadAll(log);
-  EXPECT_NE(ReadAll(backup).find("N0CALL"), std::string::npos);
+  ASSERT_TRUE(fs::exists(backup)) << vorntest::Slurp(log);
+  EXPECT_NE(vorntest::Slurp(backup).find("N0CALL"), std::string::npos);
   // FILE Save wrote its own backup on the way.
   EXPECT_TRUE(fs::exists(data / "BAKS" / "E2ESAVE.BK"));
   fs::remove_all(dir);

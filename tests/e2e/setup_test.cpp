@@ -12,20 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "support/host.h"
 #include "support/test_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using vorntest::Quote;
 
 std::vector<std::string> Lines(const fs::path& path) {
   std::vector<std::string> lines;
@@ -425,9 +419,9 @@ TEST(SetupEndToEnd, EveryMenuThenSaveAndRestartKeepsTheSettings) {
   const std::vector<std::string> shipped = Lines(data / "CFIGQEL.VOR");
 
   int status = RunVorn(dir, data, kEveryMenu, "menus");
-  ASSERT_TRUE(WIFEXITED(status)) << ReadAll(dir / "menus.log");
+  ASSERT_TRUE(WIFEXITED(status)) << vorntest::Slurp(dir / "menus.log");
   // 124 is the time-out: a prompt waited for an answer the script did not give.
-  ASSERT_EQ(WEXITSTATUS(status), 0) << ReadAll(dir / "menus.log");
+  ASSERT_EQ(WEXITSTATUS(status), 0) << vorntest::Slurp(dir / "menus.log");
 
   std::vector<std::string> saved = Lines(data / "CFIGQEL.VOR");
   ASSERT_EQ(saved.size(), 58u);
@@ -466,8 +460,8 @@ TEST(SetupEndToEnd, EveryMenuThenSaveAndRestartKeepsTheSettings) {
 
   // A restart reads every setting back: saved again, the file is the same.
   status = RunVorn(dir, data, kSaveAgain, "again");
-  ASSERT_TRUE(WIFEXITED(status)) << ReadAll(dir / "again.log");
-  ASSERT_EQ(WEXITSTATUS(status), 0) << ReadAll(dir / "again.log");
+  ASSERT_TRUE(WIFEXITED(status)) << vorntest::Slurp(dir / "again.log");
+  ASSERT_EQ(WEXITSTATUS(status), 0) << vorntest::Slurp(dir / "again.log");
   std::vector<std::string> again = Lines(data / "CFIGQEL.CHK");
   ASSERT_EQ(again.size(), saved.size());
   // The one exception is the path-length limit, which always starts at 27.

@@ -20,6 +20,7 @@
 
 #include "core/font.h"
 #include "platform/png.h"
+#include "support/host.h"
 #include "support/test_program.h"
 
 extern char** environ;
@@ -29,10 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using vorntest::Slurp;
 
 // What the TNC must receive at start-up: the Ctrl-Cs, the shipped init file, the fixed part.
 std::string ExpectedInit(const fs::path& data) {
@@ -152,20 +150,10 @@ class TncEndToEnd : public ::testing::Test {
 };
 
 TEST_F(TncEndToEnd, OverTcp) {
-  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::listen(listener, 1);
-  Start("tcp:127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
-  pollfd pfd{listener, POLLIN, 0};
-  ASSERT_EQ(::poll(&pfd, 1, 15000), 1) << Slurp(dir_ / "stderr.txt");
-  peer_ = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  ::close(listener);
-  ASSERT_GE(peer_, 0);
+  vorntest::Listener listener;
+  Start("tcp:" + listener.Address());
+  peer_ = listener.Accept(15);
+  ASSERT_GE(peer_, 0) << Slurp(dir_ / "stderr.txt");
   Converse();
 }
 
@@ -189,20 +177,10 @@ TEST_F(TncEndToEnd, OverAPseudoTerminal) {
 TEST_F(TncEndToEnd, BeaconsGoOutAtTheBackedOffTimes) {
   std::ofstream(dir_ / "keys.txt")
       << "wait 12\nshot " << (dir_ / "live.png").string() << "\nwait 300\nkey Q\nkey X\n";
-  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::listen(listener, 1);
-  Start("tcp:127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
-  pollfd pfd{listener, POLLIN, 0};
-  ASSERT_EQ(::poll(&pfd, 1, 15000), 1) << Slurp(dir_ / "stderr.txt");
-  peer_ = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  ::close(listener);
-  ASSERT_GE(peer_, 0);
+  vorntest::Listener listener;
+  Start("tcp:" + listener.Address());
+  peer_ = listener.Accept(15);
+  ASSERT_GE(peer_, 0) << Slurp(dir_ / "stderr.txt");
   ASSERT_TRUE(ReadUntil("conv\r", 20)) << "got: " << received_;
   const auto ready = Clock::now();
   received_.clear();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/png.h"
+#include "support/host.h"
 #include "support/test_program.h"
 
 namespace maps {
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+using vorntest::Quote;
 
 TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
   if (std::system("command -v xvfb-run >/dev/null && command -v import >/dev/null && "

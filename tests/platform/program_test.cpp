@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/png.h"
+#include "support/host.h"
 #include "support/test_program.h"
 
 namespace {
@@ -32,7 +33,7 @@ Result Shell(const std::string& command) {
   return result;
 }
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+using vorntest::Quote;
 
 std::string Vorn() { return Quote(VORN_BINARY); }
 

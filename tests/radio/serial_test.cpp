@@ -16,6 +16,7 @@
 
 #include "platform/serial/devices.h"
 #include "platform/serial/ports.h"
+#include "support/host.h"
 #include "support/test_program.h"
 
 namespace {
@@ -137,31 +138,7 @@ TEST(TtyDevice, RefusesWhatIsNoSerialDevice) {
   EXPECT_NE(error.find("speed"), std::string::npos) << error;
 }
 
-// A loopback listener on a free port.
-struct Listener {
-  Listener() {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-    ::listen(fd, 1);
-  }
-  ~Listener() {
-    if (fd >= 0) ::close(fd);
-  }
-  int Accept() {
-    pollfd pfd{fd, POLLIN, 0};
-    if (::poll(&pfd, 1, 3000) <= 0) return -1;
-    return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-  }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port); }
-  int fd = -1;
-  int port = 0;
-};
+using vorntest::Listener;
 
 TEST(TcpDevice, CarriesBytesBothWaysAndFailsWhenThePeerCloses) {
   Listener listener;
@@ -207,7 +184,7 @@ TEST(TcpDevice, APeerThatNeverAnswersIsWaitedForFromOutside) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(listener.port));
+    addr.sin_port = htons(static_cast<uint16_t>(listener.Port()));
     ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     fillers.push_back(fd);
   }
@@ -228,7 +205,7 @@ TEST(TcpDevice, RefusedAndMalformedAddresses) {
   int free_port;
   {
     Listener listener;
-    free_port = listener.port;
+    free_port = listener.Port();
   }  // closed: nobody listens there now
   std::string error;
   EXPECT_FALSE(platform::OpenTcp("127.0.0.1:" + std::to_string(free_port), error));
