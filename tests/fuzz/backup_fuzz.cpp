@@ -50,13 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   b.Check(input, true);
   if (b.p.core.LastError != 0) vornfuzz::Fault("a saved backup does not read back", input);
   auto second = stations::BackupLines(b.p);
-  if (first != second) {
-    for (size_t i = 0; i < first.size() && i < second.size(); ++i)
-      if (first[i] != second[i])
-        vornfuzz::Fault(
-            "line " + std::to_string(i + 1) + " changed: [" + first[i] + "] -> [" + second[i] + "]",
-            input);
-    vornfuzz::Fault("the backup changed its length when read back", input);
-  }
+  vornfuzz::SameLines(first, second, "the backup", input);
   return 0;
 }

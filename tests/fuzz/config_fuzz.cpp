@@ -36,13 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!config::ReadConfigLines(b.p, first))
     vornfuzz::Fault("a written configuration does not read", input);
   auto second = config::ConfigLines(b.p);
-  if (first != second) {
-    for (size_t i = 0; i < first.size() && i < second.size(); ++i)
-      if (first[i] != second[i])
-        vornfuzz::Fault(
-            "line " + std::to_string(i + 1) + " changed: [" + first[i] + "] -> [" + second[i] + "]",
-            input);
-    vornfuzz::Fault("the configuration changed its length", input);
-  }
+  vornfuzz::SameLines(first, second, "the configuration", input);
   return 0;
 }

@@ -42,6 +42,17 @@ inline const std::string& OwnRecord() {
   std::abort();
 }
 
+// A file written, read back and written again must come out the same, line for line.
+inline void SameLines(const std::vector<std::string>& first, const std::vector<std::string>& second,
+                      const std::string& what, std::string_view input) {
+  if (first == second) return;
+  for (size_t i = 0; i < first.size() && i < second.size(); ++i)
+    if (first[i] != second[i])
+      Fault("line " + std::to_string(i + 1) + " changed: [" + first[i] + "] -> [" + second[i] + "]",
+            input);
+  Fault(what + " changed its length when read back", input);
+}
+
 inline const fs::path& ProgramDir() {
   static const fs::path dir = [] {
     fs::path path = fs::temp_directory_path() / ("vorn-fuzz-" + std::to_string(::getpid()));
