@@ -116,7 +116,7 @@ TEST_F(Nmea, RmcHeardInAPacketIsMarkedRawAndAVoidFixIsStillPlotted) {
   EXPECT_EQ(Mid(record, 19, 18), "4807.03N/01131.00E");
   // A heard sentence never turns the own heading; the own compass does.
   EXPECT_EQ(p.devices.OwnHeading, 0);
-  Feed("W1ABC>APRS:$HCHDM,238,M");
+  Feed("W1ABC>APVORN:$HCHDM,238,M");
   EXPECT_EQ(p.devices.OwnHeading, 0);
   Feed("$HCHDM,238,M");
   EXPECT_EQ(p.devices.OwnHeading, 238);

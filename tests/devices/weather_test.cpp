@@ -86,7 +86,7 @@ TEST_F(Weather, PositionlessReportKeepsThePosition) {
 // again by its call, so a second report finds its slot instead of making another.
 TEST_F(Weather, AReportFromACallWithControlCharactersKeepsOneSlot) {
   p.config.NetMode = 1;
-  const std::string line("7,\0\0W1ABC>APRS:_1222\xff\xff_\x80\0\x14\x0e\xa5s005g010t04550 ", 43);
+  const std::string line("7,\0\0W1ABC>APVORN:_1222\xff\xff_\x80\0\x14\x0e\xa5s005g010t04550 ", 45);
   Feed(line);
   int count = p.core.StationCount;
   Feed(line);

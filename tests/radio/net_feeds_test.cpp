@@ -51,7 +51,7 @@ TEST_F(Feed, LogsInOnceWithTheOwnCallAndDropsComments) {
   EXPECT_EQ(link->written, "") << "no login before the program set its call";
   Start(*feed);
   EXPECT_EQ(link->written, "user N0CALL-9 pass 12345 vers vorn 0.3.0 filter r/38.9/-76.5/50\r\n");
-  link->input = "# aprsc 2.1 server\r\nQ1ABC>APVORN,TCPIP*,qAC,T2TEST:>status\r\n# logresp\r\n";
+  link->input = "# test server 1.0\r\nQ1ABC>APVORN,TCPIP*,qAC,T2TEST:>status\r\n# logresp\r\n";
   EXPECT_EQ(Drain(*feed), "Q1ABC>APVORN,TCPIP*,qAC,T2TEST:>status\r");
   feed->Write(">own status\r");
   EXPECT_EQ(link->written.substr(link->written.find("\r\n") + 2),

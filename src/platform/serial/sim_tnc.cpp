@@ -110,14 +110,14 @@ void SimTnc::ArmTimer() {
       due = due < 0 ? next : std::min(due, next);
     }
   }
-  itimerspec spec{};
+  itimerspec wake{};
   if (due >= 0) {
     // A zero time would disarm the timer; the earliest is a nanosecond from now.
     long long ns = std::max(1LL, static_cast<long long>(due * 1e9));
-    spec.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
-    spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+    wake.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    wake.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
   }
-  ::timerfd_settime(timer_, 0, &spec, nullptr);
+  ::timerfd_settime(timer_, 0, &wake, nullptr);
 }
 
 int SimTnc::BytesWaiting() {
