@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/host.h"
 #include "support/test_program.h"
 
 extern char** environ;
@@ -55,27 +56,7 @@ double WallNow() {
 
 bool window = false;
 
-struct Listener {
-  explicit Listener(int backlog = 1) {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-    ::listen(fd, backlog);
-  }
-  ~Listener() { ::close(fd); }
-  int Accept(int timeout_ms) {
-    pollfd pfd{fd, POLLIN, 0};
-    if (::poll(&pfd, 1, timeout_ms) <= 0) return -1;
-    return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-  }
-  int fd = -1;
-  int port = 0;
-};
+using vorntest::Listener;
 
 // A fresh program directory from the shipped one.
 fs::path MakeProgramDir() {
@@ -267,8 +248,8 @@ int Soak(size_t count) {
   double seconds_guess = static_cast<double>(count) / 20000 + 30;
   WriteKeyScript(dir / "keys.scr", dir / "shots", seconds_guess);
   pid_t pid =
-      Spawn(ProgramArgs(dir, "tcp:127.0.0.1:" + std::to_string(tnc.port), dir / "keys.scr"));
-  int peer = tnc.Accept(10000);
+      Spawn(ProgramArgs(dir, "tcp:127.0.0.1:" + std::to_string(tnc.Port()), dir / "keys.scr"));
+  int peer = tnc.Accept(10);
   if (peer < 0) {
     std::printf("the program never connected\n");
     Stop(pid);
@@ -314,15 +295,15 @@ int Misbehave(const std::string& mode, double seconds) {
       sockaddr_in addr{};
       addr.sin_family = AF_INET;
       addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      addr.sin_port = htons(static_cast<uint16_t>(tnc.port));
+      addr.sin_port = htons(static_cast<uint16_t>(tnc.Port()));
       ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
       fillers.push_back(fd);
     }
   }
   WriteKeyScript(dir / "keys.scr", dir / "shots", seconds + 5);
   pid_t pid =
-      Spawn(ProgramArgs(dir, "tcp:127.0.0.1:" + std::to_string(tnc.port), dir / "keys.scr"));
-  int peer = mode == "noanswer" ? -1 : tnc.Accept(10000);
+      Spawn(ProgramArgs(dir, "tcp:127.0.0.1:" + std::to_string(tnc.Port()), dir / "keys.scr"));
+  int peer = mode == "noanswer" ? -1 : tnc.Accept(10);
   Usage start = UsageOf(pid);
   double t0 = Now();
   std::string lines = Lines(2000, 7);

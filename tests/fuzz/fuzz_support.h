@@ -98,6 +98,12 @@ struct Station {
     std::string error;
     platform.LoadScript((ProgramDir() / "end.keys").string(), error);
   }
+  // The 640 x 200 screen, as the map is drawn on it.
+  void UseLowScreen() {
+    platform.SetMode(2);
+    p.core.RowHeight = 8;
+    p.core.MapCentreY = 100;
+  }
   // The tables as the decoder's fuzzer checks them.
   // A backup may hold one call twice (an appended backup brings stations the table has, and
   // its lines pair with their paths and counts by order): that alone is no fault there.

@@ -19,11 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data) + 4, size - 4);
   vornfuzz::Station st;
   Program& p = st.p;
-  if (data[0] & 1) {
-    st.platform.SetMode(2);
-    p.core.RowHeight = 8;
-    p.core.MapCentreY = 100;
-  }
+  if (data[0] & 1) st.UseLowScreen();
   try {
     maps::SetMapDefaults(p);
     maps::LoadMapList(p);

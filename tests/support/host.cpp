@@ -18,7 +18,7 @@ std::string Slurp(const std::filesystem::path& path) {
 
 std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
-Listener::Listener() {
+Listener::Listener(int backlog) {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -27,7 +27,7 @@ Listener::Listener() {
   socklen_t len = sizeof addr;
   ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
   port_ = ntohs(addr.sin_port);
-  ::listen(fd_, 1);
+  ::listen(fd_, backlog);
 }
 
 Listener::~Listener() {

@@ -12,10 +12,11 @@ std::string Slurp(const std::filesystem::path& path);
 // The path in single quotes, for a shell command line.
 std::string Quote(const std::filesystem::path& path);
 
-// A loopback listener on a free port.
+// A loopback listener on a free port. A backlog of 0 leaves connects unanswered once the
+// queue is full (a peer that never answers).
 class Listener {
  public:
-  Listener();
+  explicit Listener(int backlog = 1);
   ~Listener();
   Listener(const Listener&) = delete;
   Listener& operator=(const Listener&) = delete;

@@ -72,11 +72,7 @@ int KissTnc::BytesWaiting() {
 
 std::string KissTnc::Read(int max_bytes) {
   Receive();
-  std::string& out = tnc_.Output();
-  size_t n = std::min(out.size(), static_cast<size_t>(std::max(0, max_bytes)));
-  std::string bytes = out.substr(0, n);
-  out.erase(0, n);
-  return bytes;
+  return tnc_.Take(max_bytes);
 }
 
 bool KissTnc::Write(std::string_view bytes) {

@@ -29,13 +29,6 @@ void Lines(std::string& partial, std::string_view bytes, Take take) {
   }
 }
 
-std::string TakeOut(std::string& out, int max_bytes) {
-  size_t n = std::min(out.size(), static_cast<size_t>(std::max(0, max_bytes)));
-  std::string bytes = out.substr(0, n);
-  out.erase(0, n);
-  return bytes;
-}
-
 // The pass code servers accept: a number from 0 to 32767.
 bool ValidPass(const std::string& pass) {
   if (pass.empty() || pass.size() > 5) return false;
@@ -129,7 +122,7 @@ int FeedTnc::BytesWaiting() {
 
 std::string FeedTnc::Read(int max_bytes) {
   Receive();
-  return TakeOut(tnc_.Output(), max_bytes);
+  return tnc_.Take(max_bytes);
 }
 
 bool FeedTnc::Write(std::string_view bytes) {
@@ -161,7 +154,7 @@ int GpsdPort::BytesWaiting() {
 
 std::string GpsdPort::Read(int max_bytes) {
   Receive();
-  return TakeOut(out_, max_bytes);
+  return TakeFront(out_, max_bytes);
 }
 
 }  // namespace platform

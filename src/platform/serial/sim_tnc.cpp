@@ -128,10 +128,7 @@ int SimTnc::BytesWaiting() {
 
 std::string SimTnc::Read(int max_bytes) {
   Deliver();
-  std::string& out = tnc_.Output();
-  size_t n = std::min(out.size(), static_cast<size_t>(std::max(0, max_bytes)));
-  std::string bytes = out.substr(0, n);
-  out.erase(0, n);
+  std::string bytes = tnc_.Take(max_bytes);
   ArmTimer();
   return bytes;
 }

@@ -1,5 +1,7 @@
 #include "platform/serial/text_tnc.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 
 namespace platform {
@@ -126,6 +128,13 @@ void TextTnc::Command(const std::string& line) {
   }
   if (!answer.empty()) Queue(answer + "\r\n");
   Queue("cmd:");
+}
+
+std::string TakeFront(std::string& bytes, int max_bytes) {
+  size_t n = std::min(bytes.size(), static_cast<size_t>(std::max(0, max_bytes)));
+  std::string front = bytes.substr(0, n);
+  bytes.erase(0, n);
+  return front;
 }
 
 void SplitUnproto(const std::string& setting, std::string& dest, std::vector<std::string>& digis) {

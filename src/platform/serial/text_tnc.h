@@ -12,6 +12,9 @@
 
 namespace platform {
 
+// Removes and returns up to max_bytes from the front of `bytes`.
+std::string TakeFront(std::string& bytes, int max_bytes);
+
 class TextTnc {
  public:
   // Called with each converse-mode line (a packet to send).
@@ -25,6 +28,8 @@ class TextTnc {
   // real TNC's small buffer loses lines the program does not read.
   void Queue(std::string_view text);
   std::string& Output() { return out_; }
+  // Takes up to max_bytes of the output, as the program reads the port.
+  std::string Take(int max_bytes) { return TakeFront(out_, max_bytes); }
 
   bool Converse() const { return converse_; }
   // A setting by its full command name ("MYCALL", "UNPROTO", "ECHO", ...); "" if never set.
