@@ -39,4 +39,41 @@ std::string LCase(std::string_view s);
 // Two-digit zero-padded text of a small whole number (clock fields).
 std::string TwoDigits(int n);
 
+// View forms of Mid, Left, Right, RTrim and Trim: the same characters without a copy. The
+// view lives as long as the text it was taken from.
+inline std::string_view MidView(std::string_view s, int start, int len = -1) {
+  if (start < 1) start = 1;
+  auto from = static_cast<size_t>(start - 1);
+  if (from >= s.size() || len == 0) return {};
+  return s.substr(from, len < 0 ? std::string_view::npos : static_cast<size_t>(len));
+}
+inline std::string_view LeftView(std::string_view s, int n) {
+  return n <= 0 ? std::string_view() : s.substr(0, static_cast<size_t>(n));
+}
+inline std::string_view RightView(std::string_view s, int n) {
+  if (n <= 0) return {};
+  size_t count = static_cast<size_t>(n) < s.size() ? static_cast<size_t>(n) : s.size();
+  return s.substr(s.size() - count);
+}
+inline std::string_view RTrimView(std::string_view s) {
+  size_t end = s.size();
+  while (end > 0 && s[end - 1] == ' ') --end;
+  return s.substr(0, end);
+}
+inline std::string_view TrimView(std::string_view s) {
+  s = RTrimView(s);
+  size_t begin = 0;
+  while (begin < s.size() && s[begin] == ' ') ++begin;
+  return s.substr(begin);
+}
+// to = PadTo(text, n), in to's own storage.
+inline void AssignPadded(std::string& to, std::string_view text, int n) {
+  if (n <= 0) {
+    to.clear();
+    return;
+  }
+  to.assign(text.substr(0, static_cast<size_t>(n)));
+  to.resize(static_cast<size_t>(n), ' ');
+}
+
 }  // namespace core
