@@ -39,8 +39,8 @@ std::string LCase(std::string_view s);
 // Two-digit zero-padded text of a small whole number (clock fields).
 std::string TwoDigits(int n);
 
-// View forms of Mid, Left, Right, RTrim and Trim: the same characters without a copy. The
-// view lives as long as the text it was taken from.
+// Mid, Left and RTrim as views into s, for reading a record in place: nothing is copied, and
+// the view is good while s is. Right and Trim the same.
 inline std::string_view MidView(std::string_view s, int start, int len = -1) {
   if (start < 1) start = 1;
   auto from = static_cast<size_t>(start - 1);
