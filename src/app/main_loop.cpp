@@ -22,6 +22,7 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "messaging/incoming.h"
+#include "radio/exchange.h"
 #include "radio/scheduler.h"
 #include "radio/tnc.h"
 #include "stations/backup.h"
@@ -205,13 +206,27 @@ void MainLoopPass(Program& p) {
   s.FileName = "COMM";
   s.LastError = 0;
   s.IoRetries = 0;
-  if (Apart(platform.Seconds(), s.NextHousekeeping, kHousekeeping_s)) Housekeeping(p);
+  // Housekeeping's TNC traffic goes on over the next passes; it comes round again once that
+  // has all gone, as it would after traffic sent at once.
+  if (!p.radio.HousekeepingQueued &&
+      Apart(platform.Seconds(), s.NextHousekeeping, kHousekeeping_s)) {
+    radio::Queued queued(p);
+    Housekeeping(p);
+  }
   if (s.GpsPendingSlot >= 0 && s.GpsPendingTime != 0 &&
       SinceOnClock(platform.Seconds(), s.GpsPendingTime) > kGpsCompanion_s)
     CompletePendingFix(p);
   devices::DevicesTick(p);
-  // Lines already taken in but left by the last pass's budget need no new bytes.
-  if (radio::TncBytesWaiting(p) > 5 || radio::TncInputPending(p)) radio::PollTnc(p);
+  {
+    // A device that came back is set up, and the decoder's replies go out, over the next
+    // passes.
+    radio::Queued queued(p);
+    int waiting = radio::TncBytesWaiting(p);
+    // Lines already taken in but left by the last pass's budget need no new bytes; while the
+    // TNC's answers are awaited, the exchange reads the device.
+    if ((waiting > 5 && !radio::HoldingInput(p)) || radio::TncInputPending(p)) radio::PollTnc(p);
+    radio::RunExchange(p);
+  }
 
   s.Key.clear();
   if (s.MousePresent) {
@@ -237,6 +252,39 @@ void MainLoopPass(Program& p) {
   platform.Present();
   radio::IdleForInput(p, kIdle_s);
 }
+
+namespace {
+
+// Housekeeping after the beacons: the schedule, the delayed packet, logs and samples.
+void HousekeepingTail(Program& p, double now) {
+  auto& s = p.core;
+  radio::ShowSchedule(p);
+  s.BandFactor = IsOn(p.config.HfMode) ? 2 : 1;
+
+  if (!s.DelayedPacket.empty()) {
+    s.DelayedAge += 5;
+    if (s.DelayedAge > 30) {
+      std::string packet = std::move(s.DelayedPacket);
+      s.DelayedPacket.clear();
+      s.DelayedAge = 0;
+      radio::SendToTnc(p, radio::SendKind::kOnce, packet);
+    }
+  }
+  if (s.StatusListChanged) {
+    s.StatusListChanged = false;
+    stations::SaveBeaconLog(p);
+  }
+  if (Apart(now, s.ChannelLoadTime, kChannelLoad_s)) {
+    s.ChannelLoadTime = now;
+    radio::SampleChannelLoad(p);
+  }
+  if (s.FadeSetTime >= 0 && SinceOnClock(now, s.FadeSetTime) > kFadeReset_s) {
+    s.FadeMinutes = 120;
+    s.FadeSetTime = -1;
+  }
+}
+
+}  // namespace
 
 void Housekeeping(Program& p) {
   auto& s = p.core;
@@ -278,30 +326,12 @@ void Housekeeping(Program& p) {
   stations::BackupTimer(p);
   radio::ScheduleTick(p);
   messaging::ResendLastAck(p);
-  radio::ShowSchedule(p);
-  s.BandFactor = IsOn(p.config.HfMode) ? 2 : 1;
-
-  if (!s.DelayedPacket.empty()) {
-    s.DelayedAge += 5;
-    if (s.DelayedAge > 30) {
-      std::string packet = std::move(s.DelayedPacket);
-      s.DelayedPacket.clear();
-      s.DelayedAge = 0;
-      radio::SendToTnc(p, radio::SendKind::kOnce, packet);
-    }
-  }
-  if (s.StatusListChanged) {
-    s.StatusListChanged = false;
-    stations::SaveBeaconLog(p);
-  }
-  if (Apart(now, s.ChannelLoadTime, kChannelLoad_s)) {
-    s.ChannelLoadTime = now;
-    radio::SampleChannelLoad(p);
-  }
-  if (s.FadeSetTime >= 0 && SinceOnClock(now, s.FadeSetTime) > kFadeReset_s) {
-    s.FadeMinutes = 120;
-    s.FadeSetTime = -1;
-  }
+  // The rest comes after the traffic above, as when it is sent at once.
+  p.radio.HousekeepingQueued = true;
+  radio::InOrder(p, [now](Program& p) {
+    p.radio.HousekeepingQueued = false;
+    HousekeepingTail(p, now);
+  });
 }
 
 void KeyHandlerTail(Program& p) {

@@ -33,18 +33,23 @@ void Print(Program& p, std::string_view text) {
   auto& s = p.core;
   auto& screen = p.platform.Screen();
   int cell = CellHeight(p);
-  for (char c : text) {
-    if (c == '\a') {
+  while (!text.empty()) {
+    if (text.front() == '\a') {
       p.platform.Tone(800, 2);
+      text.remove_prefix(1);
       continue;
     }
     if (s.CursorCol > kColumns) {
       s.CursorCol = 1;
       if (s.CursorRow < s.ScreenRows) s.CursorRow += 1;
     }
-    screen.DrawChar((s.CursorCol - 1) * 8, (s.CursorRow - 1) * cell, static_cast<unsigned char>(c),
+    // What fits on the row up to the next bell is drawn in one call.
+    size_t run = std::min(text.find('\a'), text.size());
+    run = std::min(run, static_cast<size_t>(std::max(1, kColumns - s.CursorCol + 1)));
+    screen.DrawText((s.CursorCol - 1) * 8, (s.CursorRow - 1) * cell, text.substr(0, run),
                     s.TextColour, s.TextBackground, cell);
-    s.CursorCol += 1;
+    s.CursorCol += static_cast<int>(run);
+    text.remove_prefix(run);
   }
 }
 

@@ -59,6 +59,8 @@ class SerialPort {
   // A descriptor that becomes readable when bytes arrive, for the idle wait; -1 when the port
   // has none (it is then looked at after a short wait).
   virtual int WaitHandle() const { return -1; }
+  // True while written bytes wait for the device to take them.
+  virtual bool Sending() const { return false; }
   // True while the device is still being reached (a network connect in progress): nothing
   // can be written or read yet. A connect that fails or times out makes the port Failed().
   virtual bool Connecting() { return false; }

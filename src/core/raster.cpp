@@ -122,6 +122,32 @@ constexpr std::array<uint64_t, 256> kGlyphRowMasks = [] {
   return masks;
 }();
 
+// Each row of each glyph of a font as its word of kGlyphRowMasks, so that a row of a cell
+// costs one load, two logic operations and a store.
+template <int kRows>
+std::array<uint64_t, 256 * kRows> FontRowMasks(const uint8_t* font) {
+  std::array<uint64_t, 256 * kRows> masks{};
+  for (size_t i = 0; i < masks.size(); ++i) masks[i] = kGlyphRowMasks[font[i]];
+  return masks;
+}
+const std::array<uint64_t, 256 * 14> kRowMasks8x14 = FontRowMasks<14>(kFont8x14);
+const std::array<uint64_t, 256 * 8> kRowMasks8x8 = FontRowMasks<8>(kFont8x8);
+
+// Cells of kRows rows from `at` rightwards, ink where the glyph is set, paper elsewhere.
+template <int kRows>
+void PutCells(uint8_t* at, int stride, std::string_view text, const uint64_t* masks, uint64_t ink,
+              uint64_t paper) {
+  const uint64_t differ = ink ^ paper;
+  for (char c : text) {
+    const uint64_t* glyph = masks + static_cast<unsigned char>(c) * kRows;
+    for (int r = 0; r < kRows; ++r) {
+      const uint64_t word = paper ^ (differ & glyph[r]);
+      std::memcpy(at + r * stride, &word, sizeof word);
+    }
+    at += 8;
+  }
+}
+
 }  // namespace
 
 Raster::Raster() { SetGeometry(350, 16); }
@@ -608,6 +634,32 @@ void Raster::DrawChar(int x, int y, unsigned char ch, int fg, int bg, int cell_h
   for (int r = std::max(0, -y); r < last_row; ++r) {
     uint8_t bits = r < rows ? glyph[r] : 0;
     for (int c = 0; c < 8; ++c) Pixel(x + c, y + r, bits & (0x80 >> c) ? fg : bg);
+  }
+}
+
+void Raster::DrawText(int x, int y, std::string_view text, int fg, int bg, int cell_height) {
+  const int64_t end = int64_t{x} + 8 * static_cast<int64_t>(text.size());
+  if ((cell_height == 14 || cell_height == 8) && x >= 0 && end <= kWidth && y >= 0 &&
+      y <= height_ - cell_height) {
+    // The whole run on the page in one of the fonts' own heights: the label and page case.
+    if (colours_ == 2) {
+      bool inverse = (fg & 15) == 0 && (bg & 15) != 0;
+      fg = inverse ? 0 : 15, bg = inverse ? 15 : 0;
+    }
+    constexpr uint64_t kBytes = 0x0101010101010101ULL;
+    const uint64_t ink = Ink(fg) * kBytes, paper = Ink(bg) * kBytes;
+    if (cell_height == 14) {
+      PutCells<14>(Row(y) + x, kWidth, text, kRowMasks8x14.data(), ink, paper);
+    } else {
+      PutCells<8>(Row(y) + x, kWidth, text, kRowMasks8x8.data(), ink, paper);
+    }
+    return;
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int64_t at = int64_t{x} + 8 * static_cast<int64_t>(i);
+    if (at >= kWidth) break;
+    if (at > -8)
+      DrawChar(static_cast<int>(at), y, static_cast<unsigned char>(text[i]), fg, bg, cell_height);
   }
 }
 

@@ -147,6 +147,8 @@ class Raster {
   // (14 or 8); the glyph comes from the 8x14 or 8x8 font. On the two-colour screen text is
   // white on black, or black on white when the foreground is 0 and the background is not.
   void DrawChar(int x, int y, unsigned char ch, int fg, int bg, int cell_height);
+  // Draws text as cells from (x, y) rightwards, each as DrawChar draws it.
+  void DrawText(int x, int y, std::string_view text, int fg, int bg, int cell_height);
 
   // Rows of the visual page, for presenting and screenshots.
   const uint8_t* PageData(int page) const { return pages_[static_cast<size_t>(page)].data(); }

@@ -251,22 +251,80 @@ void AddStatusLine(Program& p, std::string_view line) {
   s.StatusListChanged = true;
 }
 
+namespace {
+
+// Degrees, the tens of minutes and the rest of the minutes of a coordinate field, read apart so
+// that a blank stands for an unknown digit ("3858.  N", "38  .  N").
+struct Parts {
+  double degrees = 0, tens = 0, minutes = 0;
+};
+
+double Coordinate(const Parts& parts) {
+  return parts.degrees + (10 * parts.tens + parts.minutes) / 60;
+}
+
+// The field from col as Val reads each part: degrees of deg_len digits, one digit of tens, then
+// four characters of minutes.
+Parts ReadParts(std::string_view record, int col, int deg_len) {
+  auto field = [&](int at, int len) {
+    size_t from = std::min(record.size(), static_cast<size_t>(at - 1));
+    return record.substr(from, static_cast<size_t>(len));
+  };
+  return {Val(field(col, deg_len)), Val(field(col + deg_len, 1)), Val(field(col + deg_len + 1, 4))};
+}
+
+// The usual fields: every digit there ("DDMM.mmN", "DDDMM.mmW"), or the last ones blank for
+// a coarse position ("3858.5 N", "3858.  N", "385 .  N", "38  .  N"). The same values as
+// ReadParts gives, without the scanning; false for anything else.
+bool ReadUsualParts(std::string_view record, int col, int deg_len, Parts& parts) {
+  const size_t at = static_cast<size_t>(col - 1);
+  if (record.size() < at + static_cast<size_t>(deg_len) + 5) return false;
+  const char* c = record.data() + at;
+  auto digit = [](char ch) { return static_cast<unsigned>(ch - '0') <= 9; };
+  auto value = [](char ch) { return ch - '0'; };
+  int degrees = 0;
+  for (int i = 0; i < deg_len; ++i) {
+    if (!digit(c[i])) return false;
+    degrees = degrees * 10 + value(c[i]);
+  }
+  c += deg_len;
+  // Tens of minutes, then "M.mm" as Val reads it: the digits over the power of ten of the
+  // fraction, reading up to the first blank.
+  if (c[2] != '.' || !(digit(c[0]) || c[0] == ' ')) return false;
+  double minutes = 0;
+  if (digit(c[1]) && digit(c[3]) && digit(c[4])) {
+    minutes = static_cast<double>(value(c[1]) * 100 + value(c[3]) * 10 + value(c[4])) / 1e2;
+  } else if (digit(c[1]) && digit(c[3]) && c[4] == ' ') {
+    minutes = static_cast<double>(value(c[1]) * 10 + value(c[3])) / 1e1;
+  } else if (digit(c[1]) && c[3] == ' ') {
+    minutes = value(c[1]);
+  } else if (!(c[1] == ' ' && c[3] == ' ')) {
+    return false;
+  }
+  parts.degrees = degrees;
+  parts.tens = c[0] == ' ' ? 0 : value(c[0]);
+  parts.minutes = minutes;
+  return true;
+}
+
+Parts CoordinateParts(std::string_view record, int col, int deg_len) {
+  Parts parts;
+  if (ReadUsualParts(record, col, deg_len, parts)) return parts;
+  return ReadParts(record, col, deg_len);
+}
+
+}  // namespace
+
 LatLon RecordLatLon(std::string_view record) {
   // Read in place: every plot and every query decodes records, so no copies are made. A
   // column past the end reads as a blank.
-  auto field = [&](int col, int len) {
-    size_t from = std::min(record.size(), static_cast<size_t>(col - 1));
-    return record.substr(from, static_cast<size_t>(len));
-  };
   auto at = [&](int col) { return col <= static_cast<int>(record.size()) ? record[col - 1] : ' '; };
   LatLon out;
   out.kind = at(rec::kKind);
   out.symbol = {at(rec::kSymTable), at(rec::kSymCode)};
-  double lat_min = 10 * Val(field(21, 1)) + Val(field(22, 4));
-  out.lat = Val(field(19, 2)) + lat_min / 60;
+  out.lat = Coordinate(CoordinateParts(record, rec::kLat, 2));
   if (at(rec::kLatHemi) == 'S' || at(rec::kLatHemi) == 's') out.lat = -out.lat;
-  double lon_min = 10 * Val(field(31, 1)) + Val(field(32, 4));
-  out.lon = Val(field(28, 3)) + lon_min / 60;
+  out.lon = Coordinate(CoordinateParts(record, rec::kLon, 3));
   if (at(rec::kLonHemi) == 'E' || at(rec::kLonHemi) == 'e') out.lon = -out.lon;
   return out;
 }

@@ -39,4 +39,20 @@ std::string LCase(std::string_view s);
 // Two-digit zero-padded text of a small whole number (clock fields).
 std::string TwoDigits(int n);
 
+// Mid, Left and RTrim as views into s, for reading a record in place: nothing is copied, and
+// the view is good while s is.
+inline std::string_view MidView(std::string_view s, int start, int len = -1) {
+  if (start < 1) start = 1;
+  auto from = static_cast<size_t>(start - 1);
+  if (from >= s.size() || len == 0) return {};
+  return s.substr(from, len < 0 ? std::string_view::npos : static_cast<size_t>(len));
+}
+inline std::string_view LeftView(std::string_view s, int n) {
+  return n <= 0 ? std::string_view{} : s.substr(0, static_cast<size_t>(n));
+}
+inline std::string_view RTrimView(std::string_view s) {
+  auto end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
+}
+
 }  // namespace core

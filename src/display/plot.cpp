@@ -1,7 +1,11 @@
 #include "display/plot.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/clock_stamps.h"
 #include "core/console.h"
@@ -39,29 +43,49 @@ constexpr double kCoarseFilter = 0.0007;
 
 bool On(int sw) { return sw != 0; }
 
-std::string Record(std::string_view record) { return core::PadTo(record, core::kRecordWidth); }
+// A record cut or padded to its 80 columns, kept on the stack: a plot reads and draws records
+// without making copies on the heap.
+class Padded {
+ public:
+  explicit Padded(std::string_view text) {
+    const size_t n = std::min(text.size(), chars_.size());
+    std::memcpy(chars_.data(), text.data(), n);
+    std::memset(chars_.data() + n, ' ', chars_.size() - n);
+  }
+  std::string_view View() const { return {chars_.data(), chars_.size()}; }
+  void Set(int column, char c) { chars_[static_cast<size_t>(column - 1)] = c; }
 
-char At(const std::string& record, int column) {
+ private:
+  std::array<char, core::kRecordWidth> chars_;
+};
+
+char At(std::string_view record, int column) {
   return column >= 1 && column <= static_cast<int>(record.size()) ? record[column - 1] : ' ';
 }
 
 bool IsWeather(char code) { return code == '_' || code == 'W'; }
 
+// Whether columns from..from+len-1 of a whole record hold only blanks.
+bool Blank(std::string_view record, int from, int len) {
+  return core::RTrimView(core::MidView(record, from, len)).empty();
+}
+
 // The radius in miles of the circle that stands for a coarse position, 0 for a symbol.
-double AmbiguityMiles(const std::string& record, double view_range) {
+double AmbiguityMiles(std::string_view record, double view_range) {
   double r = 0;
-  auto blank = [&](int from, int len) { return core::Trim(Mid(record, from, len)).empty(); };
-  if (Mid(record, 24, 2) == "00" && Mid(record, 34, 2) == "00" && view_range <= 4) r = 1;
-  if (blank(25, 1) && view_range <= 1) r = 0.1;
-  if (blank(24, 2) && view_range <= 4) r = 1;
-  if (blank(22, 1) && view_range <= 32) r = 10;
-  if (blank(21, 2) && view_range <= 256) r = 60;
+  if (core::MidView(record, 24, 2) == "00" && core::MidView(record, 34, 2) == "00" &&
+      view_range <= 4)
+    r = 1;
+  if (Blank(record, 25, 1) && view_range <= 1) r = 0.1;
+  if (Blank(record, 24, 2) && view_range <= 4) r = 1;
+  if (Blank(record, 22, 1) && view_range <= 32) r = 10;
+  if (Blank(record, 21, 2) && view_range <= 256) r = 60;
   return r;
 }
 
 // The weather label of a station by LabelMode: winds, barometer or temperature.
-std::string WeatherLabel(Program& p, const std::string& record) {
-  auto wx = devices::WxFields(p, Mid(record, rec::kSymCode));
+std::string WeatherLabel(Program& p, std::string_view record) {
+  auto wx = devices::WxFields(p, core::MidView(record, rec::kSymCode));
   std::string value;
   switch (p.config.LabelMode) {
     case 1: value = wx.wind; break;
@@ -72,28 +96,27 @@ std::string WeatherLabel(Program& p, const std::string& record) {
   return core::Trim(value).empty() ? core::Left(record, rec::kCallLen) : value;
 }
 
-// A record to draw, and the slot whose rules apply to it: the scratch slot draws for
-// CurStation, so the own station's heading and the display filter still see the right slot.
-struct Plotted {
-  std::string record;
-  int owner = core::kNoSlot;
-};
-
-// What the drawing steps of one record work out and hand on to each other.
+// What the drawing steps of one record work out and hand on to each other. The record is
+// whole (80 columns) and outlives the drawing; the scratch slot draws for CurStation, so the
+// owner is the slot whose rules apply (the own station's heading, the display filter).
 struct Drawing {
-  Drawing(const std::string& record_in, int owner_in, int colour_mode_in)
+  Drawing(std::string_view record_in, int owner_in, int colour_mode_in)
       : record(record_in), owner(owner_in), colour_mode(colour_mode_in) {}
 
-  const std::string& record;
+  std::string_view Symbol() const { return {symbol, 2}; }
+  bool IsSymbol(std::string_view two) const { return Symbol() == two; }
+
+  std::string_view record;
   int owner;
   int colour_mode;
   double lat = 0, lon = 0;
-  std::string symbol;
+  char symbol[2] = {' ', ' '};  // table and code
   char table = ' ', code = ' ';
   bool area = false, weather = false;
   double ambiguity = 0;  // miles of the circle that stands for a coarse position
   double cos_lat = 1;
-  std::string label;
+  std::string_view label;  // into the record, or into made_label
+  std::string made_label;
   bool show_label = false;
   char kind = ' ', flag = ' ';
   int colour = 0;
@@ -104,17 +127,17 @@ struct Drawing {
   bool near = false;  // the symbol point is near enough the page to draw at
 };
 
-// Position and symbol, a longitude past the date line brought next to the view, and the
-// on-screen test (an area may lie partly on screen whatever its point does).
-bool TakePosition(Program& p, Drawing& dr) {
+// Position and symbol (read once by the caller), a longitude past the date line brought next
+// to the view, and the on-screen test (an area may lie partly on screen whatever its point
+// does).
+bool TakePosition(Program& p, Drawing& dr, const core::LatLon& pos) {
   const auto& m = p.maps;
-  auto pos = core::RecordLatLon(dr.record);
   dr.lat = pos.lat, dr.lon = pos.lon;
-  dr.symbol = pos.symbol;
-  dr.table = dr.symbol[0], dr.code = dr.symbol[1];
+  dr.table = dr.symbol[0] = pos.symbol[0];
+  dr.code = dr.symbol[1] = pos.symbol[1];
   if (m.ViewLon - dr.lon > 270) dr.lon += 360;
   if (m.ViewLon - dr.lon < -270) dr.lon -= 360;
-  dr.area = dr.symbol == "\\l";
+  dr.area = dr.IsSymbol("\\l");
   dr.weather = IsWeather(dr.code);
   dr.ambiguity = AmbiguityMiles(dr.record, m.ViewRange);
   dr.cos_lat = m.CosViewLat > 0.01 ? m.CosViewLat : 0.01;
@@ -123,11 +146,20 @@ bool TakePosition(Program& p, Drawing& dr) {
   return on_screen || dr.area;
 }
 
+// The error marker of a station drawing: "DrwUnit. Sym=" and the symbol.
+void MarkDrawing(core::State& s, const Drawing& dr) {
+  constexpr std::string_view kMarker = "DrwUnit. Sym=";
+  char text[kMarker.size() + 2];
+  std::memcpy(text, kMarker.data(), kMarker.size());
+  text[kMarker.size()] = dr.table, text[kMarker.size() + 1] = dr.code;
+  s.WhereAmI.assign(text, sizeof text);
+}
+
 // The label and the colour by kind, weather, class and age.
 void ChooseLabelAndColour(Program& p, Drawing& dr) {
   auto& s = p.core;
-  s.WhereAmI = "DrwUnit. Sym=" + dr.symbol;
-  dr.label = core::Left(dr.record, rec::kCallLen);
+  MarkDrawing(s, dr);
+  dr.label = core::LeftView(dr.record, rec::kCallLen);
   dr.show_label = On(p.maps.FeatureCalls) && On(p.config.CallLabels);
   dr.kind = At(dr.record, rec::kKind);
   dr.flag = At(dr.record, rec::kFlag);
@@ -139,10 +171,11 @@ void ChooseLabelAndColour(Program& p, Drawing& dr) {
     devices::WxAlarmCheck(p, dr.record, dr.colour);
     if (p.config.LabelMode != 0 && p.config.LabelMode != 3) {
       dr.show_label = true;
-      dr.label = WeatherLabel(p, dr.record);
+      dr.made_label = WeatherLabel(p, dr.record);
+      dr.label = dr.made_label;
     }
   }
-  if (dr.symbol == "\\#") dr.colour = 10;
+  if (dr.IsSymbol("\\#")) dr.colour = 10;
   if (dr.kind != '*' && dr.kind != '+' && s.FadeMinutes != 0 && dr.age_minutes > s.FadeMinutes)
     dr.colour = 8;
 }
@@ -153,7 +186,7 @@ bool PassesFilter(Program& p, const Drawing& dr) {
   const auto& st = p.stations;
   return st.DisplayFilter.empty() || On(st.ShowAllStations) || dr.flag != ' ' ||
          st.LastKey == "*" ||
-         stations::StationPassesFilter(p, dr.owner, dr.symbol, st.DisplayFilter);
+         stations::StationPassesFilter(p, dr.owner, dr.Symbol(), st.DisplayFilter);
 }
 
 // A moving object's old course vector goes first.
@@ -170,7 +203,7 @@ void PlaceAndReadMotion(Program& p, Drawing& dr) {
   auto& d = p.display;
   d.SymbolX = maps::ProjectX(p, dr.lon);
   d.SymbolY = maps::ProjectY(p, dr.lat);
-  dr.ext = objects::ReadExtension(dr.record, dr.symbol);
+  dr.ext = objects::ReadExtension(dr.record, dr.Symbol());
   dr.course = dr.ext.course, dr.speed = dr.ext.speed;
 }
 
@@ -179,9 +212,9 @@ void PlaceAndReadMotion(Program& p, Drawing& dr) {
 void StormClass(Drawing& dr) {
   if (dr.code != '@' || dr.colour == 8) return;
   constexpr std::string_view kClasses = "%%%%%%%%TD HCTS";
-  int found = InStr(kClasses, Mid(dr.record, 46, 2));
-  if (found == 0 && Mid(dr.record, 38, 2).size() == 2) {
-    found = InStr(kClasses, Mid(dr.record, 38, 2));
+  int found = InStr(kClasses, core::MidView(dr.record, 46, 2));
+  if (found == 0 && core::MidView(dr.record, 38, 2).size() == 2) {
+    found = InStr(kClasses, core::MidView(dr.record, 38, 2));
     if (found > 0) dr.course = dr.speed = 0;
   }
   if (found > 0) dr.colour = found;
@@ -214,7 +247,9 @@ void DeadReckon(Program& p, Drawing& dr) {
   }
   if (Moving(dr) && p.config.LabelMode == 3) {
     int alt = InStr(dr.record, "/A=");
-    dr.label = Mid(dr.record, 38, 7) + "/" + (alt > 0 ? Mid(dr.record, alt + 3, 3) : "") + "k'";
+    dr.made_label =
+        Mid(dr.record, 38, 7) + "/" + (alt > 0 ? Mid(dr.record, alt + 3, 3) : "") + "k'";
+    dr.label = dr.made_label;
   }
   dr.near = std::abs(d.SymbolX) < kFarPixels && std::abs(d.SymbolY) < kFarPixels;
 }
@@ -227,7 +262,7 @@ void StormRings(Program& p, const Drawing& dr) {
     int at = InStr(dr.record, mark, dr.storm_at);
     if (at == 0) continue;
     double radius =
-        core::Val(Mid(dr.record, at + 1)) * p.maps.PixelsPerDegree / kMilesPerDegreeUnit;
+        core::Val(core::MidView(dr.record, at + 1)) * p.maps.PixelsPerDegree / kMilesPerDegreeUnit;
     if (radius > 0 && radius < 1200)
       p.platform.Screen().Circle(d.SymbolX, d.SymbolY, static_cast<int>(std::lround(radius)), ring);
   }
@@ -239,7 +274,7 @@ void DrawFigure(Program& p, const Drawing& dr) {
   const auto& m = p.maps;
   if (d.PhgMode == 2 || !dr.near) return;
   // The replay's dots mode draws every station as a dot too.
-  std::string drawn = On(d.PlotDotsOnly) || p.stations.ReplayDots ? "//" : dr.symbol;
+  std::string_view drawn = On(d.PlotDotsOnly) || p.stations.ReplayDots ? "//" : dr.Symbol();
   if (dr.ambiguity > 0) {
     int radius =
         static_cast<int>(std::lround(dr.ambiguity * m.PixelsPerDegree / kMilesPerDegreeUnit));
@@ -249,12 +284,12 @@ void DrawFigure(Program& p, const Drawing& dr) {
     // offsets in its comment; its own colour follows the shape digit.
     char shape = At(dr.record, 38);
     auto offset = [&](int column) {
-      double n = core::Val(Mid(dr.record, column, 2));
+      double n = core::Val(core::MidView(dr.record, column, 2));
       return n > 0 ? (n * n - 1) / 1500 : 0;
     };
-    std::string colour_text = Mid(dr.record, 41, 2);
-    int own =
-        static_cast<int>(core::Val(colour_text[0] == '/' ? Mid(colour_text, 2) : colour_text));
+    std::string_view colour_text = core::MidView(dr.record, 41, 2);
+    int own = static_cast<int>(
+        core::Val(colour_text[0] == '/' ? core::MidView(colour_text, 2) : colour_text));
     if (dr.colour == 8 || dr.colour_mode == kDimMark) own = dr.colour;
     double corner_lon = shape == '6' ? dr.lon + offset(43) : dr.lon - offset(43);
     int x2 = maps::ProjectX(p, corner_lon), y2 = maps::ProjectY(p, dr.lat - offset(39));
@@ -286,22 +321,25 @@ void CourseVector(Program& p, Drawing& dr) {
 void Label(Program& p, Drawing& dr) {
   const auto& d = p.display;
   int label_x = d.SymbolX;
-  if (dr.symbol == "\\m") {
+  if (dr.IsSymbol("\\m")) {
     int open = InStr(dr.record, "{", rec::kComment),
         close = open > 0 ? InStr(dr.record, "}", open) : 0;
-    dr.label = open > 0 && close > open ? Mid(dr.record, open + 1, close - open - 1) : "";
-    label_x = d.SymbolX - 4 - 4 * static_cast<int>(core::RTrim(dr.label).size());
+    dr.label = open > 0 && close > open ? core::MidView(dr.record, open + 1, close - open - 1)
+                                        : std::string_view{};
+    label_x = d.SymbolX - 4 - 4 * static_cast<int>(core::RTrimView(dr.label).size());
     if (p.maps.ViewRange > 32) dr.show_label = false;
   }
   if (dr.code == 'i' && dr.table != '/') dr.show_label = false;
   if (dr.colour != 8 && dr.show_label && dr.near)
-    DrawCallLabel(p, label_x, d.SymbolY, dr.symbol, dr.age_minutes / 60, dr.flag, dr.label,
+    DrawCallLabel(p, label_x, d.SymbolY, dr.Symbol(), dr.age_minutes / 60, dr.flag, dr.label,
                   dr.colour);
 }
 
-bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
-  Drawing dr{item.record, item.owner, colour_mode};
-  if (!TakePosition(p, dr)) return false;
+// record: whole, at pos; owner: the slot whose rules apply.
+bool DrawRecord(Program& p, std::string_view record, const core::LatLon& pos, int owner,
+                int colour_mode) {
+  Drawing dr{record, owner, colour_mode};
+  if (!TakePosition(p, dr, pos)) return false;
   ChooseLabelAndColour(p, dr);
   if (!PassesFilter(p, dr)) return false;
   EraseOldVector(p, dr);
@@ -311,18 +349,32 @@ bool DrawRecord(Program& p, const Plotted& item, int colour_mode) {
   StormRings(p, dr);
   DrawFigure(p, dr);
   CourseVector(p, dr);
-  if (dr.symbol.size() == 2 && dr.symbol[1] == '\\')
-    objects::DrawDfLine(p, dr.record, dr.ext, dr.lat, dr.lon);
+  if (dr.code == '\\') objects::DrawDfLine(p, dr.record, dr.ext, dr.lat, dr.lon);
   Label(p, dr);
   if (p.display.PhgMode != 0)
     objects::DrawPhgCircle(p, dr.record, dr.ext, dr.lat, dr.lon, dr.colour);
   return true;
 }
 
+// Whether the record at pos is a new track point against the stored one at old; both whole.
+bool MovedFrom(Program& p, int slot, std::string_view record, std::string_view stored,
+               const core::LatLon& pos, const core::LatLon& old) {
+  auto& s = p.core;
+  const bool fine = On(p.config.FinePosFilter);
+  const double limit = fine ? kFineFilter : kCoarseFilter;
+  const bool moved = std::fabs(pos.lat - old.lat) > limit || std::fabs(pos.lon - old.lon) > limit;
+  if (moved && At(stored, rec::kFlag) == 'A') s.AlarmStation = slot;
+  const char code = At(record, rec::kSymCode);
+  if (moved) return true;
+  if (fine && (IsWeather(code) || code == '\\')) return true;
+  auto comment = [](std::string_view text) { return core::RTrimView(core::MidView(text, 45, 31)); };
+  if (comment(record) == comment(stored)) return false;
+  return code != '_' || fine;
+}
+
 }  // namespace
 
-int StationColour(std::string_view record_in) {
-  std::string record = Record(record_in);
+int StationColour(std::string_view record) {
   int colour = 12;
   switch (At(record, rec::kKind)) {
     case '@':
@@ -338,7 +390,8 @@ int StationColour(std::string_view record_in) {
     default: break;
   }
   if (At(record, rec::kFlag) == 'A') return 12;
-  std::string code = Mid(record, 51, 4);
+  // A cut record cannot hold a code there, nor can the blanks that would pad it.
+  std::string_view code = core::MidView(record, 51, 4);
   if (code == "/M7/") colour = 12;
   if (code == "/M6/") colour = 4;
   if (code == "/M5/") colour = 14;
@@ -380,44 +433,37 @@ double StampAgeMinutes(Program& p, std::string_view record) {
   if (age < 0) {
     // Stamped last month: add the days of the month before this one.
     std::string date = p.platform.DateText();
-    int month = static_cast<int>(core::Val(Mid(date, 1, 2)));
-    int year = static_cast<int>(core::Val(Mid(date, 7, 4)));
+    int month = static_cast<int>(core::Val(core::MidView(date, 1, 2)));
+    int year = static_cast<int>(core::Val(core::MidView(date, 7, 4)));
     month = month <= 1 ? 12 : month - 1;
     age += core::DaysInMonth(month, year) * 1440.0;
   }
   return age < 0 ? 0 : age;
 }
 
-bool MovedEnough(Program& p, int slot, std::string_view record_in, double lat, double lon) {
-  auto& s = p.core;
+bool MovedEnough(Program& p, int slot, std::string_view record, double lat, double lon) {
   if (slot < 0 || slot > core::kMaxStations) return false;
-  std::string record = Record(record_in);
-  const std::string stored = Record(s.Stations[static_cast<size_t>(slot)]);
-  auto old = core::RecordLatLon(stored);
-  const bool fine = On(p.config.FinePosFilter);
-  const double limit = fine ? kFineFilter : kCoarseFilter;
-  const bool moved = std::fabs(lat - old.lat) > limit || std::fabs(lon - old.lon) > limit;
-  if (moved && At(stored, rec::kFlag) == 'A') s.AlarmStation = slot;
-  const char code = At(record, rec::kSymCode);
-  if (moved) return true;
-  if (fine && (IsWeather(code) || code == '\\')) return true;
-  bool comment_changed = core::RTrim(Mid(record, 45, 31)) != core::RTrim(Mid(stored, 45, 31));
-  if (!comment_changed) return false;
-  return code != '_' || fine;
+  const Padded stored(p.core.Stations[static_cast<size_t>(slot)]);
+  core::LatLon pos;
+  pos.lat = lat, pos.lon = lon;
+  return MovedFrom(p, slot, Padded(record).View(), stored.View(), pos,
+                   core::RecordLatLon(stored.View()));
 }
 
 void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
   auto& s = p.core;
   if (slot < 0 || slot > core::kMaxStations) return;
-  std::string record = Record(record_in);
-  std::string span = Mid(record, rec::kKind, 26);
-  if (InStr(span, "%") > 0 || InStr(span, "&") > 0) return;
+  const Padded record(record_in);
+  if (core::MidView(record.View(), rec::kKind, 26).find_first_of("%&") != std::string_view::npos)
+    return;
   auto& stored = s.Stations[static_cast<size_t>(slot)];
-  stored = Record(stored);
+  stored.resize(core::kRecordWidth, ' ');
 
-  // 1-2. Track memory, own position and the radar alarm.
-  auto pos = core::RecordLatLon(record);
-  bool track = MovedEnough(p, slot, record, pos.lat, pos.lon);
+  // 1-2. Track memory, own position and the radar alarm. The stored position is read once
+  // here for the track test and the dim mark: only the mark column changes in between.
+  const auto pos = core::RecordLatLon(record.View());
+  const auto old = core::RecordLatLon(stored);
+  bool track = MovedFrom(p, slot, record.View(), stored, pos, old);
   if (slot == 0) {
     p.config.OwnLat = pos.lat;
     p.config.OwnLon = pos.lon;
@@ -432,31 +478,30 @@ void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
         std::fabs(p.config.OwnLon - pos.lon) < range / cos_lat &&
         (!selected_only || At(stored, rec::kFlag) == 'R') && (s.NewSlotMark || all)) {
       s.AlarmStation = slot;
-      core::SetMid(stored, rec::kFlag, "A");
+      stored[rec::kFlag - 1] = 'A';
     }
   }
 
   // 3. The old place stays as a dim mark, the new one is drawn over it.
   auto& screen = p.platform.Screen();
-  bool map_shown = core::Left(s.CurPage, 3) == " MP" || screen.ActivePage() != screen.VisualPage();
+  bool map_shown =
+      core::LeftView(s.CurPage, 3) == " MP" || screen.ActivePage() != screen.VisualPage();
   if (map_shown) {
-    if (screen.Colours() == 16) DrawRecord(p, {stored, slot}, kDimMark);
+    if (screen.Colours() == 16) DrawRecord(p, Padded(stored).View(), old, slot, kDimMark);
     if (At(stored, rec::kFlag) == 'T' && slot != core::kScratchSlot)
       stations::KeepOnScreen(p, pos.lat, pos.lon);
-    std::string scratch = record;
-    core::SetMid(scratch, rec::kFlag, std::string(1, At(stored, rec::kFlag)));
-    s.Stations[core::kScratchSlot] = scratch;
-    DrawRecord(p, {scratch, slot}, kNormalColour);
+    Padded scratch = record;
+    scratch.Set(rec::kFlag, At(stored, rec::kFlag));
+    s.Stations[core::kScratchSlot].assign(scratch.View());
+    DrawRecord(p, scratch.View(), pos, slot, kNormalColour);
   }
 
   // 4. Store: a "%" record replaces columns 11-80, any other overwrites from column 11 as
   // far as it reaches. The call is the new one, the mark the old one.
-  core::SetMid(stored, rec::kCall, core::Left(record, rec::kCallLen));
-  if (At(record, rec::kFlag) == '%') {
-    core::SetMid(stored, rec::kKind, Mid(record, rec::kKind));
-  } else {
-    core::SetMid(stored, rec::kKind, core::RTrim(Mid(record, rec::kKind)));
-  }
+  core::SetMid(stored, rec::kCall, core::LeftView(record.View(), rec::kCallLen));
+  auto rest = core::MidView(record.View(), rec::kKind);
+  core::SetMid(stored, rec::kKind,
+               At(record.View(), rec::kFlag) == '%' ? rest : core::RTrimView(rest));
 
   // 5-6. The track memory, and the positions page's row.
   if (track && slot != core::kScratchSlot) stations::AddTrackPoint(p, slot);
@@ -465,7 +510,8 @@ void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
 
 bool DrawStation(Program& p, int slot, int colour_mode) {
   if (slot < 0 || slot > core::kMaxStations) return false;
-  return DrawRecord(p, {Record(p.core.Stations[static_cast<size_t>(slot)]), slot}, colour_mode);
+  const Padded record(p.core.Stations[static_cast<size_t>(slot)]);
+  return DrawRecord(p, record.View(), core::RecordLatLon(record.View()), slot, colour_mode);
 }
 
 void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age_hours, char flag,
@@ -478,16 +524,18 @@ void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age
   const auto& last_key = p.stations.LastKey;
   if (last_key == "J" && age_hours > 2) return;
   if (flag == ' ' && last_key == "*") return;
-  std::string text = core::Left(core::RTrim(label), (616 - x) / 8);
+  std::string_view text = core::LeftView(core::RTrimView(label), (616 - x) / 8);
   if (text.empty()) return;
-  int row = static_cast<int>(std::lround((y + 1) / static_cast<double>(h)));
+  // Rounded halves up: x and y are past their first cell here, so whole numbers do it.
+  int row = h > 0 ? static_cast<int>((2 * (int64_t{y} + 1) + h) / (2 * int64_t{h}))
+                  : static_cast<int>(std::lround((y + 1) / static_cast<double>(h)));
   if (!symbol.empty() && symbol[0] != '/' && symbol != "\\m") row += 1;
-  int col = static_cast<int>(std::lround(x / 8.0)) + 3;
+  int col = (x + 4) / 8 + 3;
   if (row < 1 || row > s.ScreenRows || col < 1 || col > 80) return;
   int saved = s.TextColour;
   core::Locate(p, row, col);
   core::Colour(p, colour);
-  core::Print(p, core::Left(text, 81 - col));
+  core::Print(p, core::LeftView(text, 81 - col));
   core::Colour(p, saved);
 }
 

@@ -47,16 +47,17 @@ double Ask(Program& p, const std::string& question, double fallback, bool& answe
 }  // namespace
 
 Extension ReadExtension(std::string_view record_in, std::string_view symbol) {
-  std::string record = core::RTrim(record_in);
+  // Read in place: every station drawing reads one.
+  std::string_view record = core::RTrimView(record_in);
   Extension ext;
-  std::string head = Mid(record, 38, 3);
-  std::string separator = Mid(record, 41, 1);
-  if (!core::Trim(head).empty() && head.size() == 3 && InStr("PHG/DFS/Rng", head) > 0) {
-    ext.phg = core::PadTo(Mid(record, 38, 7), 7);
+  std::string_view head = core::MidView(record, 38, 3);
+  std::string_view separator = core::MidView(record, 41, 1);
+  if (head.size() == 3 && InStr("PHG/DFS/Rng", head) > 0) {
+    ext.phg = core::PadTo(core::MidView(record, 38, 7), 7);
   } else if (separator == "/" || separator == "@" || separator == "1") {
     ext.phg = "PHG3020";
-    ext.course_text = core::PadTo(Mid(record, 38, 3), 3);
-    ext.speed_text = core::PadTo(Mid(record, 42, 3), 3);
+    ext.course_text = core::PadTo(core::MidView(record, 38, 3), 3);
+    ext.speed_text = core::PadTo(core::MidView(record, 42, 3), 3);
     auto value = [](const std::string& text) { return InStr(text, "%") > 0 ? 0.0 : Val(text); };
     ext.course = value(ext.course_text);
     ext.speed = value(ext.speed_text);
@@ -65,8 +66,8 @@ Extension ReadExtension(std::string_view record_in, std::string_view symbol) {
     ext.comment_column = 38;
   }
   if (!symbol.empty() && symbol.back() == '\\' && record.size() > 51) {
-    ext.bearing = Mid(record, 46, 3);
-    ext.nrq = Mid(record, 50, 3);
+    ext.bearing = core::MidView(record, 46, 3);
+    ext.nrq = core::MidView(record, 50, 3);
   }
   if (ext.course == 0) ext.course_text = "000";
   if (ext.speed == 0) ext.speed_text = "000";

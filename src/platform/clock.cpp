@@ -47,6 +47,23 @@ DateTime LocalAt(double epoch_s) {
   return FromTm(local, epoch_s - whole);
 }
 
+DateTime CivilTimes::Local(double epoch_s) { return At(local_, epoch_s, true); }
+DateTime CivilTimes::Utc(double epoch_s) { return At(utc_, epoch_s, false); }
+
+DateTime CivilTimes::At(Held& held, double epoch_s, bool local) {
+  double whole = std::floor(epoch_s);
+  // Instants before 1970 (or not finite) are never held: they are worked out each time.
+  if (!(whole >= 0 && whole < 1e15)) return local ? LocalAt(epoch_s) : UtcAt(epoch_s);
+  auto second = static_cast<long long>(whole);
+  if (held.second != second) {
+    held.at = local ? LocalAt(whole) : UtcAt(whole);
+    held.second = second;
+  }
+  DateTime d = held.at;
+  d.second += epoch_s - whole;
+  return d;
+}
+
 double SecondsOfDay(const DateTime& t) { return t.hour * 3600.0 + t.minute * 60.0 + t.second; }
 
 std::string DateText(const DateTime& t) {
@@ -69,8 +86,8 @@ double SystemEpochSeconds() {
 
 }  // namespace
 
-DateTime RealClock::Now() { return LocalAt(SystemEpochSeconds() + offset_s_); }
-DateTime RealClock::UtcNow() { return UtcAt(SystemEpochSeconds() + offset_s_); }
+DateTime RealClock::Now() { return civil_.Local(SystemEpochSeconds() + offset_s_); }
+DateTime RealClock::UtcNow() { return civil_.Utc(SystemEpochSeconds() + offset_s_); }
 
 double RealClock::Elapsed() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
@@ -89,8 +106,8 @@ ManualClock::ManualClock(DateTime start) { Set(start); }
 
 void ManualClock::Set(DateTime at) { epoch_s_ = EpochSeconds(at); }
 
-DateTime ManualClock::Now() { return LocalAt(epoch_s_); }
-DateTime ManualClock::UtcNow() { return UtcAt(epoch_s_); }
+DateTime ManualClock::Now() { return civil_.Local(epoch_s_); }
+DateTime ManualClock::UtcNow() { return civil_.Utc(epoch_s_); }
 
 void ManualClock::SetTimeOfDay(int hour, int minute, int second) {
   epoch_s_ += (hour * 3600.0 + minute * 60.0 + second) - SecondsOfDay(Now());

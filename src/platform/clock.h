@@ -15,6 +15,22 @@ struct DateTime {
   double second = 0;
 };
 
+// The civil times of the last whole second asked for: a busy channel reads the clock for
+// nearly every line, and a time-zone conversion costs more than decoding the line.
+class CivilTimes {
+ public:
+  DateTime Local(double epoch_s);
+  DateTime Utc(double epoch_s);
+
+ private:
+  struct Held {
+    long long second = -1;  // the whole second `at` was worked out for; -1 none yet
+    DateTime at;
+  };
+  static DateTime At(Held& held, double epoch_s, bool local);
+  Held local_, utc_;
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -38,6 +54,7 @@ class RealClock : public Clock {
  private:
   std::chrono::steady_clock::time_point start_;
   double offset_s_ = 0;  // setting the time of day moves our clock, not the machine's
+  CivilTimes civil_;
 };
 
 class ManualClock : public Clock {
@@ -55,6 +72,7 @@ class ManualClock : public Clock {
  private:
   double epoch_s_ = 0;  // seconds since 1970-01-01 00:00 UTC
   double elapsed_ = 0;
+  CivilTimes civil_;
 };
 
 // Seconds since the epoch of a UTC civil time, and the civil times of an instant.

@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "core/prompts.h"
 #include "core/text.h"
+#include "radio/exchange.h"
 #include "radio/scheduler.h"
 #include "radio/tnc.h"
 #include "stations/help.h"
@@ -43,25 +44,34 @@ std::string Ask(Program& p, const std::string& text) {
 
 // Programs the TNC with SendPath, once the last transmission is 5 seconds old.
 void ProgramPath(Program& p) {
-  auto& r = p.radio;
-  if (r.TncDevice) {
-    while (std::fabs(p.platform.Seconds() - r.LastTxTime) <= kPathGap_s) {
-      core::ShowNotice(p, "Pause, changing DIGI ", 9);
-      p.platform.Pause(kGapStep_s);
+  Converse(p, [&] {
+    auto& r = p.radio;
+    if (r.TncDevice) {
+      QueueWait(
+          p,
+          [](Program& p) {
+            if (std::fabs(p.platform.Seconds() - p.radio.LastTxTime) > kPathGap_s) return true;
+            core::ShowNotice(p, "Pause, changing DIGI ", 9);
+            return false;
+          },
+          kGapStep_s);
+      QueueCall(p, [](Program& p) { core::ShowNotice(p, " ", 12); });
+      // What the TNC says from here on is its answer and is dropped, but heard packets.
+      QueueHold(p);
+      WriteTnc(p, kCtrlC);
+      TncPause(p, kShortPause_s);
+      WriteTnc(p, r.UnprotoCommand + r.SendPath);
+      TncPause(p, kCommandPause);
+      LengthPause(p, static_cast<double>(r.SendPath.size()) * 0.005);
+      TncCommand(p, "conv");
     }
-    core::ShowNotice(p, " ", 12);
-    WriteTnc(p, kCtrlC);
-    TncPause(p, kShortPause_s);
-    WriteTnc(p, r.UnprotoCommand + r.SendPath);
-    TncPause(p, kCommandPause);
-    LengthPause(p, static_cast<double>(r.SendPath.size()) * 0.005);
-    TncCommand(p, "conv");
-  }
-  r.TncPath = r.SendPath;
-  if (r.TncDevice) {
-    TncPause(p, kShortPause_s);
-    FlushTnc(p);
-  }
+    r.TncPath = r.SendPath;
+    if (r.TncDevice) {
+      TncPause(p, kShortPause_s);
+      FlushTnc(p);
+      QueueRelease(p);
+    }
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/prompts.h"
 #include "core/text.h"
+#include "radio/exchange.h"
 #include "radio/tnc.h"
 
 namespace radio {
@@ -169,6 +170,15 @@ int TncBytesWaiting(Program& p) {
 }
 
 void WriteTnc(Program& p, std::string_view bytes) {
+  if (Queueing(p)) {
+    if (!bytes.empty()) QueueSend(p, std::string(bytes));
+    return;
+  }
+  FinishExchange(p);
+  WriteTncNow(p, bytes);
+}
+
+void WriteTncNow(Program& p, std::string_view bytes) {
   auto& r = p.radio;
   if (!Alive(r.TncDevice) || bytes.empty()) return;
   if (!r.TncDevice->Write(bytes)) Lose(p, r.TncDevice, r.TncLost, r.TncRetryTime, p.config.TncPort);
@@ -181,6 +191,8 @@ void TncCommand(Program& p, std::string_view command) {
 
 void DiscardTncInput(Program& p) {
   auto& r = p.radio;
+  if (Queueing(p)) return QueueDiscard(p);
+  FinishExchange(p);
   r.TncBuffer.clear();
   if (!Alive(r.TncDevice)) return;
   for (int i = 0; i < kMaxDiscardReads; ++i) {
@@ -208,7 +220,7 @@ bool SendCommandFile(Program& p, const std::string& dos_path) {
   for (const auto& line : lines) {
     if (!line.empty() && line[0] == '*') continue;
     TncCommand(p, line);
-    core::ShowStatusLine(p, line, 0);
+    InOrder(p, [line](Program& p) { core::ShowStatusLine(p, line, 0); });
   }
   return true;
 }

@@ -14,6 +14,7 @@
 #include "maps/navigation.h"
 #include "messaging/outgoing.h"
 #include "objects/objects.h"
+#include "radio/exchange.h"
 #include "radio/paths.h"
 #include "radio/tnc.h"
 
@@ -87,6 +88,28 @@ void RebaseAtMidnight(Program& p) {
 }
 
 bool IsObjectKind(char kind) { return kind == '+' || kind == '_' || kind == '>'; }
+
+// A due time counts from when the packet went out: with the traffic queued, it moves on by
+// the time the traffic ahead of it takes.
+template <class T>
+void CountFromSend(Program& p, T& due) {
+  if (!Queueing(p) || !ExchangeBusy(p)) return;
+  double queued_at = p.platform.Seconds();
+  QueueCall(p, [&due, queued_at](Program& p) {
+    double late = p.platform.Seconds() - queued_at;
+    // Past midnight the due times were counted from midnight again.
+    if (late > 0) due = static_cast<T>(due + late);
+  });
+}
+
+void GrowInterval(Program& p, double& interval, double factor, double cap_multiplier, bool capped,
+                  double& due) {
+  // A network station speaks for a whole net: its packets count as three hops.
+  int hops = p.config.NetMode == -1 ? 3 : HopCount(p.config.DigiPath);
+  double ceiling = IntervalCeiling(hops, p.config.MaxInterval);
+  interval = GrownInterval(interval, factor, cap_multiplier, capped, ceiling, p.platform.Random());
+  due = p.platform.Seconds() + interval;
+}
 
 }  // namespace
 
@@ -165,24 +188,23 @@ int XmtWait(double now, double last_xmt) {
 
 void BackOff(Program& p, double& interval, double factor, double cap_multiplier, bool capped,
              double& due) {
-  // A network station speaks for a whole net: its packets count as three hops.
-  int hops = p.config.NetMode == -1 ? 3 : HopCount(p.config.DigiPath);
-  double ceiling = IntervalCeiling(hops, p.config.MaxInterval);
-  interval = GrownInterval(interval, factor, cap_multiplier, capped, ceiling, p.platform.Random());
-  due = p.platform.Seconds() + interval;
+  GrowInterval(p, interval, factor, cap_multiplier, capped, due);
+  CountFromSend(p, due);
 }
 
 void SendToTnc(Program& p, SendKind kind, const std::string& text) {
   const bool dozing = p.core.ScreenDozing;
   if (!dozing) {
-    core::ShowNotice(p, "Sending to TNC ", 14);
-    core::AlertSound(p, 13);
+    InOrder(p, [](Program& p) {
+      core::ShowNotice(p, "Sending to TNC ", 14);
+      core::AlertSound(p, 13);
+    });
   }
   if (kind == SendKind::kBeacon && !dozing) {
-    p.platform.Pause(kWarningPause_s);
+    PauseInOrder(p, kWarningPause_s);
     auto warning = PathWarning(p.config.DigiPath, core::IsOn(p.config.HfMode), p.config.DualPort);
     // A warning never holds the packet back.
-    if (!warning.empty()) DrawWarning(p, warning);
+    if (!warning.empty()) InOrder(p, [warning](Program& p) { DrawWarning(p, warning); });
   }
   std::string line = core::RTrim(text);
   // A network station has no TNC of its own: the line reads as a packet monitored from it.
@@ -192,7 +214,7 @@ void SendToTnc(Program& p, SendKind kind, const std::string& text) {
   // A single-port TNC has no other port to copy to.
   if (kind != SendKind::kOnce && core::IsOn(p.config.TwoPortMode) && p.config.DualPort != 0)
     SendOnOtherPort(p, line);
-  p.radio.LastTxTime = p.platform.Seconds();
+  InOrder(p, [](Program& p) { p.radio.LastTxTime = p.platform.Seconds(); });
 }
 
 void ScheduleTick(Program& p) {
@@ -299,7 +321,7 @@ void SendObject(Program& p, int slot) {
   if (!((core::IsOn(s.XmtEnabled) && now > due) || forced)) return;
   SelectPath(p, 1);
   if (maps::OnMapPage(p)) display::DrawStation(p, slot, display::kNormalColour);
-  p.platform.Pause(0.4 * (core::IsOn(p.config.HfMode) ? 2 : 1));
+  PauseInOrder(p, 0.4 * (core::IsOn(p.config.HfMode) ? 2 : 1));
   auto& record = s.Stations[i];
   if (record.size() < core::kRecordWidth) record = core::PadTo(record, core::kRecordWidth);
   char kind = record[core::rec::kKind - 1];
@@ -313,9 +335,10 @@ void SendObject(Program& p, int slot) {
   if (forced) return;
   double interval = s.StationTxCount[i];
   double next = due;
-  BackOff(p, interval, kObjectFactor, 1, true, next);
+  GrowInterval(p, interval, kObjectFactor, 1, true, next);
   s.StationTxCount[i] = static_cast<int16_t>(std::lround(interval));
   s.StationNextTx[i] = static_cast<float>(next);
+  CountFromSend(p, s.StationNextTx[i]);
   r.NextObjectTime = std::min(r.NextObjectTime, next);
 }
 

@@ -1,12 +1,27 @@
 #pragma once
 // The radio subsystem's state: the run-time state of the TNC port and the second port.
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/platform.h"
 
+struct Program;
+
 namespace radio {
+
+// One step of the TNC traffic the main loop carries on across its passes (radio/exchange.h).
+struct ExchangeStep {
+  enum class Kind { Send, Pause, Read, Discard, Hold, Release, Call, Wait };
+  Kind kind = Kind::Send;
+  std::string bytes;                   // Send
+  double seconds = 0;                  // Pause: its length; Read: the time-out; Wait: how often
+  double start = -1;                   // Elapsed() when a Pause or Read began
+  std::function<void(Program&)> call;  // Call
+  std::function<bool(Program&)> done;  // Wait: true once the wait is over
+};
 
 // TncType values.
 constexpr int kTncAea = -1;
@@ -52,6 +67,16 @@ struct State {
   bool TncReportFailure = false;  // ... begun at start, so its failure is reported
   double TncRetryTime = 0;
   double Port2RetryTime = 0;
+
+  // --- traffic carried on by later passes ---------------------------------------------------
+  std::deque<ExchangeStep> Exchange;
+  int ExchangeInsert = -1;          // where a running step's own steps go (-1: at the end)
+  bool ExchangeRunning = false;     // the steps are being carried on
+  bool Queueing = false;            // TNC traffic is queued rather than sent at once
+  bool HoldingInput = false;        // answers are awaited: received lines wait for them
+  std::string HeldLines;            // heard packets kept back from the answers, for the decoder
+  double ExchangeWakeAt = 0;        // Elapsed() when the waiting step is due again
+  bool HousekeepingQueued = false;  // housekeeping's traffic has not all gone yet
 
   // --- beacon schedule (the transmit schedule sends what has come due) --------------------
   // Due times are clock seconds since midnight; answers to other stations' queries move them

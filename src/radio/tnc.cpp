@@ -1,6 +1,7 @@
 #include "radio/tnc.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -11,6 +12,7 @@
 #include "core/text.h"
 #include "decode/packet.h"
 #include "decode/report_rows.h"
+#include "radio/exchange.h"
 #include "stations/backup.h"
 #include "stations/pages.h"
 
@@ -45,6 +47,7 @@ void TncPause(Program& p, double seconds) {
   if (seconds == kCommandPause) WriteTnc(p, "\r");
   if (seconds < kShortPause_s) seconds *= SpeedFactor(p.config.TncBaud);
   if (p.config.TncType >= kTncPacComm) seconds *= 2;
+  if (Queueing(p)) return QueuePause(p, seconds);
   double start = p.platform.Seconds();
   for (;;) {
     double now = p.platform.Seconds();
@@ -57,6 +60,7 @@ void TncPause(Program& p, double seconds) {
 
 void ReadTncLine(Program& p, double timeout) {
   auto& r = p.radio;
+  FinishExchange(p);
   double start = p.platform.Seconds();
   for (;;) {
     // A complete line is taken before the time-out is looked at, so that two lines that
@@ -120,7 +124,8 @@ bool TakeLine(Program& p, size_t& pos, bool stale, std::string& line) {
 // nothing came.
 bool FillBuffer(Program& p, size_t limit) {
   auto& r = p.radio;
-  if (!r.TncDevice || r.PortMode != "TNC" || limit == 0) return false;
+  // While answers are awaited, the exchange reads the device.
+  if (!r.TncDevice || r.PortMode != "TNC" || limit == 0 || r.HoldingInput) return false;
   std::string block = r.TncDevice->Read(static_cast<int>(std::min(limit, kReadBlock)));
   if (block.empty()) return false;
   r.TncBuffer += block;
@@ -137,12 +142,15 @@ bool Stale(Program& p) { return p.platform.Elapsed() - p.radio.TncHeardTime >= k
 }  // namespace
 
 bool TncInputPending(Program& p) {
+  if (p.radio.HoldingInput) return !p.radio.HeldLines.empty();
   const auto& buffer = p.radio.TncBuffer;
   if (buffer.empty()) return false;
   return buffer.find('\r') != std::string::npos || buffer.size() >= kMaxTncLine || Stale(p);
 }
 
-void PollTnc(Program& p) {
+namespace {
+
+void TakeLines(Program& p) {
   auto& r = p.radio;
   auto& s = p.core;
   const double start = p.platform.Elapsed();
@@ -182,26 +190,74 @@ void PollTnc(Program& p) {
   decode::ShowPacketReports(p);
 }
 
+// Puts the receive buffer and the heard packets kept from the answers in each other's place,
+// and back again at the end of the scope.
+class HeldAsBuffer {
+ public:
+  explicit HeldAsBuffer(State& r) : r_(r) { std::swap(r_.TncBuffer, r_.HeldLines); }
+  ~HeldAsBuffer() { std::swap(r_.TncBuffer, r_.HeldLines); }
+  HeldAsBuffer(const HeldAsBuffer&) = delete;
+  HeldAsBuffer& operator=(const HeldAsBuffer&) = delete;
+
+ private:
+  State& r_;
+};
+
+}  // namespace
+
+void PollTnc(Program& p) {
+  if (!p.radio.HoldingInput) return TakeLines(p);
+  // While the TNC's answers are awaited, the decoder takes the heard packets from among them.
+  HeldAsBuffer held(p.radio);
+  TakeLines(p);
+}
+
 void IdleForInput(Program& p, double max_seconds) {
   auto& r = p.radio;
+  const bool holding = HoldingInput(p);
   if (TncInputPending(p)) return p.platform.Idle(0);
+  // Never past the time the exchange with the TNC goes on.
+  max_seconds = std::min(max_seconds, ExchangeWait(p));
+  std::array<int, 2> handles{};
+  size_t count = 0;
+  bool short_wait = false;
   core::SerialPort* tnc = r.PortMode == "TNC" ? r.TncDevice.get() : nullptr;
-  if (tnc) {
+  // While answers are awaited, bytes wake the wait only when a read would take them.
+  if (tnc && (!holding || ExchangeWantsBytes(p))) {
     int waiting = tnc->BytesWaiting();
-    if (waiting > 5) return p.platform.Idle(0);
+    if (waiting > (holding ? 0 : 5)) return p.platform.Idle(0);
     // A few bytes too few to take keep the descriptor readable: look again after a while.
     int handle = tnc->WaitHandle();
-    if (waiting == 0 && handle >= 0)
-      return p.platform.Idle(max_seconds, std::span<const int>(&handle, 1));
+    if (waiting == 0 && handle >= 0) {
+      handles[count++] = handle;
+    } else {
+      short_wait = true;
+    }
+  }
+  // Written bytes a full device could not take yet are handed on soon.
+  if (tnc && tnc->Sending()) short_wait = true;
+  // The second port wakes the wait when its bytes are read as they come (a GPS, or a
+  // weather reading under way); otherwise they wait for their reading.
+  core::SerialPort* port2 = r.Port2Device.get();
+  bool port2_read = p.config.WxOnPort2 != 0 ? p.devices.WxReading != devices::State::WxPhase::Idle
+                                            : core::IsOn(r.GpsOnPort2);
+  if (port2 && port2_read && !port2->Failed()) {
+    int handle = port2->WaitHandle();
+    if (handle >= 0) {
+      handles[count++] = handle;
+    } else {
+      short_wait = true;
+    }
   }
   // Without a descriptor to wake on, a short wait.
-  p.platform.Idle(std::min(max_seconds, kShortIdle_s));
+  if (short_wait || count == 0) max_seconds = std::min(max_seconds, kShortIdle_s);
+  p.platform.Idle(max_seconds, std::span<const int>(handles.data(), count));
 }
 
 void InitTnc(Program& p, int mode) {
   auto& r = p.radio;
   if (p.config.NetMode == -1) return;
-  core::ShowNotice(p, "* Initializing TNC *", 14);
+  InOrder(p, [](Program& p) { core::ShowNotice(p, "* Initializing TNC *", 14); });
   r.UnprotoCommand = core::IsOn(p.config.SpecialMode) ? "UN SPCL" : "UN VOR" + p.core.DestVersion;
   WriteTnc(p, "\x03\x03\x03");
   TncPause(p, kInitBreak_s);
@@ -242,33 +298,43 @@ void InitTnc(Program& p, int mode) {
                                              : p.config.VhfAlias;
   TncCommand(p, "MYA " + alias);
   TncCommand(p, "conv");
-  core::ShowNotice(p, " ", 14);
-  r.LastTxTime = p.platform.Seconds() - 3.5;
-  core::ListFooter(p, 0);
+  InOrder(p, [](Program& p) {
+    core::ShowNotice(p, " ", 14);
+    p.radio.LastTxTime = p.platform.Seconds() - 3.5;
+    core::ListFooter(p, 0);
+  });
 }
 
 void RefreshTnc(Program& p) {
-  auto& r = p.radio;
-  WriteTnc(p, kCtrlC);
-  TncPause(p, kShortPause_s);
-  ReadTncLine(p, 1);
-  if (r.TncLine.empty()) {
-    TncCommand(p, "");
-    ReadTncLine(p, 1);
-  }
-  if (core::Right(r.TncLine, 4) != "cmd:") core::ShowNotice(p, "TNC not responding ", 12);
-  TncCommand(p, "MYCALL " + OwnCall(p));
-  ReadTncLine(p, 1);
-  TncCommand(p, "D");
-  ReadTncLine(p, 1);
-  std::string position = core::RTrim(core::Mid(p.core.Stations[0], 19, 19));
-  WriteTnc(p, "BT !" + position + "VORN QRT @" + p.core.ZuluStamp + "\r");
-  TncPause(p, kShortPause_s);
-  ReadTncLine(p, 1);
-  WriteTnc(p, r.UnprotoCommand + p.config.DigiPath + "\r");
-  TncPause(p, kShortPause_s);
-  r.TncPath = p.config.DigiPath;
-  TncCommand(p, "conv");
+  // The answers decide what comes next, so it is told as steps even when sent at once.
+  Converse(p, [&] {
+    auto& r = p.radio;
+    QueueHold(p);
+    WriteTnc(p, kCtrlC);
+    TncPause(p, kShortPause_s);
+    QueueRead(p, 1);
+    QueueCall(p, [](Program& p) {
+      if (!p.radio.TncLine.empty()) return;
+      TncCommand(p, "");
+      QueueRead(p, 1);
+    });
+    QueueCall(p, [](Program& p) {
+      if (core::Right(p.radio.TncLine, 4) != "cmd:") core::ShowNotice(p, "TNC not responding ", 12);
+    });
+    TncCommand(p, "MYCALL " + OwnCall(p));
+    QueueRead(p, 1);
+    TncCommand(p, "D");
+    QueueRead(p, 1);
+    std::string position = core::RTrim(core::Mid(p.core.Stations[0], 19, 19));
+    WriteTnc(p, "BT !" + position + "VORN QRT @" + p.core.ZuluStamp + "\r");
+    TncPause(p, kShortPause_s);
+    QueueRead(p, 1);
+    QueueRelease(p);
+    WriteTnc(p, r.UnprotoCommand + p.config.DigiPath + "\r");
+    TncPause(p, kShortPause_s);
+    r.TncPath = p.config.DigiPath;
+    TncCommand(p, "conv");
+  });
 }
 
 void FlushTnc(Program& p) {

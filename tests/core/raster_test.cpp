@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/font.h"
 
@@ -463,6 +467,42 @@ TEST(RasterText, CellsComeFromTheShippedFonts) {
   for (int row = 0; row < 14; ++row) EXPECT_EQ(core::kFont8x14[219 * 14 + row], 0xFF);
   for (int row = 0; row < 8; ++row) EXPECT_EQ(core::kFont8x8[' ' * 8 + row], 0);
   EXPECT_EQ(core::kFont8x14[0xC4 * 14 + 7], 0xFF);  // the middle of a horizontal box line
+}
+
+TEST(RasterText, ARunOfTextDrawsWhatItsCellsDrawOneByOne) {
+  // Runs on the page, across its edges and past them, in both fonts' heights and others, on
+  // both kinds of screen, over a page of other colours.
+  std::mt19937 random(77);
+  std::string text;
+  for (int i = 0; i < 90; ++i) text += static_cast<char>(random() % 256);
+  struct Case {
+    int height, colours, x, y, cell;
+  } cases[] = {
+      {350, 16, 0, 0, 14},   {350, 16, 17, 300, 14}, {350, 16, 632, 100, 14}, {350, 16, -20, 5, 14},
+      {350, 16, 8, 340, 14}, {350, 16, 8, -5, 14},   {200, 16, 40, 192, 8},   {200, 16, 3, 0, 8},
+      {200, 2, 0, 8, 8},     {350, 2, 64, 14, 14},   {350, 16, 0, 0, 10},     {350, 16, 0, 0, 20},
+      {350, 16, 0, 0, 0},    {200, 16, 0, 196, 8},   {350, 16, -4000, 0, 14},
+  };
+  for (const auto& c : cases) {
+    for (size_t length : {size_t{0}, size_t{1}, size_t{7}, size_t{80}, text.size()}) {
+      for (auto [fg, bg] :
+           {std::pair{14, 0}, std::pair{0, 7}, std::pair{9, 9}, std::pair{31, -3}}) {
+        Raster run, cells;
+        for (auto* r : {&run, &cells}) {
+          r->SetGeometry(c.height, c.colours);
+          r->FillBox(100, 0, 300, 349, 5);
+        }
+        std::string_view drawn(text.data(), length);
+        run.DrawText(c.x, c.y, drawn, fg, bg, c.cell);
+        for (size_t i = 0; i < length; ++i)
+          cells.DrawChar(c.x + 8 * static_cast<int>(i), c.y, static_cast<unsigned char>(drawn[i]),
+                         fg, bg, c.cell);
+        ASSERT_EQ(0, std::memcmp(run.PageData(0), cells.PageData(0),
+                                 static_cast<size_t>(run.Width() * run.Height())))
+            << c.x << "," << c.y << " cell " << c.cell << " length " << length << " fg " << fg;
+      }
+    }
+  }
 }
 
 }  // namespace

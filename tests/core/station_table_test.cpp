@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cctype>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/text.h"
 #include "support/test_program.h"
@@ -235,6 +241,51 @@ TEST(StationTable, RecordLatLonReadsTheColumns) {
   }
   // A short or empty record decodes to nothing rather than failing.
   EXPECT_EQ(RecordLatLon("").lat, 0);
+}
+
+// The position as read field by field with Val, the reading RecordLatLon must match.
+LatLon ReadFieldByField(std::string_view record) {
+  auto field = [&](int col, int len) {
+    size_t from = std::min(record.size(), static_cast<size_t>(col - 1));
+    return record.substr(from, static_cast<size_t>(len));
+  };
+  auto at = [&](int col) { return col <= static_cast<int>(record.size()) ? record[col - 1] : ' '; };
+  LatLon out;
+  double lat_min = 10 * Val(field(21, 1)) + Val(field(22, 4));
+  out.lat = Val(field(19, 2)) + lat_min / 60;
+  if (at(26) == 'S' || at(26) == 's') out.lat = -out.lat;
+  double lon_min = 10 * Val(field(31, 1)) + Val(field(32, 4));
+  out.lon = Val(field(28, 3)) + lon_min / 60;
+  if (at(36) == 'E' || at(36) == 'e') out.lon = -out.lon;
+  return out;
+}
+
+TEST(StationTable, RecordLatLonAgreesWithTheFieldByFieldReadingOnAnyRecord) {
+  std::mt19937 random(1953);
+  auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
+  std::vector<std::string> records;
+  // Whole and coarse positions with random digits, then damaged ones: any column of the
+  // position turned into a blank, sign, point, exponent, letter or NUL, and cut records.
+  for (int i = 0; i < 20000; ++i) {
+    std::string position = "DDMM.mmN/DDDMM.mmW>";
+    for (char& c : position)
+      if (c == 'D' || c == 'M' || c == 'm') c = pick("0123456789");
+    // A coarse position blanks its last digits, up to four, in both coordinates.
+    constexpr int kLatBlanks[] = {6, 5, 3, 2}, kLonBlanks[] = {16, 15, 13, 12};
+    for (int k = 0, n = static_cast<int>(random() % 5); k < n; ++k)
+      position[kLatBlanks[k]] = position[kLonBlanks[k]] = ' ';
+    std::string record = PadTo("K4ABC     !221530z" + position + "comment", 80);
+    records.push_back(record);
+    for (int k = 0, n = 1 + static_cast<int>(random() % 3); k < n; ++k)
+      record[18 + random() % 18] = pick(std::string_view(" .+-eE0123456789NSsEewx\t\0", 27));
+    records.push_back(record);
+    records.push_back(record.substr(0, 18 + random() % 20));
+  }
+  for (const auto& record : records) {
+    LatLon fast = RecordLatLon(record), plain = ReadFieldByField(record);
+    ASSERT_EQ(std::bit_cast<uint64_t>(fast.lat), std::bit_cast<uint64_t>(plain.lat)) << record;
+    ASSERT_EQ(std::bit_cast<uint64_t>(fast.lon), std::bit_cast<uint64_t>(plain.lon)) << record;
+  }
 }
 
 TEST(StationTable, FormatLatLonWritesTheEighteenColumns) {

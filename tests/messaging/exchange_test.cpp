@@ -53,7 +53,7 @@ struct Station {
   void Hear(const std::string& monitor_line) { tnc->input += monitor_line + "\r"; }
   void Pass() {
     app::MainLoopPass(t.program());
-    t.platform().Pause(0.5);
+    t.platform().Pause(0.1);
   }
 
   TestProgram t;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
@@ -85,6 +87,37 @@ TEST(Clock, RealClockTimeOfDayMovesOurClockOnly) {
   ASSERT_EQ(text.size(), 10u);
   EXPECT_EQ(text[2], '-');
   EXPECT_EQ(text[5], '-');
+}
+
+// The civil time of the current second is kept, so it must be exactly what a fresh
+// conversion gives for any sequence of instants: fractions, steps back, a summer-time change.
+TEST(Clock, HeldCivilTimesAgreeWithAFreshConversion) {
+  const char* saved = std::getenv("TZ");
+  std::string before = saved ? saved : "";
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  platform::DateTime start;  // 2026-03-08 06:59:58 UTC, two seconds before clocks go forward
+  start.year = 2026, start.month = 3, start.day = 8, start.hour = 6, start.minute = 59;
+  start.second = 58;
+  const double epoch = platform::EpochSeconds(start);
+  platform::CivilTimes held;
+  auto same = [](const platform::DateTime& a, const platform::DateTime& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second;
+  };
+  const double steps[] = {0, 0.25, 0.999, 1, 1.5, 2, 2.0001, 1.75, -3600, 0.5, 86400.5, 2.5, -1e9};
+  for (double step : steps) {
+    double at = epoch + step;
+    EXPECT_TRUE(same(held.Local(at), platform::LocalAt(at))) << step;
+    EXPECT_TRUE(same(held.Utc(at), platform::UtcAt(at))) << step;
+  }
+  EXPECT_EQ(held.Local(epoch + 2.5).hour, 3) << "03:00 EDT right after the change";
+  if (saved) {
+    setenv("TZ", before.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST(Sound, TonesAreLoggedWithTheirClockTime) {

@@ -620,7 +620,8 @@ TEST_F(TncFaultTest, ANetworkConnectIsWaitedForFromTheLoop) {
   EXPECT_EQ(p().core.CurPage, "POS");
   EXPECT_EQ(first->written, "");
   first->connecting = false;
-  Run(1);
+  // The set-up goes on over the passes that follow, with its pauses.
+  Run(3);
   EXPECT_EQ(first->written.rfind("\x03\x03\x03", 0), 0u);
   EXPECT_NE(first->written.find("conv\r"), std::string::npos);
   EXPECT_EQ(p().core.LastError, 0);

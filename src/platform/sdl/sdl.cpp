@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "platform/instance.h"
 #include "platform/sdl/display_fd.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/picture.h"
 #include "platform/wait.h"
 
 namespace platform {
@@ -31,34 +32,16 @@ constexpr double kShortIdle_s = 0.01;
 // A sound device with nothing to play for this long is closed until the next tone.
 constexpr double kQuietClose_s = 0.5;
 
-// The picture for a window: the largest 4:3 rectangle whose width is a whole multiple of 640
-// (2 x 640 = 1280 x 960 by default), centred; smaller than 640 x 480 only when the window is.
-SDL_Rect PictureRect(int window_w, int window_h) {
-  int k = std::min(window_w / 640, window_h / 480);
-  int w = 0, h = 0;
-  if (k >= 1) {
-    w = 640 * k, h = 480 * k;
-  } else {
-    w = std::max(1, std::min(window_w, window_h * 4 / 3));
-    h = std::max(1, w * 3 / 4);
-  }
-  return {(window_w - w) / 2, (window_h - h) / 2, w, h};
-}
-
 class SdlPlatform : public core::Platform {
  public:
-  SdlPlatform(std::filesystem::path program_dir, SDL_Window* window, SDL_Renderer* renderer)
-      : core::Platform(std::make_unique<core::Files>(std::move(program_dir))),
-        window_(window),
-        renderer_(renderer) {
+  SdlPlatform(std::filesystem::path program_dir, SDL_Window* window)
+      : core::Platform(std::make_unique<core::Files>(std::move(program_dir))), window_(window) {
     display_fd_ = sdl::DisplayHandle(window);
     SDL_StartTextInput();
   }
 
   ~SdlPlatform() override {
     if (audio_) SDL_CloseAudioDevice(audio_);
-    if (texture_) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -85,57 +68,23 @@ class SdlPlatform : public core::Platform {
   }
 
   // --- screen -----------------------------------------------------------------------------
+  // Draws on the window's own surface and sends the window system only the rows that
+  // changed; a new surface (after a resize) is drawn whole, an uncovered window sent whole.
   void Present() override {
     Pump();
-    int window_w = 0, window_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &window_w, &window_h);
-    SDL_Rect rect = PictureRect(window_w, window_h);
-    const int height = raster_.Height();
-    const uint8_t* page = raster_.PageData(raster_.VisualPage());
-    std::array<uint32_t, 16> colours{};
-    for (int i = 0; i < 16; ++i) {
-      core::Rgb c = raster_.ColourOf(i);
-      colours[static_cast<size_t>(i)] = 0xFF000000u | c.r << 16 | c.g << 8 | c.b;
-    }
-    const size_t page_bytes = static_cast<size_t>(640 * height);
-    bool same = !redraw_ && rect.w == shown_rect_.w && rect.h == shown_rect_.h &&
-                rect.x == shown_rect_.x && rect.y == shown_rect_.y && colours == shown_colours_ &&
-                shown_.size() == page_bytes && std::memcmp(shown_.data(), page, page_bytes) == 0;
-    if (same) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    std::array<core::Rgb, 16> colours{};
+    for (int i = 0; i < 16; ++i) colours[static_cast<size_t>(i)] = raster_.ColourOf(i);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    SDL_Rect changed = picture_.Draw(surface, raster_.PageData(raster_.VisualPage()),
+                                     raster_.Height(), colours, redraw_);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     redraw_ = false;
-    shown_.assign(page, page + page_bytes);
-    shown_colours_ = colours;
-    shown_rect_ = rect;
-    if (!texture_ || texture_w_ != rect.w || texture_h_ != rect.h) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   rect.w, rect.h);
-      texture_w_ = rect.w, texture_h_ = rect.h;
-      if (!texture_) return;
-    }
-    // Nearest neighbour, done here so that no renderer setting can smooth the picture:
-    // picture pixel (x, y) shows raster pixel (x * 640 / w, y * height / h).
-    pixels_.resize(static_cast<size_t>(rect.w) * rect.h);
-    std::vector<int> column(static_cast<size_t>(rect.w));
-    for (int x = 0; x < rect.w; ++x) column[static_cast<size_t>(x)] = x * 640 / rect.w;
-    int last_source = -1;
-    for (int y = 0; y < rect.h; ++y) {
-      uint32_t* out = pixels_.data() + static_cast<size_t>(y) * rect.w;
-      int source = static_cast<int>(static_cast<long>(y) * height / rect.h);
-      if (source == last_source) {
-        std::memcpy(out, out - rect.w, sizeof(uint32_t) * static_cast<size_t>(rect.w));
-        continue;
-      }
-      last_source = source;
-      const uint8_t* row = page + source * 640;
-      for (int x = 0; x < rect.w; ++x) out[x] = colours[row[column[static_cast<size_t>(x)]] & 15];
-    }
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(),
-                      rect.w * static_cast<int>(sizeof(uint32_t)));
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
-    SDL_RenderPresent(renderer_);
+    if (resend_) changed = {0, 0, surface->w, surface->h};
+    resend_ = false;
+    if (changed.w > 0 && changed.h > 0 && SDL_UpdateWindowSurfaceRects(window_, &changed, 1) != 0)
+      resend_ = true;
   }
 
   // --- mouse and window -------------------------------------------------------------------
@@ -145,7 +94,7 @@ class SdlPlatform : public core::Platform {
     Pump();
     int wx = 0, wy = 0;
     Uint32 buttons = SDL_GetMouseState(&wx, &wy);
-    SDL_Rect rect = shown_rect_.w > 0 ? shown_rect_ : CurrentRect();
+    SDL_Rect rect = picture_.Placed().w > 0 ? picture_.Placed() : CurrentRect();
     core::MouseState state;
     state.x = std::clamp((wx - rect.x) * 640 / std::max(rect.w, 1), 0, 639);
     state.y =
@@ -240,8 +189,8 @@ class SdlPlatform : public core::Platform {
 
   SDL_Rect CurrentRect() const {
     int window_w = 0, window_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &window_w, &window_h);
-    return PictureRect(window_w, window_h);
+    SDL_GetWindowSize(window_, &window_w, &window_h);
+    return sdl::PictureRect(window_w, window_h);
   }
 
   void OpenAudio() {
@@ -296,9 +245,9 @@ class SdlPlatform : public core::Platform {
     switch (event.type) {
       case SDL_QUIT: close_ = true; break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          redraw_ = true;
+        // A resize leaves SDL's surface invalid: the next one is drawn whole.
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redraw_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) resend_ = true;
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& sym = event.key.keysym;
@@ -345,9 +294,6 @@ class SdlPlatform : public core::Platform {
   }
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_ = nullptr;
-  int texture_w_ = 0, texture_h_ = 0;
   RealClock clock_;
   int display_fd_ = -1;  // the X connection, readable when window events come
   std::vector<int> handles_;
@@ -363,11 +309,9 @@ class SdlPlatform : public core::Platform {
   bool swallow_text_ = false;
   bool close_ = false;
   bool left_clicked_ = false, right_clicked_ = false;
-  bool redraw_ = true;
-  std::vector<uint8_t> shown_;
-  std::array<uint32_t, 16> shown_colours_{};
-  SDL_Rect shown_rect_{0, 0, 0, 0};
-  std::vector<uint32_t> pixels_;
+  bool redraw_ = true;   // draw the surface whole
+  bool resend_ = false;  // send the window system the whole surface
+  sdl::Picture picture_;
 };
 
 }  // namespace
@@ -390,6 +334,10 @@ std::unique_ptr<core::Platform> MakeSdlPlatform(std::filesystem::path program_di
     SDL_Quit();
     return nullptr;
   }
+  // On X11 the window's surface goes to the server through shared memory; left to itself SDL
+  // would put a GL renderer behind it, which without a GPU is software GL: its threads cost
+  // CPU while idle, and starting it delays the first frame.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int width = 1280, height = 960;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
@@ -403,15 +351,13 @@ std::unique_ptr<core::Platform> MakeSdlPlatform(std::filesystem::path program_di
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
+  if (!SDL_GetWindowSurface(window)) {
     error = SDL_GetError();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return nullptr;
   }
-  auto platform = std::make_unique<SdlPlatform>(std::move(program_dir), window, renderer);
+  auto platform = std::make_unique<SdlPlatform>(std::move(program_dir), window);
   platform->Present();
   return platform;
 }

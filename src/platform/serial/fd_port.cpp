@@ -14,9 +14,9 @@ namespace platform {
 
 namespace {
 
-// A device that takes no bytes for this long is treated as full: the rest of the write is
-// lost, as it would be on a port without flow control, but the program goes on.
-constexpr int kWriteWait_ms = 1000;
+constexpr auto kStall = std::chrono::seconds(1);
+// Bytes the device could not take yet are kept up to this many.
+constexpr size_t kMostPending = 64 * 1024;
 constexpr int kReadChunk = 16 * 1024;
 
 }  // namespace
@@ -30,6 +30,7 @@ void FdPort::Close() {
   if (fd_ >= 0) ::close(fd_);
   if (extra_fd_ >= 0) ::close(extra_fd_);
   fd_ = extra_fd_ = -1;
+  pending_.clear();
 }
 
 void FdPort::Fail() {
@@ -38,6 +39,8 @@ void FdPort::Fail() {
 }
 
 int FdPort::BytesWaiting() {
+  if (fd_ < 0) return 0;
+  Flush();
   if (fd_ < 0) return 0;
   int n = 0;
   if (::ioctl(fd_, FIONREAD, &n) == 0 && n > 0) return n;
@@ -71,7 +74,17 @@ std::string FdPort::Read(int max_bytes) {
 
 bool FdPort::Write(std::string_view bytes) {
   if (fd_ < 0) return false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteWait_ms);
+  // Bytes from earlier writes go first; while some still wait, these wait behind them.
+  if (!Flush()) return false;
+  if (pending_.empty() && !Send(bytes)) return false;
+  if (bytes.empty()) return true;
+  if (pending_.empty()) stalled_since_ = std::chrono::steady_clock::now();
+  // Beyond the bound the rest is lost, as it would be on a port without flow control.
+  pending_.append(bytes.substr(0, std::min(kMostPending - pending_.size(), bytes.size())));
+  return true;
+}
+
+bool FdPort::Send(std::string_view& bytes) {
   while (!bytes.empty()) {
     ssize_t n = kind_ == Kind::Socket ? ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL)
                                       : ::write(fd_, bytes.data(), bytes.size());
@@ -80,21 +93,26 @@ bool FdPort::Write(std::string_view bytes) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      deadline - std::chrono::steady_clock::now())
-                      .count();
-      if (left <= 0) return true;
-      pollfd pfd{fd_, POLLOUT, 0};
-      if (::poll(&pfd, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
-      if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) break;
-      continue;
-    }
-    break;
-  }
-  if (!bytes.empty()) {
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     Fail();
     return false;
+  }
+  return true;
+}
+
+bool FdPort::Flush() {
+  if (fd_ < 0) return false;
+  if (pending_.empty()) return true;
+  std::string_view rest = pending_;
+  if (!Send(rest)) return false;
+  auto now = std::chrono::steady_clock::now();
+  if (rest.size() < pending_.size()) {
+    pending_.erase(0, pending_.size() - rest.size());
+    stalled_since_ = now;
+  } else if (now - stalled_since_ >= kStall) {
+    // A device that took nothing for this long is treated as full: what waits is lost, but
+    // the program goes on.
+    pending_.clear();
   }
   return true;
 }

@@ -28,6 +28,7 @@ class KissTnc : public core::SerialPort {
   bool Failed() const override { return link_->Failed(); }
   std::string Describe() const override { return "kiss:" + link_->Describe(); }
   int WaitHandle() const override { return link_->WaitHandle(); }
+  bool Sending() const override { return link_->Sending(); }
   bool Connecting() override { return link_->Connecting(); }
 
   // Frames heard that were not passed on (not UI, bad addresses, torn or damaged).

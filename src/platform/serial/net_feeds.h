@@ -39,6 +39,7 @@ class FeedTnc : public core::SerialPort {
   // The pass code is the operator's secret: it is never shown.
   std::string Describe() const override { return "feed:" + options_.host_port; }
   int WaitHandle() const override { return link_->WaitHandle(); }
+  bool Sending() const override { return link_->Sending(); }
   bool Connecting() override { return link_->Connecting(); }
 
   bool ReceiveOnly() const;
@@ -69,6 +70,7 @@ class GpsdPort : public core::SerialPort {
   bool Failed() const override { return link_->Failed(); }
   std::string Describe() const override { return "gpsd:" + link_->Describe(); }
   int WaitHandle() const override { return link_->WaitHandle(); }
+  bool Sending() const override { return link_->Sending(); }
   bool Connecting() override { return link_->Connecting(); }
 
  private:

@@ -66,6 +66,7 @@ class TcpPort : public core::SerialPort {
   bool Failed() const override { return failed_ || (link_ && link_->Failed()); }
   std::string Describe() const override { return name_; }
   int WaitHandle() const override { return link_ ? link_->WaitHandle() : -1; }
+  bool Sending() const override { return link_ && link_->Sending(); }
   const std::string& Reason() const { return reason_; }
   bool Connecting() override {
     Advance();
