@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "core/font.h"
 
@@ -130,22 +131,36 @@ std::array<uint64_t, 256 * kRows> FontRowMasks(const uint8_t* font) {
   for (size_t i = 0; i < masks.size(); ++i) masks[i] = kGlyphRowMasks[font[i]];
   return masks;
 }
-const std::array<uint64_t, 256 * 14> kRowMasks8x14 = FontRowMasks<14>(kFont8x14);
-const std::array<uint64_t, 256 * 8> kRowMasks8x8 = FontRowMasks<8>(kFont8x8);
+alignas(16) const std::array<uint64_t, 256 * 14> kRowMasks8x14 = FontRowMasks<14>(kFont8x14);
+alignas(16) const std::array<uint64_t, 256 * 8> kRowMasks8x8 = FontRowMasks<8>(kFont8x8);
 
-// Cells of kRows rows from `at` rightwards, ink where the glyph is set, paper elsewhere.
-template <int kRows>
-void PutCells(uint8_t* at, int stride, std::string_view text, const uint64_t* masks, uint64_t ink,
-              uint64_t paper) {
-  const uint64_t differ = ink ^ paper;
+// Cells of kRows rows from `at` rightwards, ink where the glyph is set, paper elsewhere. Two
+// rows at a time in one 16-byte word, each row unrolled: labels are drawn with every plot.
+template <int kRows, size_t... kPairs>
+void PutCells(uint8_t* at, std::string_view text, const uint64_t* masks, uint64_t ink,
+              uint64_t paper, std::index_sequence<kPairs...>) {
+  using Pair = uint64_t __attribute__((vector_size(16)));
+  const Pair differ = Pair{ink, ink} ^ Pair { paper, paper }, background = Pair{paper, paper};
   for (char c : text) {
     const uint64_t* glyph = masks + static_cast<unsigned char>(c) * kRows;
-    for (int r = 0; r < kRows; ++r) {
-      const uint64_t word = paper ^ (differ & glyph[r]);
-      std::memcpy(at + r * stride, &word, sizeof word);
-    }
+    auto rows = [&](size_t pair) {
+      Pair mask;
+      std::memcpy(&mask, glyph + 2 * pair, sizeof mask);
+      const Pair words = background ^ (differ & mask);
+      const uint64_t upper = words[0], lower = words[1];
+      std::memcpy(at + 2 * pair * Raster::kWidth, &upper, sizeof upper);
+      std::memcpy(at + (2 * pair + 1) * Raster::kWidth, &lower, sizeof lower);
+    };
+    (rows(kPairs), ...);
     at += 8;
   }
+}
+
+template <int kRows>
+void PutCells(uint8_t* at, std::string_view text, const uint64_t* masks, uint64_t ink,
+              uint64_t paper) {
+  static_assert(kRows % 2 == 0);
+  PutCells<kRows>(at, text, masks, ink, paper, std::make_index_sequence<kRows / 2>{});
 }
 
 }  // namespace
@@ -649,9 +664,9 @@ void Raster::DrawText(int x, int y, std::string_view text, int fg, int bg, int c
     constexpr uint64_t kBytes = 0x0101010101010101ULL;
     const uint64_t ink = Ink(fg) * kBytes, paper = Ink(bg) * kBytes;
     if (cell_height == 14) {
-      PutCells<14>(Row(y) + x, kWidth, text, kRowMasks8x14.data(), ink, paper);
+      PutCells<14>(Row(y) + x, text, kRowMasks8x14.data(), ink, paper);
     } else {
-      PutCells<8>(Row(y) + x, kWidth, text, kRowMasks8x8.data(), ink, paper);
+      PutCells<8>(Row(y) + x, text, kRowMasks8x8.data(), ink, paper);
     }
     return;
   }

@@ -33,7 +33,7 @@ enum Limit { kHighTemp = 0, kLowTemp, kRain, kWind, kRange };
 constexpr char kWindSymbols[] = "$(*:<@QT_egptw{W";
 
 // A number field that is really there ("077", "-05"), not dots or blanks.
-bool NumberField(const std::string& field) {
+bool NumberField(std::string_view field) {
   char first = decode::CharAt(field, 1);
   return decode::IsDigit(first) || (first == '-' && decode::IsDigit(decode::CharAt(field, 2)));
 }
@@ -114,25 +114,37 @@ void DisplaysMenu(Program& p, bool& redraw) {
 
 bool WxDisplayMode(const Program& p) { return core::IsOn(p.config.JustWxAlways); }
 
-void WxAlarmCheck(Program& p, std::string_view text_in, int& colour) {
+namespace {
+
+// 1-based position of the letter in either case at or after start; 0 when absent. The fields
+// are read in place: every weather station drawn on the map is checked.
+int FindLetter(std::string_view text, char upper, int start) {
+  const char lower = static_cast<char>(upper - 'A' + 'a');
+  for (size_t i = static_cast<size_t>(start - 1); i < text.size(); ++i)
+    if (text[i] == upper || text[i] == lower) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+}  // namespace
+
+void WxAlarmCheck(Program& p, std::string_view text, int& colour) {
+  using core::MidView;
   const auto& limits = p.config.WxAlarmLimits;
-  std::string text(text_in);
   auto pos = core::RecordLatLon(text);
   double reach = limits[kRange] / 60;
   if (!(std::fabs(pos.lat - p.maps.ViewLat) < reach && std::fabs(pos.lon - p.maps.ViewLon) < reach))
     return;
-  std::string upper = core::UCase(text);
   bool alarm = false;
-  int t = core::InStr(upper, "T", 46);
-  if (t > 0 && t <= 52 && NumberField(Mid(text, t + 1, 3))) {
-    double temperature = core::Val(Mid(text, t + 1, 3));
+  int t = FindLetter(text, 'T', 46);
+  if (t > 0 && t <= 52 && NumberField(MidView(text, t + 1, 3))) {
+    double temperature = core::Val(MidView(text, t + 1, 3));
     alarm = alarm || temperature >= limits[kHighTemp] || temperature < limits[kLowTemp];
   }
-  if (limits[kWind] != 0 && Mid(text, 41, 1) == "/" && NumberField(Mid(text, 42, 3)))
-    alarm = alarm || core::Val(Mid(text, 42, 3)) >= limits[kWind];
-  int r = core::InStr(upper, "R", 50);
-  if (r > 0 && r < 62 && NumberField(Mid(text, r + 1, 2)))
-    alarm = alarm || core::Val(Mid(text, r + 1, 2)) >= limits[kRain];
+  if (limits[kWind] != 0 && MidView(text, 41, 1) == "/" && NumberField(MidView(text, 42, 3)))
+    alarm = alarm || core::Val(MidView(text, 42, 3)) >= limits[kWind];
+  int r = FindLetter(text, 'R', 50);
+  if (r > 0 && r < 62 && NumberField(MidView(text, r + 1, 2)))
+    alarm = alarm || core::Val(MidView(text, r + 1, 2)) >= limits[kRain];
   if (alarm) colour = 12;
 }
 

@@ -121,7 +121,6 @@ struct Drawing {
   char kind = ' ', flag = ' ';
   int colour = 0;
   double age_minutes = 0;
-  objects::Extension ext;
   double course = 0, speed = 0;
   int storm_at = 0;   // where a storm's radii are looked for, 0 not a storm
   bool near = false;  // the symbol point is near enough the page to draw at
@@ -198,13 +197,11 @@ void EraseOldVector(Program& p, Drawing& dr) {
   d.EraseVector = false;
 }
 
-// Where it goes, and what the comment says of its motion.
-void PlaceAndReadMotion(Program& p, Drawing& dr) {
+// Where it goes.
+void Place(Program& p, const Drawing& dr) {
   auto& d = p.display;
   d.SymbolX = maps::ProjectX(p, dr.lon);
   d.SymbolY = maps::ProjectY(p, dr.lat);
-  dr.ext = objects::ReadExtension(dr.record, dr.Symbol());
-  dr.course = dr.ext.course, dr.speed = dr.ext.speed;
 }
 
 // Storms take their colour from their class; a class in the old place stops the motion.
@@ -343,16 +340,18 @@ bool DrawRecord(Program& p, std::string_view record, const core::LatLon& pos, in
   ChooseLabelAndColour(p, dr);
   if (!PassesFilter(p, dr)) return false;
   EraseOldVector(p, dr);
-  PlaceAndReadMotion(p, dr);
+  Place(p, dr);
+  // What the comment says of its motion.
+  const objects::Extension ext = objects::ReadExtension(dr.record, dr.Symbol());
+  dr.course = ext.course, dr.speed = ext.speed;
   StormClass(dr);
   DeadReckon(p, dr);
   StormRings(p, dr);
   DrawFigure(p, dr);
   CourseVector(p, dr);
-  if (dr.code == '\\') objects::DrawDfLine(p, dr.record, dr.ext, dr.lat, dr.lon);
+  if (dr.code == '\\') objects::DrawDfLine(p, dr.record, ext, dr.lat, dr.lon);
   Label(p, dr);
-  if (p.display.PhgMode != 0)
-    objects::DrawPhgCircle(p, dr.record, dr.ext, dr.lat, dr.lon, dr.colour);
+  if (p.display.PhgMode != 0) objects::DrawPhgCircle(p, dr.record, ext, dr.lat, dr.lon, dr.colour);
   return true;
 }
 

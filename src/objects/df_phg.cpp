@@ -46,26 +46,31 @@ double Ask(Program& p, const std::string& question, double fallback, bool& answe
 
 }  // namespace
 
-Extension ReadExtension(std::string_view record_in, std::string_view symbol) {
-  // Read in place: every station drawing reads one.
-  std::string_view record = core::RTrimView(record_in);
+Extension ReadExtension(std::string_view record, std::string_view symbol) {
+  // Read in place, as every station drawing reads one. The fields are padded with blanks, so
+  // the record's own trailing blanks make no difference to them.
+  auto padded = [&](std::string& to, int column, int len) {
+    to.assign(core::MidView(record, column, len));
+    to.resize(static_cast<size_t>(len), ' ');
+  };
   Extension ext;
   std::string_view head = core::MidView(record, 38, 3);
   std::string_view separator = core::MidView(record, 41, 1);
   if (head.size() == 3 && InStr("PHG/DFS/Rng", head) > 0) {
-    ext.phg = core::PadTo(core::MidView(record, 38, 7), 7);
+    padded(ext.phg, 38, 7);
   } else if (separator == "/" || separator == "@" || separator == "1") {
     ext.phg = "PHG3020";
-    ext.course_text = core::PadTo(core::MidView(record, 38, 3), 3);
-    ext.speed_text = core::PadTo(core::MidView(record, 42, 3), 3);
-    auto value = [](const std::string& text) { return InStr(text, "%") > 0 ? 0.0 : Val(text); };
+    padded(ext.course_text, 38, 3);
+    padded(ext.speed_text, 42, 3);
+    auto value = [](std::string_view text) { return InStr(text, "%") > 0 ? 0.0 : Val(text); };
     ext.course = value(ext.course_text);
     ext.speed = value(ext.speed_text);
     if (separator == "1") ext.speed += 1000;
   } else {
     ext.comment_column = 38;
   }
-  if (!symbol.empty() && symbol.back() == '\\' && record.size() > 51) {
+  // A DF report: something beyond column 51 says the record holds one.
+  if (!symbol.empty() && symbol.back() == '\\' && core::RTrimView(record).size() > 51) {
     ext.bearing = core::MidView(record, 46, 3);
     ext.nrq = core::MidView(record, 50, 3);
   }

@@ -450,7 +450,7 @@ void SaveHistory(Program& p) {
   // written and the memory is full, so that it never runs over.
   if (!logging || (!written && st.TrackPoints >= kTrackCapacity - 1)) {
     int keep = std::max(0, st.TrackPoints - kTrackDrop);
-    for (int i = 1; i <= keep; ++i) st.TrackHistory[i] = st.TrackHistory[i + kTrackDrop];
+    for (int i = 0; i < kTrackDrop; ++i) st.TrackHistory.RotateFirstToLast();
     st.TrackPoints = keep;
   }
   core::AlertSound(p, 2);

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "core/slot_array.h"
+
 namespace stations {
 
 constexpr int kTrafficCapacity = 40;
@@ -25,8 +27,9 @@ struct State {
   std::string LastKey;
 
   // --- backup, history and log files ------------------------------------------------------
-  // Track memory: position records of tracked stations, slots 1..TrackPoints.
-  std::array<std::string, kTrackCapacity + 1> TrackHistory{};
+  // Track memory: position records of tracked stations, slots 1..TrackPoints. A ring, so that
+  // dropping the oldest points to make room moves none of the others.
+  core::SlotArray<std::string, kTrackCapacity + 1, 1, kTrackCapacity> TrackHistory{};
   int TrackPoints = 0;
   bool SaveAll = false;        // the next backup also writes the history and log files
   std::string SaveNotice;      // why the last backup was not written ("" when it was)

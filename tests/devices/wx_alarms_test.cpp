@@ -139,6 +139,7 @@ TEST_F(WxCommands, AlarmLimitsAndRange) {
   auto& limits = p.config.WxAlarmLimits;
   limits = {100, -99, 99, 0, 1024};
   EXPECT_EQ(Colour(Report("225/005g010t100r000p012")), 12);
+  EXPECT_EQ(Colour(Report("225/005g010T100r000p012")), 12);  // field letters in either case
   EXPECT_EQ(Colour(Report("225/005g010t099r000p012")), 1);
   EXPECT_EQ(Colour(Report("225/005g010t...r000p012")), 1);
   limits[1] = 32;
@@ -147,6 +148,7 @@ TEST_F(WxCommands, AlarmLimitsAndRange) {
   EXPECT_EQ(Colour(Report("225/040g045t050r000p012")), 12);
   EXPECT_EQ(Colour(Report("225/039g045t050r000p012")), 1);
   EXPECT_EQ(Colour(Report("225/005g010t050r050p012")), 12);  // five tenths of rain
+  EXPECT_EQ(Colour(Report("225/005g010t050R050p012")), 12);
   EXPECT_EQ(Colour(Report("225/005g010t050r049p012")), 1);
   // The range: 1024 miles reach about 17 degrees from the map centre.
   limits = {100, -99, 99, 0, 1024};
