@@ -16,8 +16,6 @@ namespace {
 
 std::string Blank(int width) { return std::string(static_cast<size_t>(width), ' '); }
 
-std::string Call9(std::string_view call) { return PadTo(call, rec::kCallLen); }
-
 // Copies a fixed-width line over another of the same width. A full table shifts every line
 // with each new station heard, so the common case is a copy of a known number of characters,
 // which the compiler does in a few moves.
@@ -125,18 +123,18 @@ void RemoveSlot(State& s, int slot) {
   s.MapNeedsRedraw = true;
 }
 
-// Appends a line to a list whose slots 1..count are in use, dropping slot 1 when full.
+// Takes the next line of a list whose slots 1..count are in use, dropping slot 1 when full;
+// the caller writes it in place.
 template <class Lines>
-void AppendLine(Lines& lines, int& count, std::string line) {
+std::string& AppendLine(Lines& lines, int& count) {
   if (count + 1 >= kMaxHeard) {
     // Lines 1..kMaxHeard-1 are a ring: the oldest becomes the place of the new one.
     lines.RotateFirstToLast();
     count = kMaxHeard - 1;
-    lines[count] = std::move(line);
-    return;
+    return lines[count];
   }
   count += 1;
-  lines[count] = std::move(line);
+  return lines[count];
 }
 
 }  // namespace
@@ -239,15 +237,20 @@ void FindHeard(Program& p, std::string_view call) {
 
 void AddHeard(Program& p, std::string_view call) {
   auto& s = p.core;
-  AppendLine(s.Heard, s.HeardCount,
-             PadTo(Call9(call) + " " + s.LocalStamp + " " + Blank(8), kRecordWidth));
+  const CallKey key(call);  // taken first: the call may lie in the line about to be written
+  std::string& line = AppendLine(s.Heard, s.HeardCount);
+  line.assign(key.text, rec::kCallLen);
+  line.append(" ").append(s.LocalStamp).append(" ");
+  if (line.size() > kRecordWidth) line.resize(kRecordWidth);
+  line.resize(kRecordWidth, ' ');
   s.CurHeard = s.HeardCount;
   s.PacketTrace = "Add:";
 }
 
 void AddStatusLine(Program& p, std::string_view line) {
   auto& s = p.core;
-  AppendLine(s.StatusLines, s.StatusCount, PadTo(line, kRecordWidth));
+  // Written in the storage of the line it replaces (assign copes with a text taken from it).
+  AssignPadded(AppendLine(s.StatusLines, s.StatusCount), line, kRecordWidth);
   s.StatusListChanged = true;
 }
 
@@ -331,32 +334,45 @@ LatLon RecordLatLon(std::string_view record) {
 
 namespace {
 
-// Degrees and minutes as "DDMM.mm" (digits = 2) or "DDDMM.mm" (digits = 3).
-std::string DegreesMinutes(double value, int digits) {
+// Degrees and minutes as "DDMM.mm" (digits = 2) or "DDDMM.mm" (digits = 3), written at out;
+// degrees beyond the digits keep their last ones. Returns the end.
+char* DegreesMinutes(char* out, double value, int digits) {
   value = std::fabs(value);
   long hundredths = std::lround(value * 6000);  // minutes in hundredths, rounded once
   long degrees = hundredths / 6000;
   long minutes = hundredths % 6000;
-  std::string deg = std::to_string(degrees);
-  if (static_cast<int>(deg.size()) < digits) deg.insert(0, digits - deg.size(), '0');
-  std::string min = std::to_string(minutes / 100);
-  if (min.size() < 2) min.insert(0, 1, '0');
-  std::string frac = std::to_string(minutes % 100);
-  if (frac.size() < 2) frac.insert(0, 1, '0');
-  return Right(deg, digits) + min + "." + frac;
+  for (int i = digits - 1; i >= 0; --i, degrees /= 10)
+    out[i] = static_cast<char>('0' + degrees % 10);
+  out += digits;
+  *out++ = static_cast<char>('0' + minutes / 1000);
+  *out++ = static_cast<char>('0' + minutes / 100 % 10);
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + minutes / 10 % 10);
+  *out++ = static_cast<char>('0' + minutes % 10);
+  return out;
 }
 
 }  // namespace
 
-std::string FormatLatLon(double lat, double lon, char table, char code) {
+void WriteLatLon(char* out, double lat, double lon, char table, char code) {
   if (!std::isfinite(lat)) lat = 0;
   if (!std::isfinite(lon)) lon = 0;
   lat = std::clamp(lat, -90.0, 90.0);
   lon = std::fmod(lon, 720.0);
   if (lon > 180) lon -= 360;
   if (lon < -180) lon += 360;
-  return DegreesMinutes(lat, 2) + (lat >= 0 ? "N" : "S") + std::string(1, table) +
-         DegreesMinutes(lon, 3) + (lon >= 0 ? "W" : "E") + std::string(1, code);
+  out = DegreesMinutes(out, lat, 2);
+  *out++ = lat >= 0 ? 'N' : 'S';
+  *out++ = table;
+  out = DegreesMinutes(out, lon, 3);
+  *out++ = lon >= 0 ? 'W' : 'E';
+  *out = code;
+}
+
+std::string FormatLatLon(double lat, double lon, char table, char code) {
+  char text[kLatLonWidth];
+  WriteLatLon(text, lat, lon, table, code);
+  return std::string(text, kLatLonWidth);
 }
 
 void CountPacket(Program& p, int slot) {

@@ -36,6 +36,9 @@ struct LatLon {
 LatLon RecordLatLon(std::string_view record);
 // "DDMM.mmN" + table + "DDDMM.mmW" + code: columns 19-37 of a record.
 std::string FormatLatLon(double lat, double lon, char table, char code);
+// The same 19 characters written at out, without a string.
+constexpr int kLatLonWidth = 19;
+void WriteLatLon(char* out, double lat, double lon, char table, char code);
 
 // Counts a packet in the station's current-hour cell.
 void CountPacket(Program& p, int slot);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace core {
 
@@ -41,6 +42,11 @@ int InStr(std::string_view s, std::string_view find, int start) {
   auto from = static_cast<size_t>(start - 1);
   if (from > s.size()) return 0;
   if (find.empty()) return from < s.size() ? start : 0;
+  if (find.size() == 1) {
+    if (from == s.size()) return 0;
+    const void* hit = std::memchr(s.data() + from, find[0], s.size() - from);
+    return hit ? static_cast<int>(static_cast<const char*>(hit) - s.data()) + 1 : 0;
+  }
   auto at = s.find(find, from);
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }

@@ -40,7 +40,7 @@ std::string LCase(std::string_view s);
 std::string TwoDigits(int n);
 
 // Mid, Left and RTrim as views into s, for reading a record in place: nothing is copied, and
-// the view is good while s is.
+// the view is good while s is. Right and Trim the same.
 inline std::string_view MidView(std::string_view s, int start, int len = -1) {
   if (start < 1) start = 1;
   auto from = static_cast<size_t>(start - 1);
@@ -48,11 +48,32 @@ inline std::string_view MidView(std::string_view s, int start, int len = -1) {
   return s.substr(from, len < 0 ? std::string_view::npos : static_cast<size_t>(len));
 }
 inline std::string_view LeftView(std::string_view s, int n) {
-  return n <= 0 ? std::string_view{} : s.substr(0, static_cast<size_t>(n));
+  return n <= 0 ? std::string_view() : s.substr(0, static_cast<size_t>(n));
+}
+inline std::string_view RightView(std::string_view s, int n) {
+  if (n <= 0) return {};
+  size_t count = static_cast<size_t>(n) < s.size() ? static_cast<size_t>(n) : s.size();
+  return s.substr(s.size() - count);
 }
 inline std::string_view RTrimView(std::string_view s) {
-  auto end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
+  size_t end = s.size();
+  while (end > 0 && s[end - 1] == ' ') --end;
+  return s.substr(0, end);
+}
+inline std::string_view TrimView(std::string_view s) {
+  s = RTrimView(s);
+  size_t begin = 0;
+  while (begin < s.size() && s[begin] == ' ') ++begin;
+  return s.substr(begin);
+}
+// to = PadTo(text, n), in to's own storage.
+inline void AssignPadded(std::string& to, std::string_view text, int n) {
+  if (n <= 0) {
+    to.clear();
+    return;
+  }
+  to.assign(text.substr(0, static_cast<size_t>(n)));
+  to.resize(static_cast<size_t>(n), ' ');
 }
 
 }  // namespace core

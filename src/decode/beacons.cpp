@@ -33,7 +33,7 @@ void HandleBeacon(Program& p, const Packet& pk) {
   }
   auto& heard = s.Heard[static_cast<size_t>(s.CurHeard)];
 
-  if (Left(p.decode.DestCall, 2) == "ID") {
+  if (core::LeftView(p.decode.DestCall, 2) == "ID") {
     s.IdsThisHour += 1;
     if (added)
       heard = PadTo(Left(heard, kHeardText - 1) + ".TNC ID:" + pk.beacon_text, core::kRecordWidth);
@@ -41,10 +41,14 @@ void HandleBeacon(Program& p, const Packet& pk) {
     return;
   }
 
-  std::string line =
-      PadTo(pk.src_call + " " + s.LocalStamp + " " + pk.beacon_text, core::kRecordWidth);
+  // The new line is built in a buffer kept from line to line.
+  std::string& line = p.decode.BeaconLine;
+  line.assign(pk.src_call).append(" ").append(s.LocalStamp).append(" ").append(pk.beacon_text);
+  if (line.size() > core::kRecordWidth) line.resize(core::kRecordWidth);
+  line.resize(core::kRecordWidth, ' ');
   // Compared as stored, so a text longer than the line or with trailing blanks is not news.
-  bool same = RTrim(Mid(heard, kHeardText)) == RTrim(Mid(line, kHeardText));
+  bool same = core::RTrimView(core::MidView(heard, kHeardText)) ==
+              core::RTrimView(core::MidView(line, kHeardText));
   s.PacketTrace = "BCN:";
   heard = line;
   char first = CharAt(pk.beacon_text, 1);

@@ -57,7 +57,7 @@ bool StopsJunk(unsigned char c) {
 void Clean(Program& p, std::string& line) {
   auto& s = p.core;
   // A dual-port TNC writes "p1 " or "p2 " before the packet.
-  if (line.size() >= 3 && InStr("p1 p2 ", Left(line, 3)) > 0) line.erase(0, 3);
+  if (line.size() >= 3 && InStr("p1 p2 ", core::LeftView(line, 3)) > 0) line.erase(0, 3);
 
   // Lower-case letters and control characters in front of the call are noise from the TNC.
   size_t junk = 0, limit = line.empty() ? 0 : line.size() - 1;
@@ -95,11 +95,13 @@ bool GpsLine(Program& p, const std::string& line) {
 // the same report sent twice by a program that beacons both forms.
 bool Duplicate(Program& p, const Packet& pk) {
   auto& dec = p.decode;
-  if (std::fabs(p.platform.Seconds() - p.core.LastRxTime) > kDuplicateMemory_s)
-    dec.LastSrcCall.clear();
-  std::string type(1, pk.type_char);
-  if (pk.src_call == dec.LastSrcCall && InStr(dec.LastTypeChar + ":;", type) == 3) return true;
-  dec.LastTypeChar = type;
+  // Only an object after another kind of packet can be one; the clock is read only then.
+  bool object_after_other = pk.type_char == ';' && dec.LastTypeChar.size() == 1 &&
+                            dec.LastTypeChar[0] != ';' && pk.src_call == dec.LastSrcCall;
+  if (object_after_other &&
+      std::fabs(p.platform.Seconds() - p.core.LastRxTime) <= kDuplicateMemory_s)
+    return true;
+  dec.LastTypeChar.assign(1, pk.type_char);
   dec.LastSrcCall = pk.src_call;
   return false;
 }
@@ -118,7 +120,7 @@ void StationSlot(Program& p, Packet& pk) {
   } else if (InStr(pk.line, "BOX", pk.gt_pos) > 0) {
     PlaceInVicinity(p, pk);
   }
-  if (Left(p.decode.DestCall, 4) == "SPCL" && s.CurStation >= 0)
+  if (core::LeftView(p.decode.DestCall, 4) == "SPCL" && s.CurStation >= 0)
     core::SetMid(s.Stations[s.CurStation], core::rec::kFlag, "S");
 }
 
@@ -165,7 +167,7 @@ bool Message(Program& p, Packet& pk) {
     return true;
   }
   if (pk.InfoChar(10) == ':' &&
-      (pk.InfoIs(7, "   ") || InStr(pk.Info(4, 4), "-") > 0 || pk.InfoIs(1, "BLN"))) {
+      (pk.InfoIs(7, "   ") || InStr(pk.InfoView(4, 4), "-") > 0 || pk.InfoIs(1, "BLN"))) {
     messaging::ParseMessage(p, pk.line, pk.colon_pos, pk.src_call);
     return true;
   }
@@ -184,6 +186,10 @@ void AssignRecord(std::string& record, std::initializer_list<std::string_view> p
 }
 
 std::string Packet::Info(int from, int len) const { return Mid(line, colon_pos + from, len); }
+
+std::string_view Packet::InfoView(int from, int len) const {
+  return core::MidView(line, colon_pos + from, len);
+}
 
 char Packet::InfoChar(int pos) const { return CharAt(line, colon_pos + pos); }
 
@@ -204,7 +210,6 @@ void ParseHeader(Program& p, Packet& pk) {
   auto& dec = p.decode;
   std::string& line = pk.line;
   pk.accept = Accept::Drop;
-  std::string source;
   for (;;) {
     s.PacketTrace = "To?";
     pk.gt_pos = InStr(line, ">", 4) - 1;
@@ -213,8 +218,6 @@ void ParseHeader(Program& p, Packet& pk) {
       s.PacketTrace = "No>:";
       return;
     }
-    source = Left(line, pk.gt_pos);
-    if (InStr(line, "*") == pk.gt_pos) source = Left(source, pk.gt_pos - 1);
     // Relayed by a gateway: decode the inner packet, with the gateway's header in its path.
     if (pk.colon_pos >= 7 && CharAt(line, pk.colon_pos + 1) == '}') {
       int x = InStr(line, ":", pk.colon_pos + 9);
@@ -226,7 +229,9 @@ void ParseHeader(Program& p, Packet& pk) {
     }
     break;
   }
-  pk.src_call = PadTo(source, 9);
+  const int star = InStr(line, "*");
+  std::string_view source = core::LeftView(line, star == pk.gt_pos ? pk.gt_pos - 1 : pk.gt_pos);
+  core::AssignPadded(pk.src_call, source, 9);
 
   if (s.Stations[0].compare(0, 9, pk.src_call) == 0) {
     s.PacketTrace = "My:";
@@ -240,7 +245,6 @@ void ParseHeader(Program& p, Packet& pk) {
     s.PacketTrace = "Hdr?";
     return;
   }
-  int star = InStr(line, "*");
   if (s.DigiLimit != 0 && star > 0 && star < pk.colon_pos && star > pk.gt_pos + 8 + s.DigiLimit) {
     s.PacketTrace = ">>>*";
     return;
@@ -260,19 +264,20 @@ void ParseHeader(Program& p, Packet& pk) {
   }
 
   int start = pk.gt_pos + 2;
-  std::string dest = Mid(line, start, std::min(6, std::max(0, pk.colon_pos - start)));
-  for (int i = 3; i <= static_cast<int>(dest.size()); ++i)
-    if (static_cast<unsigned char>(dest[static_cast<size_t>(i - 1)]) < '0') {
-      dest = Left(dest, i - 1);
+  std::string_view dest =
+      core::MidView(line, start, std::min(6, std::max(0, pk.colon_pos - start)));
+  for (size_t i = 2; i < dest.size(); ++i)
+    if (static_cast<unsigned char>(dest[i]) < '0') {
+      dest = dest.substr(0, i);
       break;
     }
-  dec.DestCall = PadTo(dest, 9);
+  core::AssignPadded(dec.DestCall, dest, 9);
 
-  std::string prefix = Left(dec.DestCall, 2);
+  std::string_view prefix = core::LeftView(dec.DestCall, 2);
   pk.accept = Recognised(prefix) ? Accept::Decode : Accept::Drop;
   if (core::IsOn(p.config.SpecialMode)) {
     pk.accept = Accept::Drop;
-    if (prefix == "SP" || InStr(pk.Info(), Left(s.Stations[0], 9)) > 0 ||
+    if (prefix == "SP" || InStr(pk.InfoView(), core::LeftView(s.Stations[0], 9)) > 0 ||
         InStr(line, ":ACK", pk.colon_pos + 10) > 0)
       pk.accept = Accept::Decode;
   }
@@ -296,7 +301,10 @@ void ParseHeader(Program& p, Packet& pk) {
   s.WhereAmI = "x Parsepak";
 }
 
-void DecodePacket(Program& p, std::string line) {
+namespace {
+
+// Decodes one line into pk, whose buffers it reuses.
+void DecodeInto(Program& p, Packet& pk, std::string_view text) {
   auto& s = p.core;
   auto& dec = p.decode;
   dec.Plot = PlotRequests{};
@@ -304,8 +312,10 @@ void DecodePacket(Program& p, std::string line) {
   s.WhereAmI = "In DoRcvPkt";
   s.PacketTrace = "Hrd:";
 
+  std::string& line = pk.line;
+  line.assign(text);
   Clean(p, line);
-  if (Left(line, 7) == "*** CON" && !s.ScreenDozing) {
+  if (core::LeftView(line, 7) == "*** CON" && !s.ScreenDozing) {
     radio::TncTerminal(p, "T", line);
     return;
   }
@@ -315,8 +325,14 @@ void DecodePacket(Program& p, std::string line) {
   }
   int shown_length = static_cast<int>(line.size());
 
-  Packet pk;
-  pk.line = std::move(line);
+  pk.src_call.clear();
+  pk.gt_pos = pk.colon_pos = 0;
+  pk.type_char = 0;
+  pk.accept = Accept::Drop;
+  pk.info10 = pk.info11 = 0;
+  pk.beacon_text.clear();
+  pk.beacon_seen = pk.object_taken = false;
+  pk.mic_e_comment.clear();
   // Room for the rewrites (time stamps, objects), so that they happen in place.
   pk.line.reserve(pk.line.size() + 128);
   bool slot_known = false;    // CurStation belongs to this line
@@ -357,13 +373,32 @@ void DecodePacket(Program& p, std::string line) {
   s.WhereAmI = "Finished RcvPkt";
 }
 
+}  // namespace
+
+void DecodePacket(Program& p, std::string_view line) {
+  auto& dec = p.decode;
+  if (dec.Decoding) {
+    // A line decoded while another one is gets buffers of its own.
+    Packet own;
+    DecodeInto(p, own, line);
+    return;
+  }
+  struct InUse {
+    bool& flag;
+    ~InUse() { flag = false; }
+  };
+  dec.Decoding = true;
+  InUse in_use{dec.Decoding};
+  DecodeInto(p, dec.Scratch, line);
+}
+
 void DecodeReport(Program& p, Packet& pk) {
   auto& s = p.core;
 
   if (pk.accept == Accept::MicE) {
     MicEResult mic_e = DecodeMicE(p, pk, Mid(pk.line, pk.gt_pos + 2, 6));
     const std::string& newest = s.StatusLines[static_cast<size_t>(s.StatusCount)];
-    if (!mic_e.telemetry.empty() && mic_e.telemetry != Mid(newest, 18, 25))
+    if (!mic_e.telemetry.empty() && mic_e.telemetry != core::MidView(newest, 18, 25))
       core::AddStatusLine(p, pk.src_call + " " + s.LocalStamp + " " + mic_e.telemetry);
     pk.mic_e_comment = mic_e.comment;
     pk.type_char = pk.InfoChar(1);
@@ -391,7 +426,8 @@ void DecodeReport(Program& p, Packet& pk) {
   char mark = 0;
   if (pk.type_char == ';' && (mark11 == '*' || mark11 == '_')) {
     mark = mark11;
-    pk.line = Left(pk.line, pk.colon_pos) + Mid(pk.line, pk.colon_pos + 2);
+    if (static_cast<size_t>(pk.colon_pos) < pk.line.size())
+      pk.line.erase(static_cast<size_t>(pk.colon_pos), 1);
     ReceiveObject(p, pk, true);
   } else if (mark10 == '*' || mark10 == '_') {
     mark = mark10;
@@ -414,7 +450,7 @@ void DecodeReport(Program& p, Packet& pk) {
   }
 
   const std::string& newest = s.StatusLines[static_cast<size_t>(s.StatusCount)];
-  if (Mid(newest, 18, 2) == "T#" && s.CurPage == "TLM") TelemetryPage(p, 0);
+  if (core::MidView(newest, 18, 2) == "T#" && s.CurPage == "TLM") TelemetryPage(p, 0);
 }
 
 void RunPlotRequests(Program& p) {

@@ -29,16 +29,18 @@ struct Packet {
   bool beacon_seen = false;   // went down the position path without a position
   bool object_taken = false;  // turned into a report of an object
   std::string mic_e_comment;  // the comment a Mic-E report left, "" none
+  std::string work;           // where a decoder builds a rewritten line or a field
 
   int InfoLen() const { return static_cast<int>(line.size()) - colon_pos; }
   std::string Info(int from = 1, int len = -1) const;
+  std::string_view InfoView(int from = 1, int len = -1) const;
   char InfoChar(int pos) const;
   // True when the information field holds `text` from position `from` on (letters in either
   // case when any_case).
   bool InfoIs(int from, std::string_view text, bool any_case = false) const;
 };
 
-void DecodePacket(Program& p, std::string line);
+void DecodePacket(Program& p, std::string_view line);
 
 // Lays the parts end to end into a record of exactly 80 characters, in place.
 void AssignRecord(std::string& record, std::initializer_list<std::string_view> parts);

@@ -29,21 +29,31 @@ constexpr double kVicinitySpread = 6;  // minutes of arc either way
 constexpr std::array<std::string_view, 8> kOrigins = {"/0000/", "/BTxt/", "/VORN/", "/3333/",
                                                       "/KPC3/", "/Pico/", "/Trkr/", "/Cngd/"};
 
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool ValidHemispheres(const Packet& pk) {
-  std::string pair = core::UCase(pk.Info(16, 1) + pk.Info(26, 1));
-  return (pair == "NE" || pair == "NW" || pair == "SE" || pair == "SW") &&
-         OneOf(pk.InfoChar(8), "/zhZH");
+  char ns = Upper(pk.InfoChar(16)), ew = Upper(pk.InfoChar(26));
+  return (ns == 'N' || ns == 'S') && (ew == 'E' || ew == 'W') && OneOf(pk.InfoChar(8), "/zhZH");
 }
 
-std::string PositionText(double lat, double lon, char table) {
-  return Left(core::FormatLatLon(lat, lon, table, ' '), 18);
-}
+// The 18 position columns of a record from column 19: FormatLatLon without the symbol code.
+struct PositionText {
+  static constexpr size_t kWidth = 18;
+  PositionText(double lat, double lon, char table) {
+    core::WriteLatLon(text, lat, lon, table, ' ');
+  }
+  std::string_view View() const { return {text, kWidth}; }
+  // Minute decimals blanked: the position is only as good as the square it was placed in.
+  void BlankDecimals() { text[5] = text[6] = text[15] = text[16] = ' '; }
+  // Text written from 1-based column col.
+  void Put(int col, std::string_view put) {
+    for (size_t i = 0; i < put.size() && col - 1 + i < kWidth; ++i) text[col - 1 + i] = put[i];
+  }
+  char text[core::kLatLonWidth];
+};
 
-// Minute decimals blanked: the position is only as good as the square it was placed in.
-void BlankDecimals(std::string& text) {
-  SetMid(text, 6, "  ");
-  SetMid(text, 16, "  ");
-}
+// DecodeGridSquare into out; false when the locator gives no position.
+bool GridSquareText(Program& p, std::string_view locator, std::string& out);
 
 void FlagAlarm(Program& p) {
   auto& s = p.core;
@@ -54,13 +64,14 @@ void FlagAlarm(Program& p) {
 
 void GridSquare(Program& p, Packet& pk) {
   auto& s = p.core;
-  std::string text;
+  std::string& text = pk.work;
+  text.clear();
   bool in_destination = false;
   if (pk.InfoChar(8) == ']' || pk.InfoChar(6) == ']') {
-    text = DecodeGridSquare(p, pk.Info(1, 8));
+    GridSquareText(p, pk.InfoView(1, 8), text);
   } else if (pk.InfoChar(1) == ']' && pk.InfoChar(3) == '[') {
     in_destination = true;
-    text = DecodeGridSquare(p, "[" + core::RTrim(p.decode.DestCall) + "]");
+    GridSquareText(p, "[" + core::RTrim(p.decode.DestCall) + "]", text);
   }
   if (text.empty()) return;
   AssignRecord(s.NewRecord, {pk.src_call, " /", s.ZuluStamp, text, "/",
@@ -76,7 +87,7 @@ void GridSquare(Program& p, Packet& pk) {
 void DecodePosition(Program& p, Packet& pk) {
   auto& s = p.core;
   s.PacketTrace = "VOR:";
-  pk.beacon_text = pk.Info(1, kBeaconTextMax);
+  pk.beacon_text.assign(pk.InfoView(1, kBeaconTextMax));
   pk.beacon_seen = true;
 
   const int c = pk.colon_pos;
@@ -109,12 +120,15 @@ void DecodePosition(Program& p, Packet& pk) {
         devices::WxAlarmCheck(p, s.NewRecord, colour);
         if (colour == 12) FlagAlarm(p);
       } else {
-        s.NewRecord = PadTo(Left(s.NewRecord, core::rec::kSymCode), core::kRecordWidth);
+        // The weather text is no part of a record whose weather is old.
+        std::string& record = s.NewRecord;
+        if (record.size() > core::rec::kSymCode) record.resize(core::rec::kSymCode);
+        record.resize(core::kRecordWidth, ' ');
       }
     }
 
     bool placed = false;
-    if (Mid(s.NewRecord, core::rec::kLat, core::rec::kLatLen) == "0000.00")
+    if (core::MidView(s.NewRecord, core::rec::kLat, core::rec::kLatLen) == "0000.00")
       placed = PlaceInVicinity(p, pk);
     if (!placed) {
       p.decode.Plot.PositionChanged = true;
@@ -139,7 +153,7 @@ void DecodeCompressed(Packet& pk) {
   if (table >= 'a' && table <= 'j') table = static_cast<char>('0' + (table - 'a'));
   double lat = 90 - (value(10) * 8281.0 + value(11) * 91.0 + value(12)) / 4186;
   double lon = 180 - (value(14) * 8281.0 + value(15) * 91.0 + value(16)) / 2093;
-  std::string position = PositionText(lat, lon, table);
+  PositionText position(lat, lon, table);
 
   int course = value(19), speed = value(20), type = value(21);
   std::string extension, separator;
@@ -151,30 +165,38 @@ void DecodeCompressed(Packet& pk) {
   }
   if (course >= 0) separator = "/";
 
-  std::string comment = Mid(line, c + 22);
   int origin = type & 7;
   int source = type & 24;
-  if (origin > 3 && source != 0) {
-    comment = std::string(kOrigins[static_cast<size_t>(origin)]) + (type > 63 ? "Good " : "Last ") +
-              (source == 8    ? "GLL fix"
-               : source == 16 ? "GGA fix"
-                              : "RMC fix");
-  }
   if (source == 16)
     extension = "/A=" + core::FixedNumber(std::pow(1.0023, course * 91.0 + speed), 6);
 
-  pk.line = Left(line, c + 8) + position + PadTo(Mid(line, c + 18, 1), 1) + extension + separator +
-            comment;
+  // Built beside the line, then swapped in: both keep their storage.
+  std::string& out = pk.work;
+  out.assign(core::LeftView(line, c + 8)).append(position.View());
+  std::string_view code = core::MidView(line, c + 18, 1);
+  out.append(code.empty() ? std::string_view(" ") : code).append(extension).append(separator);
+  if (origin > 3 && source != 0) {
+    out.append(kOrigins[static_cast<size_t>(origin)])
+        .append(type > 63 ? "Good " : "Last ")
+        .append(source == 8    ? "GLL fix"
+                : source == 16 ? "GGA fix"
+                               : "RMC fix");
+  } else {
+    out.append(core::MidView(line, c + 22));
+  }
+  pk.line.swap(out);
 }
 
-std::string DecodeGridSquare(Program& p, std::string_view locator) {
+namespace {
+
+bool GridSquareText(Program& p, std::string_view locator, std::string& out) {
   std::string copy = "[JJ55LL]";
   SetMid(copy, 1, core::UCase(Left(locator, 8)));
   int field_lon = CodeAt(copy, 2), field_lat = CodeAt(copy, 3);
   char d1 = CharAt(copy, 4), d2 = CharAt(copy, 5);
   double lon = 180 - 20.0 * (field_lon - 'A');
   double lat = 10.0 * (field_lat - 'A') - 90;
-  if (!IsDigit(d1) || !IsDigit(d2)) return {};
+  if (!IsDigit(d1) || !IsDigit(d2)) return false;
   lon -= 2 * (d1 - '0');
   lat += d2 - '0';
 
@@ -188,16 +210,25 @@ std::string DecodeGridSquare(Program& p, std::string_view locator) {
     lon = lon - 2.5 + platform.Random() * 96 / 32;
     lat = lat + platform.Random() * 110 / 96;
   }
-  if (!(std::fabs(lat) < 90 && std::fabs(lon) < 180)) return {};
+  if (!(std::fabs(lat) < 90 && std::fabs(lon) < 180)) return false;
 
-  std::string text = PositionText(lat, lon, '/');
+  PositionText text(lat, lon, '/');
   if (four) {
-    SetMid(text, 4, " .  ");
-    SetMid(text, 14, " .  ");
+    text.Put(4, " .  ");
+    text.Put(14, " .  ");
   } else {
-    BlankDecimals(text);
+    text.BlankDecimals();
   }
   if (core::IsOn(p.decode.CwStatus)) core::SendMorse(p, Mid(copy, 2, 4));
+  out.assign(text.View());
+  return true;
+}
+
+}  // namespace
+
+std::string DecodeGridSquare(Program& p, std::string_view locator) {
+  std::string text;
+  GridSquareText(p, locator, text);
   return text;
 }
 
@@ -215,20 +246,22 @@ bool PlaceInVicinity(Program& p, const Packet& pk) {
   if (found < 0 || s.CurStation < 0) return false;
   const std::string& digi = s.Stations[found];
   // A digipeater we know no position for gives no vicinity.
-  if (Mid(digi, core::rec::kLat, core::rec::kLatLen) == "0000.00") return false;
+  if (core::MidView(digi, core::rec::kLat, core::rec::kLatLen) == "0000.00") return false;
 
   double spread = kVicinitySpread;
-  std::string comment = Mid(digi, core::rec::kComment);
+  std::string_view comment = core::MidView(digi, core::rec::kComment);
   int brace = InStr(comment, "{");
   if (brace > 0 && IsDigit(CharAt(comment, brace + 1)))
-    spread = core::Val(Mid(comment, brace + 1, 3)) / 1600;
+    spread = core::Val(core::MidView(comment, brace + 1, 3)) / 1600;
   core::LatLon at = core::RecordLatLon(digi);
   double lat = at.lat + (p.platform.Random() - 0.5) * spread / 60;
   double lon = at.lon + (p.platform.Random() - 0.5) * spread / 60;
-  std::string text = PositionText(lat, lon, '/');
-  BlankDecimals(text);
+  PositionText text(lat, lon, '/');
+  text.BlankDecimals();
   auto& record = s.Stations[s.CurStation];
-  record = PadTo(Left(record, core::rec::kLat - 1) + text + ".vicinity", core::kRecordWidth);
+  if (record.size() > core::rec::kLat - 1) record.resize(core::rec::kLat - 1);
+  record.append(text.View()).append(".vicinity");
+  record.resize(core::kRecordWidth, ' ');
   return true;
 }
 

@@ -18,7 +18,7 @@ struct Place {
   int colour = 0;
 };
 
-Place PlaceOf(const Program& p, const std::string& tag, int scroll_offset) {
+Place PlaceOf(const Program& p, std::string_view tag, int scroll_offset) {
   const auto& s = p.core;
   Place place;
   int row = -1;
@@ -43,8 +43,8 @@ Place PlaceOf(const Program& p, const std::string& tag, int scroll_offset) {
   return place;
 }
 
-std::string HelpText(const std::string& tag, const std::string& line) {
-  return tag + ":" + core::Left(line, 74);
+std::string HelpText(std::string_view tag, const std::string& line) {
+  return std::string(tag) + ":" + core::Left(line, 74);
 }
 
 void PrintRow(Program& p, int row, const std::string& text, int colour) {
@@ -55,7 +55,7 @@ void PrintRow(Program& p, int row, const std::string& text, int colour) {
 
 }  // namespace
 
-void ShowListRow(Program& p, const std::string& line, const std::string& tag, int scroll_offset) {
+void ShowListRow(Program& p, const std::string& line, std::string_view tag, int scroll_offset) {
   Place place = PlaceOf(p, tag, scroll_offset);
   switch (place.kind) {
     case Place::ListRow: PrintRow(p, place.row, line, place.colour); break;
@@ -65,7 +65,7 @@ void ShowListRow(Program& p, const std::string& line, const std::string& tag, in
   }
 }
 
-void ShowListRow(Program& p, const std::string& tag) {
+void ShowListRow(Program& p, std::string_view tag) {
   auto& s = p.core;
   if (tag == " Pos") {
     if (s.CurStation < 0 || s.CurStation > s.StationCount) return;
@@ -84,7 +84,7 @@ void ViewMarker(Program& p, int colour) {
                           colour);
 }
 
-void ReportListRow(Program& p, const std::string& line, const std::string& tag, int scroll_offset) {
+void ReportListRow(Program& p, const std::string& line, std::string_view tag, int scroll_offset) {
   auto& reports = p.decode.Reports;
   Place place = PlaceOf(p, tag, scroll_offset);
   switch (place.kind) {

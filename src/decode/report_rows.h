@@ -8,6 +8,7 @@
 // for callers outside the receive loop.
 
 #include <string>
+#include <string_view>
 
 struct Program;
 
@@ -16,15 +17,15 @@ namespace decode {
 // line: a heard line (tag " Bcn") or a station record (tag " Pos"); scroll_offset: the first
 // row of the list on screen. The row shows on the status page ("LSL") for " Bcn" and on the
 // positions page ("POS") for " Pos"; elsewhere the help row (or the VIEW marker) shows it.
-void ShowListRow(Program& p, const std::string& line, const std::string& tag, int scroll_offset);
+void ShowListRow(Program& p, const std::string& line, std::string_view tag, int scroll_offset);
 // The same for CurStation's record (" Pos") or CurHeard's line (" Bcn").
-void ShowListRow(Program& p, const std::string& tag);
+void ShowListRow(Program& p, std::string_view tag);
 
 // On the VIEW page, frames the row above the prompt row in the colour: queries 4, TNC
 // identification beacons 6, gated packets 12.
 void ViewMarker(Program& p, int colour);
 
-void ReportListRow(Program& p, const std::string& line, const std::string& tag, int scroll_offset);
+void ReportListRow(Program& p, const std::string& line, std::string_view tag, int scroll_offset);
 void ReportViewMarker(Program& p, int colour);
 // The received line on the bottom row from column 6.
 void ReportLivePacket(Program& p, const std::string& line);

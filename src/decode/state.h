@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "decode/packet.h"
 
 namespace decode {
 
@@ -76,6 +77,12 @@ struct State {
 
   PlotRequests Plot;
   ScreenReports Reports;
+
+  // The line being decoded: its strings keep their storage from line to line, so a line
+  // costs no allocation. Decoding marks it in use.
+  Packet Scratch;
+  bool Decoding = false;
+  std::string BeaconLine;  // the heard line a beacon makes
 };
 
 }  // namespace decode

@@ -19,9 +19,12 @@ namespace messaging {
 
 using core::InStr;
 using core::Left;
+using core::LeftView;
 using core::Mid;
+using core::MidView;
 using core::PadTo;
 using core::RTrim;
+using core::RTrimView;
 using core::UCase;
 
 namespace {
@@ -34,6 +37,31 @@ constexpr int kDupWarning = 3;
 constexpr int kAckResendStep = 5;
 constexpr int kAckResendAfter = 30;
 constexpr char kWarningTypes[] = "!WARN ?WATCH+ADVIS*DRILL-CANCL=TEST ";
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// UCase(text) == upper, without the copy.
+bool EqualsUpper(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (Upper(text[i]) != upper[i]) return false;
+  return true;
+}
+
+// InStr(UCase(text), upper) > 0, without the copy.
+bool ContainsUpper(std::string_view text, std::string_view upper) {
+  for (size_t at = 0; at + upper.size() <= text.size(); ++at)
+    if (EqualsUpper(text.substr(at, upper.size()), upper)) return true;
+  return false;
+}
+
+// RTrim(stored) == text for a text without trailing blanks: the text, then only blanks.
+bool SameText(std::string_view stored, std::string_view text) {
+  if (stored.size() < text.size() || stored.compare(0, text.size(), text) != 0) return false;
+  for (size_t i = text.size(); i < stored.size(); ++i)
+    if (stored[i] != ' ') return false;
+  return true;
+}
 
 bool EndsWithRead(const std::string& page) { return page.ends_with("READ"); }
 
@@ -77,20 +105,19 @@ void ParseMessage(Program& p, std::string& line, int k, const std::string& sende
   p.core.PacketTrace = "Msg:";
   int blank = InStr(line, " ", k + 3);
   int end = blank == 0 || blank > k + 9 ? k + 10 : blank;
-  std::string addressee = UCase(Mid(line, k + 1, end - k - 1));
-  std::string stored = Left(sender, 9) + Mid(line, k + 10, 68);
-  std::string own = Left(p.core.Stations[0], 9);
-  bool exact = addressee == RTrim(own);
+  std::string addressee = UCase(MidView(line, k + 1, end - k - 1));
+  std::string_view own = LeftView(p.core.Stations[0], 9);
+  bool exact = addressee == RTrimView(own);
   int dash = InStr(addressee, "-", 3);
   int d = dash > 0 ? dash : 7;
-  bool for_us = exact || Left(addressee, d - 1) == Left(own, d - 1);
+  bool for_us = exact || LeftView(addressee, d - 1) == LeftView(own, d - 1);
 
   if (for_us) {
-    std::string word = UCase(Mid(line, k + 11, 3));
+    std::string word = UCase(MidView(line, k + 11, 3));
     if (word == "?VO") {
       decode::AnswerQuery(p, line, k, sender, 0);
     } else if (word == "ACK") {
-      AckReceived(p, sender, RTrim(Mid(line, k + 14)), "ACK");
+      AckReceived(p, sender, RTrim(MidView(line, k + 14)), "ACK");
     } else if (word == "REJ") {
       core::SendMorse(p, "NAK");
     } else {
@@ -99,6 +126,7 @@ void ParseMessage(Program& p, std::string& line, int k, const std::string& sende
         if (!core::IsOn(c.OperatorLock) && EndsWithRead(p.core.CurPage)) DropOldestIncoming(p);
         if (!p.core.ScreenDozing) ShowMessages(p);
       }
+      std::string stored = Left(sender, 9) + Mid(line, k + 10, 68);
       std::string ack;
       StoreMessage(p, line, stored, ack, sender);
       if (exact && ack.size() > 4) {
@@ -116,12 +144,13 @@ void ParseMessage(Program& p, std::string& line, int k, const std::string& sende
     return;
   }
 
-  if (Mid(line, k + 1, 3) == "BLN") {
-    stations::AddBulletin(p, line, k, sender, RTrim(addressee));
-  } else if (!RTrim(addressee).empty() && InStr(UCase(c.MsgGroups), RTrim(addressee)) > 0) {
-    std::string group = RTrim(addressee) + ":" + Left(sender, 9) + Mid(line, k + 10, 64);
+  std::string_view group = RTrimView(addressee);
+  if (MidView(line, k + 1, 3) == "BLN") {
+    stations::AddBulletin(p, line, k, sender, std::string(group));
+  } else if (!group.empty() && ContainsUpper(c.MsgGroups, group)) {
+    std::string stored = std::string(group) + ":" + Left(sender, 9) + Mid(line, k + 10, 64);
     std::string ack;
-    StoreMessage(p, line, group, ack, sender);
+    StoreMessage(p, line, stored, ack, sender);
     m.LastAckCountdown = 0;
   } else {
     CaptureTraffic(p, line, k, sender, addressee);
@@ -176,10 +205,10 @@ void StoreMessage(Program& p, const std::string& line, const std::string& stored
 void CaptureTraffic(Program& p, const std::string& line, int k, const std::string& sender,
                     const std::string& addressee) {
   auto& t = p.stations;
-  if (UCase(Mid(line, k + 10, 4)) == ":ACK") return;
-  std::string text = RTrim(Mid(line, k + 11, 68));
+  if (EqualsUpper(MidView(line, k + 10, 4), ":ACK")) return;
+  std::string_view text = RTrimView(MidView(line, k + 11, 68));
   for (int i = 1; i <= stations::kTrafficCapacity; ++i)
-    if (RTrim(Mid(t.TrafficLines[i], 13, 68)) == text) return;
+    if (SameText(MidView(t.TrafficLines[i], 13, 68), text)) return;
 
   int size = std::clamp(t.TrafficSize, 1, stations::kTrafficCapacity);
   t.TrafficIndex = t.TrafficIndex >= size || t.TrafficIndex < 0 ? 1 : t.TrafficIndex + 1;

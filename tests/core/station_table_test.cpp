@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -306,6 +308,50 @@ TEST(StationTable, FormatLatLonWritesTheEighteenColumns) {
   LatLon back = RecordLatLon(PadTo("X         !221530z" + text, 80));
   EXPECT_NEAR(back.lat, -12.3456, 1.0 / 6000);
   EXPECT_NEAR(back.lon, 123.4567, 1.0 / 6000);
+}
+
+// FormatLatLon as it was first written, with strings: the written form must agree with it.
+std::string StringDegreesMinutes(double value, int digits) {
+  value = std::fabs(value);
+  long hundredths = std::lround(value * 6000);
+  long degrees = hundredths / 6000;
+  long minutes = hundredths % 6000;
+  std::string deg = std::to_string(degrees);
+  if (static_cast<int>(deg.size()) < digits) deg.insert(0, digits - deg.size(), '0');
+  std::string min = std::to_string(minutes / 100);
+  if (min.size() < 2) min.insert(0, 1, '0');
+  std::string frac = std::to_string(minutes % 100);
+  if (frac.size() < 2) frac.insert(0, 1, '0');
+  return Right(deg, digits) + min + "." + frac;
+}
+
+std::string StringLatLon(double lat, double lon, char table, char code) {
+  if (!std::isfinite(lat)) lat = 0;
+  if (!std::isfinite(lon)) lon = 0;
+  lat = std::clamp(lat, -90.0, 90.0);
+  lon = std::fmod(lon, 720.0);
+  if (lon > 180) lon -= 360;
+  if (lon < -180) lon += 360;
+  return StringDegreesMinutes(lat, 2) + (lat >= 0 ? "N" : "S") + std::string(1, table) +
+         StringDegreesMinutes(lon, 3) + (lon >= 0 ? "W" : "E") + std::string(1, code);
+}
+
+TEST(StationTable, FormatLatLonAgreesWithTheStringForm) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> any(-800, 800);
+  std::vector<double> values = {0,          -0.0,        90,       -90,      180,       -180,
+                                359.99999,  360,         540.001,  -540.001, 719.9999,  -719.9999,
+                                1e9,        -1e9,        NAN,      INFINITY, -INFINITY, 1.0 / 6000,
+                                0.5 / 6000, 59.995 / 60, 12.999999};
+  for (int i = 0; i < 20000; ++i) {
+    double v = any(random);
+    // Also values on and beside the hundredth of a minute, where rounding decides.
+    values.push_back(i % 2 ? v : std::round(v * 6000) / 6000 + (i % 4 == 0 ? 0.5 : -0.5) / 6000);
+  }
+  for (size_t i = 0; i + 1 < values.size(); ++i)
+    ASSERT_EQ(FormatLatLon(values[i], values[i + 1], '/', '>'),
+              StringLatLon(values[i], values[i + 1], '/', '>'))
+        << values[i] << " " << values[i + 1];
 }
 
 TEST(StationTable, FullListsDropTheirOldestLine) {

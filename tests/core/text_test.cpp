@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 namespace core {
 namespace {
 
@@ -15,6 +19,35 @@ TEST(TextKit, MidAndSetMidStayInsideTheRecord) {
   EXPECT_EQ(record, "01234567XY");
   SetMid(record, 11, "Q");
   EXPECT_EQ(record, "01234567XY");
+}
+
+TEST(TextKit, ViewFormsAgreeWithTheCopyingForms) {
+  for (std::string_view s : {"", " ", "A", "  AB C  ", "ABCDEF", "   ", "X  "}) {
+    const int n = static_cast<int>(s.size());
+    for (int a = -2; a <= n + 2; ++a) {
+      EXPECT_EQ(LeftView(s, a), Left(s, a)) << s << " " << a;
+      EXPECT_EQ(RightView(s, a), Right(s, a)) << s << " " << a;
+      std::string padded = "old text";
+      AssignPadded(padded, s, a);
+      EXPECT_EQ(padded, PadTo(s, a)) << s << " " << a;
+      for (int len = -1; len <= n + 2; ++len)
+        EXPECT_EQ(MidView(s, a, len), Mid(s, a, len)) << s << " " << a << " " << len;
+    }
+    EXPECT_EQ(RTrimView(s), RTrim(s));
+    EXPECT_EQ(TrimView(s), Trim(s));
+  }
+}
+
+TEST(TextKit, InStrOfOneCharacterAgreesWithTheGeneralSearch) {
+  const std::string_view text = "AB:C>D:*E>";
+  for (std::string_view find : {":", ">", "*", "A", "Z", "\x7f"})
+    for (int start = -1; start <= static_cast<int>(text.size()) + 2; ++start) {
+      size_t from = static_cast<size_t>(std::max(start, 1) - 1);
+      size_t at = from > text.size() ? std::string_view::npos : text.find(find, from);
+      EXPECT_EQ(InStr(text, find, start),
+                at == std::string_view::npos ? 0 : static_cast<int>(at) + 1)
+          << find << " " << start;
+    }
 }
 
 TEST(TextKit, InStrIsOneBasedWithZeroForAbsent) {
