@@ -217,6 +217,14 @@ void Raster::Line(int x0, int y0, int x1, int y1, int colour, uint16_t style) {
   if ((x0 == x1 || y0 == y1) && Inside(x0, y0) && Inside(x1, y1)) {
     // Straight and on the page, as every frame and box edge is: nothing to round.
     const uint8_t ink = Ink(colour);
+    if (style == 0xFFFF) {
+      if (y0 == y1) {
+        std::fill(Row(y0) + std::min(x0, x1), Row(y0) + std::max(x0, x1) + 1, ink);
+      } else {
+        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y) Row(y)[x0] = ink;
+      }
+      return;
+    }
     const int sx = x1 > x0 ? 1 : x1 < x0 ? -1 : 0, sy = y1 > y0 ? 1 : y1 < y0 ? -1 : 0;
     const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     for (int i = 0; i <= n; ++i)
@@ -483,6 +491,9 @@ uint64_t ZeroBytes(uint64_t v) {
   return ~(((v & kLow7) + kLow7) | v | kLow7);
 }
 
+// Two words at once, which the compiler keeps in one vector register where it has them.
+using Pair = uint64_t __attribute__((vector_size(16)));
+
 uint64_t LoadWord(const uint8_t* at) {
   uint64_t word;
   std::memcpy(&word, at, sizeof word);
@@ -535,10 +546,23 @@ void Raster::PutCutout(int x, int y, const Cutout& cutout) {
   const uint64_t* mask = cutout.mask.data();
   if (ox >= 0 && ox + span <= kWidth && oy >= 0 && oy + cutout.height <= height_) {
     // Wholly on the page, the common case: a word of eight pixels at a time.
-    for (int r = 0; r < cutout.height; ++r) {
-      uint8_t* row = Row(static_cast<int>(oy) + r) + ox;
-      for (int w = 0; w < cutout.words; ++w, ++ink, ++mask) {
-        const uint64_t word = (LoadWord(row + 8 * w) & ~*mask) | *ink;
+    const int words = cutout.words, rows = cutout.height;
+    uint8_t* corner = pages_[static_cast<size_t>(active_)].data() + oy * kWidth + ox;
+    for (int r = 0; r < rows; ++r) {
+      uint8_t* row = corner + r * kWidth;
+      const uint64_t* row_ink = ink + r * words;
+      const uint64_t* row_mask = mask + r * words;
+      int w = 0;
+      for (; w + 2 <= words; w += 2) {
+        Pair pixels, keep, set;
+        std::memcpy(&pixels, row + 8 * w, sizeof pixels);
+        std::memcpy(&keep, row_mask + w, sizeof keep);
+        std::memcpy(&set, row_ink + w, sizeof set);
+        pixels = (pixels & ~keep) | set;
+        std::memcpy(row + 8 * w, &pixels, sizeof pixels);
+      }
+      if (w < words) {
+        const uint64_t word = (LoadWord(row + 8 * w) & ~row_mask[w]) | row_ink[w];
         std::memcpy(row + 8 * w, &word, sizeof word);
       }
     }
