@@ -1,5 +1,6 @@
 // Feeds arbitrary TNC init and restore files to the command file sender, with a TNC that
-// takes everything, and to the TNC set-up and hand-back that read them.
+// takes everything, and to the TNC set-up and hand-back that read them; or the same bytes as
+// what the TNC says while its answers are awaited, and to the receive loop after.
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.config.TncEnabled = core::kOn;
   p.config.TncType = 0;
   try {
-    if (data[0] & 1) {
+    if (data[0] & 8) {
+      port->input = input;
+      p.radio.TncBuffer = "half a line";
+      radio::RefreshTnc(p);
+      for (int i = 0; i < 4 && radio::TncInputPending(p); ++i) radio::PollTnc(p);
+    } else if (data[0] & 1) {
       radio::InitTnc(p, 1);
     } else if (data[0] & 2) {
       st.platform.PushKeys({"\r"});
