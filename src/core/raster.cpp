@@ -217,6 +217,14 @@ void Raster::Line(int x0, int y0, int x1, int y1, int colour, uint16_t style) {
   if ((x0 == x1 || y0 == y1) && Inside(x0, y0) && Inside(x1, y1)) {
     // Straight and on the page, as every frame and box edge is: nothing to round.
     const uint8_t ink = Ink(colour);
+    if (style == 0xFFFF) {
+      if (y0 == y1) {
+        std::fill(Row(y0) + std::min(x0, x1), Row(y0) + std::max(x0, x1) + 1, ink);
+      } else {
+        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y) Row(y)[x0] = ink;
+      }
+      return;
+    }
     const int sx = x1 > x0 ? 1 : x1 < x0 ? -1 : 0, sy = y1 > y0 ? 1 : y1 < y0 ? -1 : 0;
     const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     for (int i = 0; i <= n; ++i)
@@ -414,9 +422,13 @@ void Raster::Paint(int x, int y, int fill, int border, const Rect& clip) {
             right_edge = std::min(kWidth - 1, std::max(clip.x0, clip.x1));
   const int top_edge = std::max(0, std::min(clip.y0, clip.y1)),
             bottom_edge = std::min(height_ - 1, std::max(clip.y0, clip.y1));
+  paint_.filled = false;
   if (x < left_edge || x > right_edge || y < top_edge || y > bottom_edge) return;
   const uint8_t ink = Ink(fill), edge = Ink(border);
   if (Row(y)[x] == edge) return;
+  Rect& box = paint_.box;
+  box = {x, y, x, y};
+  paint_.filled = true;
   // Scan-line fill; the done marks, not the fill colour, keep it from going round again, so
   // pixels already of the fill colour do not stop it. Marks carry the pass number, so they
   // need clearing only when the number wraps.
@@ -445,6 +457,8 @@ void Raster::Paint(int x, int y, int fill, int border, const Rect& clip) {
     while (right < right_edge && open(right + 1, sy)) ++right;
     std::fill(Row(sy) + left, Row(sy) + right + 1, ink);
     std::fill_n(marks.begin() + sy * kWidth + left, right - left + 1, pass);
+    box.x0 = std::min(box.x0, left), box.x1 = std::max(box.x1, right);
+    box.y0 = std::min(box.y0, sy), box.y1 = std::max(box.y1, sy);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < top_edge || ny > bottom_edge) continue;
       bool in_run = false;
@@ -455,6 +469,141 @@ void Raster::Paint(int x, int y, int fill, int border, const Rect& clip) {
       }
     }
   }
+}
+
+Cutout Raster::LastPaintArea(int x, int y) const {
+  if (!paint_.filled) return {};
+  const uint8_t* page = pages_[static_cast<size_t>(active_)].data();
+  const Rect& box = paint_.box;
+  return MakeCutout(box.x0, box.y0, box.x1, box.y1, x, y, [&](int px, int py) {
+    const size_t at = static_cast<size_t>(py * kWidth + px);
+    return paint_.marks[at] == paint_.pass ? int{page[at]} : -1;
+  });
+}
+
+namespace {
+
+constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+
+// 0x80 in each byte of v that is zero, 0 in the others.
+uint64_t ZeroBytes(uint64_t v) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  return ~(((v & kLow7) + kLow7) | v | kLow7);
+}
+
+// Two words at once, which the compiler keeps in one vector register where it has them.
+using Pair = uint64_t __attribute__((vector_size(16)));
+
+uint64_t LoadWord(const uint8_t* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+}  // namespace
+
+void Raster::Blank(const Rect& rect, uint8_t raw) {
+  const int x0 = std::max(std::min(rect.x0, rect.x1), 0),
+            x1 = std::min(std::max(rect.x0, rect.x1), kWidth - 1);
+  const int y0 = std::max(std::min(rect.y0, rect.y1), 0),
+            y1 = std::min(std::max(rect.y0, rect.y1), height_ - 1);
+  for (int y = y0; y <= y1 && x0 <= x1; ++y) std::fill(Row(y) + x0, Row(y) + x1 + 1, raw);
+}
+
+Cutout Raster::TakeCutout(const Rect& rect, uint8_t blank, int x, int y) const {
+  const uint8_t* page = pages_[static_cast<size_t>(active_)].data();
+  const int x0 = std::max(std::min(rect.x0, rect.x1), 0),
+            x1 = std::min(std::max(rect.x0, rect.x1), kWidth - 1);
+  const int y0 = std::max(std::min(rect.y0, rect.y1), 0),
+            y1 = std::min(std::max(rect.y0, rect.y1), height_ - 1);
+  // The box of what is drawn, eight pixels at a time; only that box is cut out.
+  const uint64_t blanks = blank * kEachByte;
+  int left = x1 + 1, right = x0 - 1, top = y1 + 1, bottom = y0 - 1;
+  for (int py = y0; py <= y1; ++py) {
+    const uint8_t* row = page + py * kWidth;
+    int px = x0;
+    while (px <= x1 - 7 && LoadWord(row + px) == blanks) px += 8;
+    while (px <= x1 && row[px] == blank) ++px;
+    if (px > x1) continue;
+    int last = x1;
+    while (last >= px + 7 && LoadWord(row + last - 7) == blanks) last -= 8;
+    while (row[last] == blank) --last;
+    left = std::min(left, px), right = std::max(right, last);
+    top = std::min(top, py), bottom = py;
+  }
+  if (right < left) return {};
+  return MakeCutout(left, top, right, bottom, x, y, [&](int px, int py) {
+    const uint8_t v = page[py * kWidth + px];
+    return v == blank ? -1 : int{v};
+  });
+}
+
+void Raster::PutCutout(int x, int y, const Cutout& cutout) {
+  if (cutout.height == 0 || cutout.ink.size() != cutout.mask.size()) return;
+  const int64_t ox = int64_t{x} + cutout.left, oy = int64_t{y} + cutout.top;
+  const int span = cutout.words * 8;
+  const uint64_t* ink = cutout.ink.data();
+  const uint64_t* mask = cutout.mask.data();
+  if (ox >= 0 && ox + span <= kWidth && oy >= 0 && oy + cutout.height <= height_) {
+    // Wholly on the page, the common case: a word of eight pixels at a time.
+    const int words = cutout.words, rows = cutout.height;
+    uint8_t* corner = pages_[static_cast<size_t>(active_)].data() + oy * kWidth + ox;
+    for (int r = 0; r < rows; ++r) {
+      uint8_t* row = corner + r * kWidth;
+      const uint64_t* row_ink = ink + r * words;
+      const uint64_t* row_mask = mask + r * words;
+      int w = 0;
+      for (; w + 2 <= words; w += 2) {
+        Pair pixels, keep, set;
+        std::memcpy(&pixels, row + 8 * w, sizeof pixels);
+        std::memcpy(&keep, row_mask + w, sizeof keep);
+        std::memcpy(&set, row_ink + w, sizeof set);
+        pixels = (pixels & ~keep) | set;
+        std::memcpy(row + 8 * w, &pixels, sizeof pixels);
+      }
+      if (w < words) {
+        const uint64_t word = (LoadWord(row + 8 * w) & ~row_mask[w]) | row_ink[w];
+        std::memcpy(row + 8 * w, &word, sizeof word);
+      }
+    }
+    return;
+  }
+  const auto* ink_bytes = reinterpret_cast<const uint8_t*>(ink);
+  const auto* mask_bytes = reinterpret_cast<const uint8_t*>(mask);
+  const int64_t c0 = std::max<int64_t>(0, -ox), c1 = std::min<int64_t>(span, kWidth - ox);
+  const int64_t r0 = std::max<int64_t>(0, -oy), r1 = std::min<int64_t>(cutout.height, height_ - oy);
+  for (int64_t r = r0; r < r1; ++r) {
+    uint8_t* row = Row(static_cast<int>(oy + r));
+    for (int64_t c = c0; c < c1; ++c) {
+      const size_t at = static_cast<size_t>(r * span + c);
+      if (mask_bytes[at]) row[ox + c] = ink_bytes[at];
+    }
+  }
+}
+
+bool Raster::CutoutMeets(int x, int y, const Cutout& cutout, int colour) const {
+  if (cutout.height == 0) return false;
+  const uint8_t* page = pages_[static_cast<size_t>(active_)].data();
+  const uint8_t edge = Ink(colour);
+  const int64_t ox = int64_t{x} + cutout.left, oy = int64_t{y} + cutout.top;
+  const int span = cutout.words * 8;
+  const uint64_t* mask = cutout.mask.data();
+  if (ox >= 0 && ox + span <= kWidth && oy >= 0 && oy + cutout.height <= height_) {
+    const uint64_t edges = edge * kEachByte;
+    for (int r = 0; r < cutout.height; ++r) {
+      const uint8_t* row = page + (oy + r) * kWidth + ox;
+      for (int w = 0; w < cutout.words; ++w, ++mask)
+        if (ZeroBytes(LoadWord(row + 8 * w) ^ edges) & *mask) return true;
+    }
+    return false;
+  }
+  const auto* mask_bytes = reinterpret_cast<const uint8_t*>(mask);
+  const int64_t c0 = std::max<int64_t>(0, -ox), c1 = std::min<int64_t>(span, kWidth - ox);
+  const int64_t r0 = std::max<int64_t>(0, -oy), r1 = std::min<int64_t>(cutout.height, height_ - oy);
+  for (int64_t r = r0; r < r1; ++r)
+    for (int64_t c = c0; c < c1; ++c)
+      if (mask_bytes[r * span + c] && page[(oy + r) * kWidth + ox + c] == edge) return true;
+  return false;
 }
 
 Image Raster::GetImage(int x0, int y0, int x1, int y1) const {
@@ -471,10 +620,10 @@ Image Raster::GetImage(int x0, int y0, int x1, int y1) const {
   image.width = right - left + 1;
   image.height = bottom - top + 1;
   image.pixels.resize(static_cast<size_t>(image.width * image.height));
+  const uint8_t* page = pages_[static_cast<size_t>(active_)].data();
   for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      image.pixels[static_cast<size_t>(y * image.width + x)] =
-          static_cast<uint8_t>(PixelAt(left + x, top + y));
+    std::memcpy(image.pixels.data() + y * image.width, page + (top + y) * kWidth + left,
+                static_cast<size_t>(image.width));
   return image;
 }
 

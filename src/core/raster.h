@@ -6,6 +6,7 @@
 // visual page. Any coordinates and sizes are clipped to the page, never an error: what lies
 // wholly off the page draws nothing.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -34,6 +35,47 @@ struct Rect {
 };
 
 enum class PutMode { Pset, Xor };
+
+// Pixels drawn once to be put back at any point: a box of rows placed relative to that point,
+// each pixel set (its mask byte 0xFF) or left as it was (0), eight pixels to a word.
+struct Cutout {
+  int left = 0, top = 0;      // the box's corner from the point
+  int width = 0, height = 0;  // the box's size in pixels
+  int words = 0;              // words a row, 8 pixels each
+  std::vector<uint64_t> ink, mask;
+};
+
+// The cutout of the pixels of the box (x0, y0)-(x1, y1) for which value(px, py) is 0..255 (a
+// negative value leaves the pixel out), placed relative to (x, y).
+template <typename Value>
+Cutout MakeCutout(int x0, int y0, int x1, int y1, int x, int y, Value value) {
+  int left = x1 + 1, right = x0 - 1, top = y1 + 1, bottom = y0 - 1;
+  for (int py = y0; py <= y1; ++py)
+    for (int px = x0; px <= x1; ++px)
+      if (value(px, py) >= 0) {
+        left = std::min(left, px), right = std::max(right, px);
+        top = std::min(top, py), bottom = std::max(bottom, py);
+      }
+  Cutout cut;
+  if (right < left) return cut;
+  cut.left = left - x, cut.top = top - y;
+  cut.width = right - left + 1, cut.height = bottom - top + 1;
+  cut.words = (cut.width + 7) / 8;
+  const size_t size = static_cast<size_t>(cut.words) * static_cast<size_t>(cut.height);
+  cut.mask.assign(size, 0);
+  cut.ink.assign(size, 0);
+  auto* mask = reinterpret_cast<uint8_t*>(cut.mask.data());
+  auto* ink = reinterpret_cast<uint8_t*>(cut.ink.data());
+  for (int py = top; py <= bottom; ++py)
+    for (int px = left; px <= right; ++px) {
+      const int v = value(px, py);
+      if (v < 0) continue;
+      const size_t at = static_cast<size_t>((py - top) * cut.words * 8 + px - left);
+      mask[at] = 0xFF;
+      ink[at] = static_cast<uint8_t>(v);
+    }
+  return cut;
+}
 
 class Raster {
  public:
@@ -86,6 +128,17 @@ class Raster {
   // Nothing happens on a border pixel or outside the clip.
   void Paint(int x, int y, int fill, int border);
   void Paint(int x, int y, int fill, int border, const Rect& clip);
+  // The pixels the last Paint filled, with their colours, relative to (x, y).
+  Cutout LastPaintArea(int x, int y) const;
+  // Sets the pixels of the rectangle to a raw value, which may be no colour at all: a scratch
+  // page marks "nothing drawn here" so.
+  void Blank(const Rect& rect, uint8_t raw);
+  // The pixels of the rectangle other than blank, with their values, relative to (x, y).
+  Cutout TakeCutout(const Rect& rect, uint8_t blank, int x, int y) const;
+  // Sets the cutout's pixels with the point at (x, y), clipped to the page.
+  void PutCutout(int x, int y, const Cutout& cutout);
+  // Whether a pixel of the cutout, put at (x, y), lies on a pixel of this colour on the page.
+  bool CutoutMeets(int x, int y, const Cutout& cutout, int colour) const;
   // PutImage puts an image back at the asked corner (x, y) it was taken from.
   Image GetImage(int x0, int y0, int x1, int y1) const;
   void PutImage(int x, int y, const Image& image, PutMode mode = PutMode::Xor);
@@ -122,6 +175,8 @@ class Raster {
     std::vector<uint8_t> marks;  // a pixel is done when its mark equals the pass number
     uint8_t pass = 0;
     std::vector<std::pair<int, int>> todo;
+    bool filled = false;  // the last fill's box, when it filled any pixel
+    Rect box;
   };
 
   int height_ = 350;

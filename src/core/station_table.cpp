@@ -266,31 +266,33 @@ double Coordinate(const Parts& parts) {
   return parts.degrees + (10 * parts.tens + parts.minutes) / 60;
 }
 
-// The field from col as Val reads each part: degrees of deg_len digits, one digit of tens, then
-// four characters of minutes.
-Parts ReadParts(std::string_view record, int col, int deg_len) {
+// The field from col as Val reads each part: degrees of kDegLen digits, one digit of tens,
+// then four characters of minutes.
+template <int kDegLen>
+Parts ReadParts(std::string_view record, int col) {
   auto field = [&](int at, int len) {
     size_t from = std::min(record.size(), static_cast<size_t>(at - 1));
     return record.substr(from, static_cast<size_t>(len));
   };
-  return {Val(field(col, deg_len)), Val(field(col + deg_len, 1)), Val(field(col + deg_len + 1, 4))};
+  return {Val(field(col, kDegLen)), Val(field(col + kDegLen, 1)), Val(field(col + kDegLen + 1, 4))};
 }
 
 // The usual fields: every digit there ("DDMM.mmN", "DDDMM.mmW"), or the last ones blank for
 // a coarse position ("3858.5 N", "3858.  N", "385 .  N", "38  .  N"). The same values as
 // ReadParts gives, without the scanning; false for anything else.
-bool ReadUsualParts(std::string_view record, int col, int deg_len, Parts& parts) {
+template <int kDegLen>
+bool ReadUsualParts(std::string_view record, int col, Parts& parts) {
   const size_t at = static_cast<size_t>(col - 1);
-  if (record.size() < at + static_cast<size_t>(deg_len) + 5) return false;
+  if (record.size() < at + kDegLen + 5) return false;
   const char* c = record.data() + at;
   auto digit = [](char ch) { return static_cast<unsigned>(ch - '0') <= 9; };
   auto value = [](char ch) { return ch - '0'; };
   int degrees = 0;
-  for (int i = 0; i < deg_len; ++i) {
+  for (int i = 0; i < kDegLen; ++i) {
     if (!digit(c[i])) return false;
     degrees = degrees * 10 + value(c[i]);
   }
-  c += deg_len;
+  c += kDegLen;
   // Tens of minutes, then "M.mm" as Val reads it: the digits over the power of ten of the
   // fraction, reading up to the first blank.
   if (c[2] != '.' || !(digit(c[0]) || c[0] == ' ')) return false;
@@ -310,10 +312,11 @@ bool ReadUsualParts(std::string_view record, int col, int deg_len, Parts& parts)
   return true;
 }
 
-Parts CoordinateParts(std::string_view record, int col, int deg_len) {
+template <int kDegLen>
+double ReadCoordinate(std::string_view record, int col) {
   Parts parts;
-  if (ReadUsualParts(record, col, deg_len, parts)) return parts;
-  return ReadParts(record, col, deg_len);
+  if (!ReadUsualParts<kDegLen>(record, col, parts)) parts = ReadParts<kDegLen>(record, col);
+  return Coordinate(parts);
 }
 
 }  // namespace
@@ -322,12 +325,10 @@ LatLon RecordLatLon(std::string_view record) {
   // Read in place: every plot and every query decodes records, so no copies are made. A
   // column past the end reads as a blank.
   auto at = [&](int col) { return col <= static_cast<int>(record.size()) ? record[col - 1] : ' '; };
-  LatLon out;
-  out.kind = at(rec::kKind);
-  out.symbol = {at(rec::kSymTable), at(rec::kSymCode)};
-  out.lat = Coordinate(CoordinateParts(record, rec::kLat, 2));
+  const char symbol[2] = {at(rec::kSymTable), at(rec::kSymCode)};
+  LatLon out{at(rec::kKind), ReadCoordinate<2>(record, rec::kLat),
+             ReadCoordinate<3>(record, rec::kLon), std::string(symbol, 2)};
   if (at(rec::kLatHemi) == 'S' || at(rec::kLatHemi) == 's') out.lat = -out.lat;
-  out.lon = Coordinate(CoordinateParts(record, rec::kLon, 3));
   if (at(rec::kLonHemi) == 'E' || at(rec::kLonHemi) == 'e') out.lon = -out.lon;
   return out;
 }

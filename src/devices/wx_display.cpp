@@ -38,23 +38,62 @@ std::string Temperature(const Program& p, const std::string& field) {
 
 }  // namespace
 
+namespace {
+
+// 1-based position in w of the letter in either case at or after start; 0 when absent.
+int FindLetter(std::string_view w, char upper, int start) {
+  const char lower = static_cast<char>(upper - 'A' + 'a');
+  for (size_t i = static_cast<size_t>(start - 1); i < w.size(); ++i)
+    if (w[i] == upper || w[i] == lower) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+}  // namespace
+
+// The single texts read the report in place and upper-case only the field they show: a map
+// label shows one of them for every weather station drawn.
+std::string WxTemperature(const Program& p, std::string_view w) {
+  int t = FindLetter(w, 'T', 9);
+  if (t == 0) return {};
+  const bool metric = core::IsOn(p.maps.MetricUnits);
+  return Temperature(p, core::UCase(core::MidView(w, t + 1, 3))) + kDegree +
+         (metric ? "C  " : "F ");
+}
+
+std::string WxBarometer(std::string_view w) {
+  int b = FindLetter(w, 'B', 9);
+  if (b == 0 || b >= 33) return {};
+  std::string field = core::UCase(core::MidView(w, b + 1, 5));
+  char after4 = decode::CharAt(field, 5);
+  bool four = after4 == 'H' || after4 == 'G';
+  bool three = decode::CharAt(field, 4) == '/';
+  if (four || three) {
+    std::string lead = field.substr(0, 1) > "1" ? " " : "1";
+    return lead + Mid(field, 1, 3) + "." + (four ? Mid(field, 4, 1) : std::string("0"));
+  }
+  return Mid(field, 1, 4) + "." + Mid(field, 5, 1);
+}
+
+std::string WxWind(const Program& p, std::string_view w) {
+  if (core::MidView(w, 5, 1) != "/") return {};
+  std::string speed = Mid(w, 6, 3);
+  std::string speed_unit = "mph ";
+  if (core::IsOn(p.maps.MetricUnits)) {
+    if (AllDigits(speed)) speed = core::FixedNumber(core::Val(speed) * 1.61 + 0.5, 3);
+    speed_unit = "kph ";
+  }
+  std::string gust;
+  if (int g = FindLetter(w, 'G', 9); g > 0) gust = core::UCase(core::MidView(w, g, 4));
+  return Mid(w, 2, 3) + ":" + speed + gust + speed_unit;
+}
+
 WxValues WxFields(const Program& p, std::string_view wx_text) {
   WxValues out;
   std::string w(wx_text);
   // Field letters are matched in either case, "#" as it is.
   std::string u = core::UCase(w);
-  const bool metric = core::IsOn(p.maps.MetricUnits);
 
-  std::string speed = Mid(w, 6, 3);
-  std::string speed_unit = "mph ";
-  if (metric) {
-    if (AllDigits(speed)) speed = core::FixedNumber(core::Val(speed) * 1.61 + 0.5, 3);
-    speed_unit = "kph ";
-  }
-
-  if (int t = core::InStr(u, "T", 9); t > 0)
-    out.temperature =
-        Temperature(p, Mid(u, t + 1, 3)) + kDegree + (metric ? std::string("C  ") : "F ");
+  out.temperature = WxTemperature(p, w);
 
   out.third = std::string(8, ' ');
   if (int d = FieldBefore(u, 'D', 30); d > 0)
@@ -71,22 +110,8 @@ WxValues WxFields(const Program& p, std::string_view wx_text) {
     out.third = "P0" + digits.substr(0, 1) + "." + digits.substr(1) + "\"";
   }
 
-  if (int b = FieldBefore(u, 'B', 33); b > 0) {
-    std::string field = Mid(u, b + 1, 5);
-    char after4 = decode::CharAt(u, b + 5);
-    bool four = after4 == 'H' || after4 == 'G';
-    bool three = decode::CharAt(u, b + 4) == '/';
-    if (four || three) {
-      std::string lead = field.substr(0, 1) > "1" ? " " : "1";
-      out.barometer = lead + Mid(field, 1, 3) + "." + (four ? Mid(field, 4, 1) : std::string("0"));
-    } else {
-      out.barometer = Mid(field, 1, 4) + "." + Mid(field, 5, 1);
-    }
-  }
-
-  std::string gust;
-  if (int g = core::InStr(u, "G", 9); g > 0) gust = Mid(u, g, 4);
-  if (Mid(w, 5, 1) == "/") out.wind = Mid(w, 2, 3) + ":" + speed + gust + speed_unit;
+  out.barometer = WxBarometer(w);
+  out.wind = WxWind(p, w);
   return out;
 }
 

@@ -17,6 +17,10 @@ struct WxValues {
 
 // The display texts of a weather report (a record from column 37).
 WxValues WxFields(const Program& p, std::string_view wx_text);
+// Each of those texts on its own.
+std::string WxTemperature(const Program& p, std::string_view wx_text);
+std::string WxBarometer(std::string_view wx_text);
+std::string WxWind(const Program& p, std::string_view wx_text);
 // The top line: the station's call and its weather, or "No WX reported".
 void ShowWx(Program& p, int slot);
 

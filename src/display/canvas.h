@@ -16,6 +16,19 @@ namespace display {
 // cannot run over the whole map.
 constexpr int kFillReach = 31;
 
+// Told of each fill while a symbol is drawn to be kept (sprites.cpp): what the fill covered
+// decides where the kept drawing may be put again.
+class FillWatch {
+ public:
+  virtual void Before(const core::Rect& clip) = 0;
+  virtual void After(int x, int y, int fill, int border, const core::Rect& clip) = 0;
+  // A fill that the symbol's point does not bound.
+  virtual void Unbounded() = 0;
+
+ protected:
+  ~FillWatch() = default;
+};
+
 struct Canvas {
   Canvas(core::Raster& screen_in, Pen& pen_in, const std::array<std::string, 37>& glyphs_in)
       : screen(screen_in), pen(pen_in), glyphs(glyphs_in) {}
@@ -28,6 +41,14 @@ struct Canvas {
   int colour = 15;  // the symbol colour (for area shapes: colour x 10 + shape digit)
   bool greyed = false;
   std::string col, hc1, hc2, hc3, rot;  // [Col], [Hc1], [Hc2], [Hc3], [Rot]
+  bool turned = false;                  // the drawing used rot
+  FillWatch* watch = nullptr;
+
+  // The turn by the course; a drawing that never asks for it is the same at every course.
+  const std::string& Rot() {
+    turned = true;
+    return rot;
+  }
 
   int Ink(int c) const { return greyed ? 8 : c; }
   bool TwoColour() const { return screen.Colours() == 2; }
@@ -46,11 +67,16 @@ struct Canvas {
   }
   // A fill from a point of our own choosing inside a shape; the pen stays where it is.
   void FillFrom(int fx, int fy, int c, int border) {
-    screen.Paint(fx, fy, Ink(c), Ink(border),
-                 {x - kFillReach, y - kFillReach, x + kFillReach, y + kFillReach});
+    const core::Rect clip{x - kFillReach, y - kFillReach, x + kFillReach, y + kFillReach};
+    if (watch) watch->Before(clip);
+    screen.Paint(fx, fy, Ink(c), Ink(border), clip);
+    if (watch) watch->After(fx, fy, Ink(c), Ink(border), clip);
   }
   // Area shapes are as large as their corners make them.
-  void FillArea(int fx, int fy, int c) { screen.Paint(fx, fy, Ink(c), Ink(c)); }
+  void FillArea(int fx, int fy, int c) {
+    if (watch) watch->Unbounded();
+    screen.Paint(fx, fy, Ink(c), Ink(c));
+  }
 
   // Circles leave the pen at their centre, as the adapter's CIRCLE does.
   void Circle(int r, int c) { CircleAt(x, y, r, c); }

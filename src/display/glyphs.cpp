@@ -50,13 +50,13 @@ bool DrawOverlayShape(Canvas& c, char sym, std::string& prefix) {
   switch (sym) {
     case 'A':
     case 'i': c.S("d3l4u7r9d7l4"); return true;
-    case '>': c.S(c.rot + "bd6l4u2lu2ru4lu2ruer6fdrd2ld4rd2ld2l4"); return true;
-    case 's': c.S(c.rot + "bd7l3uhu2hu3eu2eue3f3dfd2fd3gd2gdl2"); return true;
-    case '^': c.S(c.rot + "bd7l5e2uh2l4e6u2e3f3d2f6l4g2df2l6"); return true;
+    case '>': c.S(c.Rot() + "bd6l4u2lu2ru4lu2ruer6fdrd2ld4rd2ld2l4"); return true;
+    case 's': c.S(c.Rot() + "bd7l3uhu2hu3eu2eue3f3dfd2fd3gd2gdl2"); return true;
+    case '^': c.S(c.Rot() + "bd7l5e2uh2l4e6u2e3f3d2f6l4g2df2l6"); return true;
     case '#': c.S("d2rg4lu4h4r4e4rf4r4g4d4lh5"); return true;
     case 'v': c.S("d3l2g2lh2l1u7r12f4d3l1g2lh2l4"); return true;
     case 'u': c.S("d3rg2lh2lg2lh2lu7r16d5r2u4r2f3d3l1g2lh2l5"); return true;
-    case 'n': c.S(c.rot + "bd3l9e9f9l9"); return true;
+    case 'n': c.S(c.Rot() + "bd3l9e9f9l9"); return true;
     case 'W':
     case '_':
       c.Circle(6, c.colour);
@@ -173,7 +173,7 @@ constexpr GlyphRow kGlyphRows[] = {
      }},
     {">P", Tables::All,
      [](Canvas& c, const GlyphAt& g) {
-       c.S(c.rot);
+       c.S(c.Rot());
        c.S(kCar);
        c.S("m-12,-3e2r3d3u3r3f3");
        if (g.sym == 'P' && g.table == '\\') c.S(c.hc2 + "bg4bl4u8r5fdg2l4");
@@ -182,13 +182,13 @@ constexpr GlyphRow kGlyphRows[] = {
      }},
     {"k", Tables::All,
      [](Canvas& c, const GlyphAt&) {
-       c.S(c.rot);
+       c.S(c.Rot());
        c.S(kCar);
        c.S("m-8,-3u2r3f3TA0");
      }},
     {"va", Tables::All,
      [](Canvas& c, const GlyphAt& g) {
-       c.S(c.rot);
+       c.S(c.Rot());
        c.S(kCar);
        c.S("m-14,-2u3rd3u3r4d3u3r4d3u3r2f3");
        if (g.sym == 'a') c.S("c12bll11dr11");
@@ -196,13 +196,13 @@ constexpr GlyphRow kGlyphRows[] = {
      }},
     {"=", Tables::All,
      [](Canvas& c, const GlyphAt&) {
-       c.S(c.rot);
+       c.S(c.Rot());
        c.S(kCar);
        c.S("m-14,-3u3l2r6d3r6u3r2d3TA0");
      }},
     {"j", Tables::All,
      [](Canvas& c, const GlyphAt& g) {
-       c.S(c.rot);
+       c.S(c.Rot());
        c.S(kCar);
        c.S("m-14,-2u3r6f3");
        if (g.alternate) c.S(c.hc3 + "e9dg8e5f6e2g2f2e2hg2dh10m-10,+5");
@@ -210,7 +210,7 @@ constexpr GlyphRow kGlyphRows[] = {
      }},
     {"uf", Tables::All,
      [](Canvas& c, const GlyphAt& g) {
-       c.S(c.rot);
+       c.S(c.Rot());
        c.S(kCar);
        c.S("r2u4r2f2d2l4u4bl2l14");
        c.Circle(1, c.colour);
@@ -252,9 +252,9 @@ constexpr GlyphRow kGlyphRows[] = {
        if (g.sym == '\'' && g.alternate) {
          c.S("e5u2e2f3g6l4h5l2d2f4r12l18r8u4c15e2h3e4h3");
        } else if (g.sym == '\'') {
-         c.S(c.rot + "bgd5l2dr6ul2u5r6uh2l4u3hgd3l4g2dr6");
+         c.S(c.Rot() + "bgd5l2dr6ul2u5r6uh2l4u3hgd3l4g2dr6");
        } else {
-         c.S(c.rot + "bg2d5g2m+4,-2m+4,2h2u5f4u3h5u2h1g1d2g5d3e4");
+         c.S(c.Rot() + "bg2d5g2m+4,-2m+4,2h2u5f4u3h5u2h1g1d2g5d3e4");
        }
        c.Fill();
        c.S("TA0");
@@ -320,7 +320,7 @@ constexpr GlyphRow kGlyphRows[] = {
          c.S("lg2e2l3g4e4u6r8d6l4r4f4h4e3f3h3u5g3e3l8g3e3r2du5");
          c.Fill();
        } else {
-         c.S(c.rot + "bd10d2l3u2l4hu3e5d8u11e2bd3ubu2r2bd3ubu2f2d11u8f5d3gl4d2l3u4");
+         c.S(c.Rot() + "bd10d2l3u2l4hu3e5d8u11e2bd3ubu2r2bd3ubu2f2d11u8f5d3gl4d2l3u4");
        }
        c.S("TA0");
      }},
@@ -398,7 +398,7 @@ constexpr GlyphRow kGlyphRows[] = {
      }},
     {"g", Tables::All,
      [](Canvas& c, const GlyphAt&) {
-       c.S(c.rot + "bu5g9r4e5f5r4h9c10d9h3e3f3g3uh2e2f2g2");
+       c.S(c.Rot() + "bu5g9r4e5f5r4h9c10d9h3e3f3g3uh2e2f2g2");
        c.S("TA0");
      }},
     {"@", Tables::All,

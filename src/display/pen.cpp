@@ -108,6 +108,11 @@ void Draw(core::Raster& screen, Pen& pen, std::string_view commands) {
   auto move_to = [&](long nx, long ny) {
     int ox = pen.x, oy = pen.y;
     int tx = Clip(nx), ty = Clip(ny);
+    if (pen.extent) {
+      auto& e = *pen.extent;
+      e.low_x = std::min(e.low_x, tx), e.high_x = std::max(e.high_x, tx);
+      e.low_y = std::min(e.low_y, ty), e.high_y = std::max(e.high_y, ty);
+    }
     if (!blind) Stroke(screen, ox, oy, tx, ty, pen.Ink(pen.colour));
     if (back) {
       pen.x = ox, pen.y = oy;
@@ -178,6 +183,7 @@ void Draw(core::Raster& screen, Pen& pen, std::string_view commands) {
         if (relative) {
           move_by(mx, my);
         } else {
+          if (pen.extent) pen.extent->placed = true;
           move_to(mx, my);
         }
         break;

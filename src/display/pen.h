@@ -9,6 +9,14 @@
 
 namespace display {
 
+// Where a pen went while one was attached: the box of every point it moved to, and whether
+// a move went to a point of the screen rather than by an offset. A drawing that did neither is
+// the same wherever it starts.
+struct PenExtent {
+  int low_x = 0, low_y = 0, high_x = 0, high_y = 0;
+  bool placed = false;
+};
+
 struct Pen {
   int x = 0, y = 0;
   int colour = 15;
@@ -17,6 +25,7 @@ struct Pen {
   // The turn of the angle last used, so that each move does not work it out again.
   int turned_angle = 0;
   double turn_cos = 1, turn_sin = 0;
+  PenExtent* extent = nullptr;  // follows the moves when set
 
   int Ink(int wanted) const { return forced >= 0 ? forced : wanted; }
 };

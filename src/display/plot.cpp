@@ -85,15 +85,15 @@ double AmbiguityMiles(std::string_view record, double view_range) {
 
 // The weather label of a station by LabelMode: winds, barometer or temperature.
 std::string WeatherLabel(Program& p, std::string_view record) {
-  auto wx = devices::WxFields(p, core::MidView(record, rec::kSymCode));
+  std::string_view wx = core::MidView(record, rec::kSymCode);
   std::string value;
   switch (p.config.LabelMode) {
-    case 1: value = wx.wind; break;
-    case 8: value = wx.barometer; break;
-    default: value = wx.temperature; break;
+    case 1: value = devices::WxWind(p, wx); break;
+    case 8: value = devices::WxBarometer(wx); break;
+    default: value = devices::WxTemperature(p, wx); break;
   }
   // A station that reported no such value is still known by its call.
-  return core::Trim(value).empty() ? core::Left(record, rec::kCallLen) : value;
+  return core::RTrimView(value).empty() ? core::Left(record, rec::kCallLen) : value;
 }
 
 // What the drawing steps of one record work out and hand on to each other. The record is

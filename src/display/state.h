@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/pen.h"
+#include "display/sprites.h"
 
 namespace display {
 
@@ -21,6 +22,8 @@ struct State {
   bool OverlayGlyphsLoaded = false;
   // Colour and rotation carry over from one drawing string to the next.
   Pen pen;
+  // Symbols drawn before, kept to be put again.
+  SpriteCache sprites;
 
   // --- plotting ---------------------------------------------------------------------------
   int SymbolX = 0, SymbolY = 0;  // where the last station symbol was drawn

@@ -11,6 +11,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "display/canvas.h"
+#include "display/sprites.h"
 
 namespace display {
 
@@ -44,6 +45,8 @@ int OverlayValue(char table) {
 core::FileStatus LoadOverlayGlyphs(Program& p) {
   auto& d = p.display;
   d.OverlayGlyphsLoaded = true;
+  // Kept symbols hold the old overlay characters.
+  d.sprites.Clear();
   std::vector<std::string> lines;
   auto status = p.platform.Disk().ReadLines(kGlyphFile, lines);
   if (status != core::FileStatus::Ok) return status;
@@ -68,24 +71,25 @@ bool LoadSymbolNames(Program& p) {
   return true;
 }
 
-void DrawSymbol(Program& p, std::string_view code, double course, int x, int y, int colour, int x2,
-                int y2) {
-  auto& d = p.display;
-  if (!d.OverlayGlyphsLoaded) LoadOverlayGlyphs(p);
-  std::string symbol(code);
-  if (symbol.empty() || symbol == "/T") symbol = "/V";
-  char table = symbol[0];
-  char sym = symbol.size() > 1 ? symbol[1] : ' ';
-  const auto& screen = p.platform.Screen();
-  if (table == '\\' && sym == 'l') {
-    for (int* v : {&x, &y, &x2, &y2}) *v = std::clamp(*v, -kAreaFar, kAreaFar);
-  } else if (x < -kGlyphReach || x >= screen.Width() + kGlyphReach || y < -kGlyphReach ||
-             y >= screen.Height() + kGlyphReach) {
-    return;
-  }
+namespace {
 
+// The turn a course gives the vehicle glyphs, in whole degrees clockwise; a course out of
+// range (it comes from a received packet) leaves the symbol upright.
+int TurnOf(double course) {
+  if (!(course > -1 && course < 361)) return 0;
+  int turn = -static_cast<int>(course);
+  return turn > 0 || turn < -360 ? 0 : turn;
+}
+
+// Draws the symbol table/sym (code as given, for the comparisons of whole codes) with its point
+// at (x, y); tells whether the drawing used the turn.
+bool DrawGlyphs(core::Raster& screen, Pen& pen,
+                const std::array<std::string, kOverlayGlyphs>& glyphs, std::string_view symbol,
+                char table, char sym, int turn, int x, int y, int colour, int x2, int y2,
+                FillWatch* watch) {
   const bool greyed = colour == 8;
-  Canvas c{p.platform.Screen(), d.pen, d.OverlayGlyphs};
+  Canvas c{screen, pen, glyphs};
+  c.watch = watch;
   c.x = x, c.y = y, c.x2 = x2, c.y2 = y2;
   c.colour = colour;
   c.greyed = greyed;
@@ -93,8 +97,6 @@ void DrawSymbol(Program& p, std::string_view code, double course, int x, int y, 
   c.hc1 = greyed ? "c8" : "c12";
   c.hc2 = greyed ? "c8" : colour == 14 ? "c14" : "c15";
   c.hc3 = greyed ? "c8" : "c14";
-  int turn = -static_cast<int>(course);
-  if (turn > 0 || turn < -360) turn = 0;
   c.rot = "TA" + std::to_string(turn);
 
   // The primary digits and a few letters are overlay shapes with their own character inside.
@@ -106,10 +108,10 @@ void DrawSymbol(Program& p, std::string_view code, double course, int x, int y, 
   if (symbol == "/&") overlay = 17;
 
   // A rotated glyph of an earlier symbol must not turn this one.
-  d.pen.angle = 0;
-  d.pen.forced = greyed ? 8 : -1;
+  pen.angle = 0;
+  pen.forced = greyed ? 8 : -1;
   c.At(x, y);
-  d.pen.colour = colour & 15;
+  pen.colour = colour & 15;
 
   std::string prefix;
   if (overlay != -1 && DrawOverlayShape(c, sym, prefix)) {
@@ -131,8 +133,57 @@ void DrawSymbol(Program& p, std::string_view code, double course, int x, int y, 
     DrawDecorations(c, table, sym);
   }
   if (sym == 'W') c.Circle(9, colour);
-  d.pen.angle = 0;
-  d.pen.forced = -1;
+  pen.angle = 0;
+  pen.forced = -1;
+  return c.turned;
+}
+
+}  // namespace
+
+void DrawSymbol(Program& p, std::string_view code, double course, int x, int y, int colour, int x2,
+                int y2) {
+  auto& d = p.display;
+  if (!d.OverlayGlyphsLoaded) LoadOverlayGlyphs(p);
+  std::string_view symbol = code;
+  if (symbol.empty() || symbol == "/T") symbol = "/V";
+  const char table = symbol[0];
+  const char sym = symbol.size() > 1 ? symbol[1] : ' ';
+  auto& screen = p.platform.Screen();
+  const bool area = table == '\\' && sym == 'l';
+  if (area) {
+    for (int* v : {&x, &y, &x2, &y2}) *v = std::clamp(*v, -kAreaFar, kAreaFar);
+  } else if (x < -kGlyphReach || x >= screen.Width() + kGlyphReach || y < -kGlyphReach ||
+             y >= screen.Height() + kGlyphReach) {
+    return;
+  }
+  const int turn = TurnOf(course);
+  auto draw = [&](core::Raster& target, int at_x, int at_y, FillWatch* watch) {
+    return DrawGlyphs(target, d.pen, d.OverlayGlyphs, symbol, table, sym, turn, at_x, at_y, colour,
+                      x2, y2, watch);
+  };
+
+  // A symbol met before is put from its kept drawing; area shapes, as large as their corners
+  // make them, are always drawn.
+  if (!area && d.sprites.enabled) {
+    const uint64_t key = SpriteKey(table, sym, symbol.size() == 2, colour, screen);
+    const Sprite* sprite = nullptr;
+    switch (d.sprites.Look(key, -turn, sprite)) {
+      case SpriteCache::Step::Put: break;
+      case SpriteCache::Step::Record: {
+        auto record = [&](core::Raster& scratch, int sx, int sy, FillWatch& watch) {
+          return draw(scratch, sx, sy, &watch);
+        };
+        sprite = &d.sprites.Record(screen, d.pen, key, -turn, record);
+        break;
+      }
+      case SpriteCache::Step::Direct: sprite = nullptr; break;
+    }
+    if (sprite && sprite->kind == Sprite::Kind::Kept) {
+      sprite->Put(screen, d.pen, x, y);
+      return;
+    }
+  }
+  draw(screen, x, y, nullptr);
 }
 
 std::string PickSymbol(Program& p) {

@@ -44,25 +44,55 @@ double Ask(Program& p, const std::string& question, double fallback, bool& answe
   return number;
 }
 
+// A PHG, DFS or range text starts here: the head is one of the three-letter runs of
+// "PHG/DFS/Rng". Most records hold a course or nothing there, which the first letter tells.
+bool ReachHead(std::string_view head) {
+  if (head.size() != 3) return false;
+  switch (head[0]) {
+    case 'P':
+    case 'H':
+    case 'G':
+    case '/':
+    case 'D':
+    case 'F':
+    case 'S':
+    case 'R': return InStr("PHG/DFS/Rng", head) > 0;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 Extension ReadExtension(std::string_view record, std::string_view symbol) {
   // Read in place, as every station drawing reads one. The fields are padded with blanks, so
   // the record's own trailing blanks make no difference to them.
-  auto padded = [&](std::string& to, int column, int len) {
-    to.assign(core::MidView(record, column, len));
-    to.resize(static_cast<size_t>(len), ' ');
+  // Each field is written over its default text, which has the field's width.
+  auto padded = [&](std::string& to, int column, size_t len) {
+    std::string_view field = core::MidView(record, column, static_cast<int>(len));
+    to.resize(len, ' ');
+    for (size_t i = 0; i < len; ++i) to[i] = i < field.size() ? field[i] : ' ';
   };
   Extension ext;
   std::string_view head = core::MidView(record, 38, 3);
   std::string_view separator = core::MidView(record, 41, 1);
-  if (head.size() == 3 && InStr("PHG/DFS/Rng", head) > 0) {
+  if (ReachHead(head)) {
     padded(ext.phg, 38, 7);
   } else if (separator == "/" || separator == "@" || separator == "1") {
     ext.phg = "PHG3020";
     padded(ext.course_text, 38, 3);
     padded(ext.speed_text, 42, 3);
-    auto value = [](std::string_view text) { return InStr(text, "%") > 0 ? 0.0 : Val(text); };
+    auto value = [](std::string_view text) {
+      // Three digits, as a course or speed nearly always is, are their own value.
+      auto digit = [](char c) { return static_cast<unsigned>(c - '0') <= 9; };
+      if (digit(text[0]) && digit(text[1]) && digit(text[2]))
+        return static_cast<double>((text[0] - '0') * 100 + (text[1] - '0') * 10 + (text[2] - '0'));
+      // Nor can a text that starts with no number hold a "%" that matters: both give 0.
+      const char first = text[0];
+      if (!digit(first) && first != ' ' && first != '\t' && first != '+' && first != '-' &&
+          first != '.')
+        return 0.0;
+      return InStr(text, "%") > 0 ? 0.0 : Val(text);
+    };
     ext.course = value(ext.course_text);
     ext.speed = value(ext.speed_text);
     if (separator == "1") ext.speed += 1000;

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "app/main_loop.h"
+#include "decode/chars.h"
 #include "decode/decode_fixture.h"
 #include "devices/wx_display.h"
 
@@ -167,6 +172,86 @@ TEST_F(Weather, DisplayFieldsInBothUnits) {
   EXPECT_EQ(wx.third, "040Dew\xF8");
   EXPECT_EQ(wx.barometer, " 999.0");
   EXPECT_TRUE(devices::WxFields(p, "_Manual").wind.empty());
+}
+
+// The display texts as read from an upper-case copy of the whole report, the reading the
+// single texts must match.
+devices::WxValues FieldsFromUpperCaseCopy(const Program& p, std::string_view wx_text) {
+  auto all_digits = [](const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+      if (c < '0' || c > '9') return false;
+    return true;
+  };
+  auto before = [](const std::string& w, char letter, int limit) {
+    int at = core::InStr(w, std::string(1, letter), 9);
+    return at > 0 && at < limit ? at : 0;
+  };
+  auto temperature = [&](const std::string& field) {
+    if (!core::IsOn(p.maps.MetricUnits)) return field;
+    return core::LTrim(core::NumberText(std::floor(core::Val(field) * 0.555 - 17.26)));
+  };
+  devices::WxValues out;
+  std::string w(wx_text);
+  std::string u = core::UCase(w);
+  const bool metric = core::IsOn(p.maps.MetricUnits);
+  std::string speed = Mid(w, 6, 3);
+  std::string speed_unit = "mph ";
+  if (metric) {
+    if (all_digits(speed)) speed = core::FixedNumber(core::Val(speed) * 1.61 + 0.5, 3);
+    speed_unit = "kph ";
+  }
+  if (int t = core::InStr(u, "T", 9); t > 0)
+    out.temperature = temperature(Mid(u, t + 1, 3)) + '\xF8' + (metric ? "C  " : "F ");
+  if (int b = before(u, 'B', 33); b > 0) {
+    std::string field = Mid(u, b + 1, 5);
+    char after4 = decode::CharAt(u, b + 5);
+    bool four = after4 == 'H' || after4 == 'G';
+    bool three = decode::CharAt(u, b + 4) == '/';
+    if (four || three) {
+      std::string lead = field.substr(0, 1) > "1" ? " " : "1";
+      out.barometer = lead + Mid(field, 1, 3) + "." + (four ? Mid(field, 4, 1) : std::string("0"));
+    } else {
+      out.barometer = Mid(field, 1, 4) + "." + Mid(field, 5, 1);
+    }
+  }
+  std::string gust;
+  if (int g = core::InStr(u, "G", 9); g > 0) gust = Mid(u, g, 4);
+  if (Mid(w, 5, 1) == "/") out.wind = Mid(w, 2, 3) + ":" + speed + gust + speed_unit;
+  return out;
+}
+
+TEST_F(Weather, SingleDisplayTextsAgreeWithTheUpperCaseCopyReading) {
+  std::mt19937 random(808);
+  auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
+  const std::vector<std::string> reports = {
+      "_225/010g015t077r012p034....h45b10132dU2k",
+      "_090/005g...t050d040b9990h",
+      "_Manual",
+      "_270/000G020T-05B10000",
+      "_c220s004g005t077b1013/",
+      "W",
+      "",
+      "_225/010t07",
+      "_ab/cdefghtB1",
+  };
+  for (int i = 0; i < 4000; ++i) {
+    std::string w = reports[random() % reports.size()];
+    for (int k = 0, n = static_cast<int>(random() % 4); k < n && !w.empty(); ++k)
+      w[random() % w.size()] = pick("tTbBgGhH/.-0123456789 x");
+    if (random() % 3 == 0) w = w.substr(0, random() % (w.size() + 1));
+    for (int metric : {core::kOff, core::kOn}) {
+      p.maps.MetricUnits = metric;
+      auto plain = FieldsFromUpperCaseCopy(p, w);
+      ASSERT_EQ(devices::WxTemperature(p, w), plain.temperature) << w;
+      ASSERT_EQ(devices::WxBarometer(w), plain.barometer) << w;
+      ASSERT_EQ(devices::WxWind(p, w), plain.wind) << w;
+      auto all = devices::WxFields(p, w);
+      ASSERT_EQ(all.temperature, plain.temperature) << w;
+      ASSERT_EQ(all.barometer, plain.barometer) << w;
+      ASSERT_EQ(all.wind, plain.wind) << w;
+    }
+  }
 }
 
 TEST_F(Weather, ManualEntry) {

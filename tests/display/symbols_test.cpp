@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -183,6 +184,15 @@ TEST(DrawSymbol, CarHeadingEastIsTurnedAQuarterClockwise) {
   EXPECT_EQ(Drawn(t, "/>", 0), upright);
 }
 
+TEST(DrawSymbol, CourseOutOfRangeLeavesTheSymbolUpright) {
+  TestProgram t;
+  const auto upright = Drawn(t, "/>", 0);
+  ASSERT_NE(Drawn(t, "/>", 90), upright);
+  for (double course : {std::nan(""), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(), 1e300, -1e300, 4e9, 361.0, -1.0})
+    EXPECT_EQ(Drawn(t, "/>", course), upright) << course;
+}
+
 TEST(DrawSymbol, DamagedGlyphFileStaysWithinItsBound) {
   TestProgram t;
   constexpr int kAt = 100;
@@ -277,12 +287,12 @@ TEST(SymbolFromCall, SsidAndDestination) {
     const char* destination;
     const char* symbol;
   } cases[] = {
-      {"N0CALL", "APVORN", "/0"},     {"N0CALL-1", "APVORN", "/a"},   {"N0CALL-9", "APVORN", "/>"},
-      {"N0CALL-15", "APVORN", "/v"},  {"N0CALL-16", "APVORN", "/0"},  {"N0CALL-0", "APVORN", "/0"},
-      {"N0CALL-X", "APVORN", "/0"},   {"N0CALL-9", "GPSC43", "/K"}, {"N0CALL", "GPSPA", "/A"},
-      {"N0CALL", "GPSBB", "/!"},    {"N0CALL", "SPCHS", "/["},    {"N0CALL", "GPSOB", "\\!"},
-      {"N0CALL", "SYMAA3", "3A"},   {"N0CALL", "GPSJ1", "/{"},    {"N0CALL-9", "GPS", "/>"},
-      {"N0CALL-9", "GPS ZZ", "/>"}, {"N0CALL-9", "GPSX12", "/>"}, {"N0CALL", "GPSC99", "/0"},
+      {"N0CALL", "APVORN", "/0"},    {"N0CALL-1", "APVORN", "/a"},  {"N0CALL-9", "APVORN", "/>"},
+      {"N0CALL-15", "APVORN", "/v"}, {"N0CALL-16", "APVORN", "/0"}, {"N0CALL-0", "APVORN", "/0"},
+      {"N0CALL-X", "APVORN", "/0"},  {"N0CALL-9", "GPSC43", "/K"},  {"N0CALL", "GPSPA", "/A"},
+      {"N0CALL", "GPSBB", "/!"},     {"N0CALL", "SPCHS", "/["},     {"N0CALL", "GPSOB", "\\!"},
+      {"N0CALL", "SYMAA3", "3A"},    {"N0CALL", "GPSJ1", "/{"},     {"N0CALL-9", "GPS", "/>"},
+      {"N0CALL-9", "GPS ZZ", "/>"},  {"N0CALL-9", "GPSX12", "/>"},  {"N0CALL", "GPSC99", "/0"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SymbolFromCall(t.program(), c.call, c.destination, 5), c.symbol)

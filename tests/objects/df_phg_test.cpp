@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string_view>
+#include <vector>
 
 #include "core/prompts.h"
 #include "core/station_table.h"
@@ -54,6 +57,68 @@ class DfPhgTest : public ::testing::Test {
   }
   vorntest::TestProgram tp;
 };
+
+// The extension as read from a blank-trimmed copy of the record, the reading ReadExtension
+// must match.
+Extension ReadFromTrimmedCopy(std::string_view record_in, std::string_view symbol) {
+  using core::InStr;
+  std::string record = core::RTrim(record_in);
+  Extension ext;
+  std::string head = Mid(record, 38, 3);
+  std::string separator = Mid(record, 41, 1);
+  if (!core::Trim(head).empty() && head.size() == 3 && InStr("PHG/DFS/Rng", head) > 0) {
+    ext.phg = PadTo(Mid(record, 38, 7), 7);
+  } else if (separator == "/" || separator == "@" || separator == "1") {
+    ext.phg = "PHG3020";
+    ext.course_text = PadTo(Mid(record, 38, 3), 3);
+    ext.speed_text = PadTo(Mid(record, 42, 3), 3);
+    auto value = [](const std::string& text) {
+      return InStr(text, "%") > 0 ? 0.0 : core::Val(text);
+    };
+    ext.course = value(ext.course_text);
+    ext.speed = value(ext.speed_text);
+    if (separator == "1") ext.speed += 1000;
+  } else {
+    ext.comment_column = 38;
+  }
+  if (!symbol.empty() && symbol.back() == '\\' && record.size() > 51) {
+    ext.bearing = Mid(record, 46, 3);
+    ext.nrq = Mid(record, 50, 3);
+  }
+  if (ext.course == 0) ext.course_text = "000";
+  if (ext.speed == 0) ext.speed_text = "000";
+  return ext;
+}
+
+TEST(ReadExtension, AgreesWithTheReadingOfATrimmedCopyOnAnyRecord) {
+  // Courses and speeds, reach texts and DF reports, whole or damaged, cut anywhere.
+  std::mt19937 random(3030);
+  auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
+  const std::vector<std::string> comments = {
+      "090/005Mobile", "270/025/A=001234", "PHG5130/Home", "DFS2360", "Rng0050", "G/D",
+      "S/R1",          "   /   ",          "...@...",      "0901005", "09%/0%5", "1.5/2e3",
+      "-12/-05",       "225/000/270/729",  "HG/ abc",      "",
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string comment = comments[random() % comments.size()];
+    for (int k = 0, n = static_cast<int>(random() % 3); k < n && !comment.empty(); ++k)
+      comment[random() % comment.size()] = pick(" /@1%.0123456789PHGDFSRngx");
+    std::string record = Rec("K1ABC", "3900.00N/07700.00W>", comment);
+    if (random() % 4 == 0) record += std::string(random() % 30, pick(" x"));
+    if (random() % 4 == 0) record = record.substr(0, 30 + random() % 30);
+    for (std::string_view symbol : {"/>", "\\\\", "/\\", ""}) {
+      Extension fast = ReadExtension(record, symbol), plain = ReadFromTrimmedCopy(record, symbol);
+      ASSERT_EQ(fast.course, plain.course) << record;
+      ASSERT_EQ(fast.speed, plain.speed) << record;
+      ASSERT_EQ(fast.course_text, plain.course_text) << record;
+      ASSERT_EQ(fast.speed_text, plain.speed_text) << record;
+      ASSERT_EQ(fast.bearing, plain.bearing) << record;
+      ASSERT_EQ(fast.nrq, plain.nrq) << record;
+      ASSERT_EQ(fast.comment_column, plain.comment_column) << record;
+      ASSERT_EQ(fast.phg, plain.phg) << record;
+    }
+  }
+}
 
 TEST_F(DfPhgTest, PowerHeightGainEntryWritesTheOwnExtension) {
   struct Case {

@@ -1,0 +1,91 @@
+#pragma once
+// Symbols drawn once on a scratch page and kept as cutouts of pixels, so that drawing the same
+// symbol again costs a put, not a run of its drawing strings. Strokes, circles and arcs are
+// the same wherever they are drawn; a flood fill depends on the screen under it, so a kept
+// drawing with fills is put only where the screen would have stopped none of them early.
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/raster.h"
+#include "display/pen.h"
+
+namespace display {
+
+class FillWatch;
+
+// One symbol's drawing as kept, relative to its point: the pixels its strokes set between
+// its fills, each fill, and the whole result.
+struct Sprite {
+  enum class Kind : uint8_t {
+    Seen,    // met once: drawn directly, kept when met again
+    Turns,   // its drawing depends on the course: kept under each course
+    Kept,    // the pixels below
+    Direct,  // reaches too far or is placed absolutely: always drawn directly
+  };
+  struct Fill {
+    int x = 0, y = 0;  // where it starts
+    int ink = 0, border = 0;
+    core::Rect clip;
+    core::Cutout area;  // what it filled on the scratch page
+    // The part of the area the drawing had not covered before: where the screen has the
+    // border colour under it, the fill stops otherwise.
+    core::Cutout open;
+  };
+  Kind kind = Kind::Seen;
+  std::vector<core::Cutout> strokes;  // before each fill, and after the last
+  std::vector<Fill> fills;
+  core::Cutout image;  // everything, to put at once when every fill fits
+  // The pen as the drawing leaves it.
+  int pen_x = 0, pen_y = 0, pen_colour = 0;
+  bool turned_pen = false;  // the drawing turned the pen: its memo of the turn
+  int turned_angle = 0;
+  double turn_cos = 1, turn_sin = 0;
+
+  // Draws the kept drawing at (x, y), pixel for pixel as the symbol's drawing there would.
+  void Put(core::Raster& screen, Pen& pen, int x, int y) const;
+};
+
+// What a symbol is drawn with, bar the course: the fixed part of its key.
+uint64_t SpriteKey(char table, char sym, bool two_characters, int colour,
+                   const core::Raster& screen);
+
+class SpriteCache {
+ public:
+  // Kept drawings and markers; all are dropped when this many are held.
+  static constexpr size_t kCapacity = 1024;
+
+  enum class Step { Put, Record, Direct };
+  // What to do for a symbol of this key at this turn (0..360): put the sprite it gives (when
+  // Kept), draw the symbol on the scratch page to keep it, or draw it directly.
+  Step Look(uint64_t key, int turn, const Sprite*& sprite);
+
+  // Draws a symbol on the scratch page through draw(scratch, x, y, watch), which tells whether
+  // the drawing used the turn, once and then once again for each of its fills; keeps the
+  // result under key and turn and returns it. The pen is left as a drawing leaves it,
+  // relative to the scratch page's point.
+  template <typename Draw>
+  const Sprite& Record(const core::Raster& screen, Pen& pen, uint64_t key, int turn, Draw& draw) {
+    return Record(screen, pen, key, turn, &draw,
+                  [](void* f, core::Raster& scratch, int x, int y, FillWatch& watch) {
+                    return (*static_cast<Draw*>(f))(scratch, x, y, watch);
+                  });
+  }
+  using DrawCall = bool (*)(void* draw, core::Raster& scratch, int x, int y, FillWatch& watch);
+  const Sprite& Record(const core::Raster& screen, Pen& pen, uint64_t key, int turn, void* draw,
+                       DrawCall call);
+
+  void Clear() { sprites_.clear(); }
+  size_t Size() const { return sprites_.size(); }
+  // Off, every symbol is drawn directly (to compare with).
+  bool enabled = true;
+
+ private:
+  Sprite& Slot(uint64_t key);
+
+  std::unordered_map<uint64_t, Sprite> sprites_;
+};
+
+}  // namespace display
