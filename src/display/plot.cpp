@@ -67,7 +67,27 @@ bool IsWeather(char code) { return code == '_' || code == 'W'; }
 
 // Whether columns from..from+len-1 of a whole record hold only blanks.
 bool Blank(std::string_view record, int from, int len) {
-  return core::RTrimView(core::MidView(record, from, len)).empty();
+  for (char c : core::MidView(record, from, len))
+    if (c != ' ') return false;
+  return true;
+}
+
+// Text without its trailing blanks, looked at eight at a time: records end in long runs of
+// them.
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  size_t n = text.size();
+  for (uint64_t word = 0; n >= 8; n -= 8) {
+    std::memcpy(&word, text.data() + n - 8, sizeof word);
+    if (word != kBlanks) break;
+  }
+  return core::RTrimView(text.substr(0, n));
+}
+
+// Sets the error marker in the storage it has: it changes with every step of a drawing.
+void SetMarker(std::string& marker, std::string_view text) {
+  marker.resize(text.size());
+  std::memcpy(marker.data(), text.data(), text.size());
 }
 
 // The radius in miles of the circle that stands for a coarse position, 0 for a symbol.
@@ -151,7 +171,7 @@ void MarkDrawing(core::State& s, const Drawing& dr) {
   char text[kMarker.size() + 2];
   std::memcpy(text, kMarker.data(), kMarker.size());
   text[kMarker.size()] = dr.table, text[kMarker.size() + 1] = dr.code;
-  s.WhereAmI.assign(text, sizeof text);
+  SetMarker(s.WhereAmI, {text, sizeof text});
 }
 
 // The label and the colour by kind, weather, class and age.
@@ -366,7 +386,9 @@ bool MovedFrom(Program& p, int slot, std::string_view record, std::string_view s
   const char code = At(record, rec::kSymCode);
   if (moved) return true;
   if (fine && (IsWeather(code) || code == '\\')) return true;
-  auto comment = [](std::string_view text) { return core::RTrimView(core::MidView(text, 45, 31)); };
+  auto comment = [](std::string_view text) {
+    return WithoutTrailingBlanks(core::MidView(text, 45, 31));
+  };
   if (comment(record) == comment(stored)) return false;
   return code != '_' || fine;
 }
@@ -432,8 +454,18 @@ double StampAgeMinutes(Program& p, std::string_view record) {
   if (age < 0) {
     // Stamped last month: add the days of the month before this one.
     std::string date = p.platform.DateText();
-    int month = static_cast<int>(core::Val(core::MidView(date, 1, 2)));
-    int year = static_cast<int>(core::Val(core::MidView(date, 7, 4)));
+    auto number = [&](int column, int len) {
+      // The usual digits are their own value; anything else is read as Val reads it.
+      std::string_view field = core::MidView(date, column, len);
+      bool digits = field.size() == static_cast<size_t>(len);
+      for (char c : field) digits = digits && c >= '0' && c <= '9';
+      if (!digits) return static_cast<int>(core::Val(field));
+      int value = 0;
+      for (char c : field) value = value * 10 + (c - '0');
+      return value;
+    };
+    int month = number(1, 2);
+    int year = number(7, 4);
     month = month <= 1 ? 12 : month - 1;
     age += core::DaysInMonth(month, year) * 1440.0;
   }
@@ -453,8 +485,8 @@ void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
   auto& s = p.core;
   if (slot < 0 || slot > core::kMaxStations) return;
   const Padded record(record_in);
-  if (core::MidView(record.View(), rec::kKind, 26).find_first_of("%&") != std::string_view::npos)
-    return;
+  for (char c : core::MidView(record.View(), rec::kKind, 26))
+    if (c == '%' || c == '&') return;
   auto& stored = s.Stations[static_cast<size_t>(slot)];
   stored.resize(core::kRecordWidth, ' ');
 
@@ -491,7 +523,9 @@ void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
       stations::KeepOnScreen(p, pos.lat, pos.lon);
     Padded scratch = record;
     scratch.Set(rec::kFlag, At(stored, rec::kFlag));
-    s.Stations[core::kScratchSlot].assign(scratch.View());
+    auto& kept = s.Stations[core::kScratchSlot];
+    kept.resize(core::kRecordWidth);
+    std::memcpy(kept.data(), scratch.View().data(), core::kRecordWidth);
     DrawRecord(p, scratch.View(), pos, slot, kNormalColour);
   }
 
@@ -500,7 +534,7 @@ void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
   core::SetMid(stored, rec::kCall, core::LeftView(record.View(), rec::kCallLen));
   auto rest = core::MidView(record.View(), rec::kKind);
   core::SetMid(stored, rec::kKind,
-               At(record.View(), rec::kFlag) == '%' ? rest : core::RTrimView(rest));
+               At(record.View(), rec::kFlag) == '%' ? rest : WithoutTrailingBlanks(rest));
 
   // 5-6. The track memory, and the positions page's row.
   if (track && slot != core::kScratchSlot) stations::AddTrackPoint(p, slot);
@@ -516,14 +550,14 @@ bool DrawStation(Program& p, int slot, int colour_mode) {
 void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age_hours, char flag,
                    std::string_view label, int colour) {
   auto& s = p.core;
-  s.WhereAmI = "indocalls";
+  SetMarker(s.WhereAmI, "indocalls");
   const int h = s.RowHeight;
   if (x >= 616 || x <= 8 || y < h || y > h * (s.ScreenRows - 2)) return;
   if (symbol == "/ " || symbol == "\\ ") return;
   const auto& last_key = p.stations.LastKey;
   if (last_key == "J" && age_hours > 2) return;
   if (flag == ' ' && last_key == "*") return;
-  std::string_view text = core::LeftView(core::RTrimView(label), (616 - x) / 8);
+  std::string_view text = core::LeftView(WithoutTrailingBlanks(label), (616 - x) / 8);
   if (text.empty()) return;
   // Rounded halves up: x and y are past their first cell here, so whole numbers do it.
   int row = h > 0 ? static_cast<int>((2 * (int64_t{y} + 1) + h) / (2 * int64_t{h}))

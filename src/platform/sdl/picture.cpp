@@ -89,8 +89,12 @@ SDL_Rect Picture::Draw(SDL_Surface* surface, const uint8_t* page, int height,
     };
     while (!differs(first)) ++first;
     while (!differs(last)) --last;
+    std::memcpy(page_.data() + static_cast<size_t>(first) * kWidth,
+                page + static_cast<size_t>(first) * kWidth,
+                static_cast<size_t>(last - first + 1) * kWidth);
+  } else {
+    page_.assign(page, page + page_bytes);
   }
-  page_.assign(page, page + page_bytes);
 
   if (whole) {
     surface_pixels_ = surface->pixels;
