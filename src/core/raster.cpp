@@ -292,6 +292,8 @@ namespace {
 // Radii up to this are walked pixel by pixel; larger ones, of which the page can show only a
 // small part, are drawn by the page's columns and rows they cross.
 constexpr int kWalkedRadius = 1 << 14;
+// Outlines up to this radius are kept (they fit on the page about its centre).
+constexpr int kRingRadius = 64;
 
 void EllipseRadii(int radius, double aspect, int& rx, int& ry) {
   if (aspect <= 1) {
@@ -379,8 +381,43 @@ void Raster::LargeEllipsePixels(int cx, int cy, int a, int b, Plot plot) const {
   }
 }
 
+const Raster::Ring& Raster::RingOf(int radius, double aspect, int a, int b) {
+  for (const auto& ring : rings_)
+    if (ring.a == a && ring.b == b) return ring;
+  // The walk depends on the radii alone; drawn about the page's centre, it lies on the page.
+  Ring& ring = rings_[next_ring_];
+  next_ring_ = (next_ring_ + 1) % rings_.size();
+  ring = {a, b, 0, 0, 0, 0, {}};
+  const int cx = kWidth / 2, cy = height_ / 2;
+  EllipsePixels(cx, cy, radius, aspect, [&](int x, int y) {
+    const int dx = x - cx, dy = y - cy;
+    ring.offsets.emplace_back(dx, dy);
+    ring.left = std::min(ring.left, dx), ring.right = std::max(ring.right, dx);
+    ring.top = std::min(ring.top, dy), ring.bottom = std::max(ring.bottom, dy);
+  });
+  return ring;
+}
+
 void Raster::Circle(int cx, int cy, int radius, int colour, double aspect) {
   const uint8_t ink = Ink(colour);
+  if (radius >= 0) {
+    const double usable = UsableAspect(aspect);
+    int a = 0, b = 0;
+    EllipseRadii(radius, usable, a, b);
+    if (std::max(a, b) <= kRingRadius) {
+      const Ring& ring = RingOf(radius, usable, a, b);
+      if (int64_t{cx} + ring.left >= 0 && int64_t{cx} + ring.right < kWidth &&
+          int64_t{cy} + ring.top >= 0 && int64_t{cy} + ring.bottom < height_) {
+        for (auto [dx, dy] : ring.offsets) Row(cy + dy)[cx + dx] = ink;
+      } else {
+        for (auto [dx, dy] : ring.offsets) {
+          const int64_t x = int64_t{cx} + dx, y = int64_t{cy} + dy;
+          if (x >= 0 && x < kWidth && y >= 0 && y < height_) Row(static_cast<int>(y))[x] = ink;
+        }
+      }
+      return;
+    }
+  }
   EllipsePixels(cx, cy, radius, aspect, [&](int x, int y) { Row(y)[x] = ink; });
 }
 

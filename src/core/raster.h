@@ -166,6 +166,18 @@ class Raster {
   template <typename Plot>
   void LargeEllipsePixels(int cx, int cy, int a, int b, Plot plot) const;
 
+  // The outlines of the last few small ellipses drawn, as offsets from the centre: circles of
+  // one size are drawn over and over (station marks, symbols), and the walk is most of their
+  // cost.
+  struct Ring {
+    int a = -1, b = -1;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::vector<std::pair<int, int>> offsets;
+  };
+  const Ring& RingOf(int radius, double aspect, int a, int b);
+  std::array<Ring, 4> rings_;
+  size_t next_ring_ = 0;
+
   // Paint's working space, kept between calls so that a fill costs only the area it covers.
   // A copy of the raster starts with none of its own.
   struct PaintScratch {

@@ -216,6 +216,29 @@ TEST(RasterCircle, ArcsAndTheirSpokes) {
   EXPECT_EQ(r.PixelAt(5, 0), 0);
 }
 
+// Small circles are drawn from their outline kept once; a whole arc walks the ellipse itself.
+TEST(RasterCircle, KeptOutlinesAreTheWalkedOnes) {
+  for (int height : {350, 200}) {
+    Raster circle, arc;
+    circle.SetGeometry(height, 16);
+    arc.SetGeometry(height, 16);
+    std::mt19937 random(7);
+    for (int radius = 0; radius <= 70; ++radius)
+      for (double aspect : {0.0, 0.3, 1.0, 1.7, 4.0})
+        for (int k = 0; k < 6; ++k) {
+          // Centres on the page, across its edges and off it.
+          int cx = static_cast<int>(random() % 800) - 80,
+              cy = static_cast<int>(random() % 500) - 80;
+          circle.Clear();
+          arc.Clear();
+          circle.Circle(cx, cy, radius, 9, aspect);
+          arc.Arc(cx, cy, radius, 9, 0, 2 * M_PI, aspect);
+          ASSERT_EQ(std::memcmp(circle.PageData(0), arc.PageData(0), 640 * size_t(height)), 0)
+              << "radius " << radius << " aspect " << aspect << " at " << cx << "," << cy;
+        }
+  }
+}
+
 TEST(RasterPaint, FillsUpToTheBorderOnly) {
   Raster r;
   r.Box(0, 0, 6, 4, 4);
