@@ -216,11 +216,11 @@ void MainLoopPass(Program& p) {
   if (s.GpsPendingSlot >= 0 && s.GpsPendingTime != 0 &&
       SinceOnClock(platform.Seconds(), s.GpsPendingTime) > kGpsCompanion_s)
     CompletePendingFix(p);
-  devices::DevicesTick(p);
   {
-    // A device that came back is set up, and the decoder's replies go out, over the next
-    // passes.
+    // The devices' TNC traffic, a device that came back being set up, and the decoder's
+    // replies go out over the next passes.
     radio::Queued queued(p);
+    devices::DevicesTick(p);
     int waiting = radio::TncBytesWaiting(p);
     // Lines already taken in but left by the last pass's budget need no new bytes; while the
     // TNC's answers are awaited, the exchange reads the device.

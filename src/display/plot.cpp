@@ -48,7 +48,12 @@ bool On(int sw) { return sw != 0; }
 class Padded {
  public:
   explicit Padded(std::string_view text) {
-    const size_t n = std::min(text.size(), chars_.size());
+    if (text.size() >= chars_.size()) {
+      // Stored records are whole: a copy of known size.
+      std::memcpy(chars_.data(), text.data(), chars_.size());
+      return;
+    }
+    const size_t n = text.size();
     std::memcpy(chars_.data(), text.data(), n);
     std::memset(chars_.data() + n, ' ', chars_.size() - n);
   }
@@ -485,8 +490,8 @@ void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
   auto& s = p.core;
   if (slot < 0 || slot > core::kMaxStations) return;
   const Padded record(record_in);
-  for (char c : core::MidView(record.View(), rec::kKind, 26))
-    if (c == '%' || c == '&') return;
+  std::string_view span = core::MidView(record.View(), rec::kKind, 26);
+  if (span.find('%') != std::string_view::npos || span.find('&') != std::string_view::npos) return;
   auto& stored = s.Stations[static_cast<size_t>(slot)];
   stored.resize(core::kRecordWidth, ' ');
 
@@ -531,10 +536,15 @@ void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
 
   // 4. Store: a "%" record replaces columns 11-80, any other overwrites from column 11 as
   // far as it reaches. The call is the new one, the mark the old one.
-  core::SetMid(stored, rec::kCall, core::LeftView(record.View(), rec::kCallLen));
+  // SetMid's writing, as plain copies: the record is whole here.
+  auto put = [&](int column, std::string_view text) {
+    const size_t at = static_cast<size_t>(column - 1);
+    if (at < stored.size())
+      std::memcpy(stored.data() + at, text.data(), std::min(text.size(), stored.size() - at));
+  };
+  put(rec::kCall, core::LeftView(record.View(), rec::kCallLen));
   auto rest = core::MidView(record.View(), rec::kKind);
-  core::SetMid(stored, rec::kKind,
-               At(record.View(), rec::kFlag) == '%' ? rest : WithoutTrailingBlanks(rest));
+  put(rec::kKind, At(record.View(), rec::kFlag) == '%' ? rest : WithoutTrailingBlanks(rest));
 
   // 5-6. The track memory, and the positions page's row.
   if (track && slot != core::kScratchSlot) stations::AddTrackPoint(p, slot);

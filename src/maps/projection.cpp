@@ -1,6 +1,9 @@
 #include "maps/projection.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "core/program.h"
 
@@ -15,6 +18,12 @@ int Clamped(double d, double range, double pixels, double centre) {
   return static_cast<int>(std::lround(d * pixels + centre));
 }
 
+// The error marker, set in the storage it has: every plotted station is projected.
+void Mark(std::string& marker, std::string_view text) {
+  marker.resize(text.size());
+  std::memcpy(marker.data(), text.data(), text.size());
+}
+
 }  // namespace
 
 void UpdateProjection(Program& p) {
@@ -25,13 +34,13 @@ void UpdateProjection(Program& p) {
 
 int ProjectX(Program& p, double lon) {
   auto& m = p.maps;
-  p.core.WhereAmI = "in Xval";
+  Mark(p.core.WhereAmI, "in Xval");
   return Clamped(m.ViewLon - lon, m.ViewRange, m.PixelsPerDegree * m.LonFactor, 320);
 }
 
 int ProjectY(Program& p, double lat) {
   auto& m = p.maps;
-  p.core.WhereAmI = "in Yval";
+  Mark(p.core.WhereAmI, "in Yval");
   return Clamped(m.ViewLat - lat, m.ViewRange, m.PixelsPerDegree * p.core.VScale,
                  p.core.MapCentreY);
 }

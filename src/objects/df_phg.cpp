@@ -66,11 +66,13 @@ bool ReachHead(std::string_view head) {
 Extension ReadExtension(std::string_view record, std::string_view symbol) {
   // Read in place, as every station drawing reads one. The fields are padded with blanks, so
   // the record's own trailing blanks make no difference to them.
-  // Each field is written over its default text, which has the field's width.
-  auto padded = [&](std::string& to, int column, size_t len) {
-    std::string_view field = core::MidView(record, column, static_cast<int>(len));
+  // Each text is written over its default one, which has its width: no string operations.
+  auto put = [](std::string& to, std::string_view text, size_t len) {
     to.resize(len, ' ');
-    for (size_t i = 0; i < len; ++i) to[i] = i < field.size() ? field[i] : ' ';
+    for (size_t i = 0; i < len; ++i) to[i] = i < text.size() ? text[i] : ' ';
+  };
+  auto padded = [&](std::string& to, int column, size_t len) {
+    put(to, core::MidView(record, column, static_cast<int>(len)), len);
   };
   Extension ext;
   std::string_view head = core::MidView(record, 38, 3);
@@ -78,7 +80,7 @@ Extension ReadExtension(std::string_view record, std::string_view symbol) {
   if (ReachHead(head)) {
     padded(ext.phg, 38, 7);
   } else if (separator == "/" || separator == "@" || separator == "1") {
-    ext.phg = "PHG3020";
+    put(ext.phg, "PHG3020", 7);
     padded(ext.course_text, 38, 3);
     padded(ext.speed_text, 42, 3);
     auto value = [](std::string_view text) {
@@ -104,8 +106,8 @@ Extension ReadExtension(std::string_view record, std::string_view symbol) {
     ext.bearing = core::MidView(record, 46, 3);
     ext.nrq = core::MidView(record, 50, 3);
   }
-  if (ext.course == 0) ext.course_text = "000";
-  if (ext.speed == 0) ext.speed_text = "000";
+  if (ext.course == 0) put(ext.course_text, "000", 3);
+  if (ext.speed == 0) put(ext.speed_text, "000", 3);
   return ext;
 }
 

@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "core/prompts.h"
 #include "core/text.h"
+#include "radio/exchange.h"
 #include "radio/tnc.h"
 
 namespace radio {
@@ -46,6 +47,12 @@ void TerminalPut(Program& p, char c) {
 
 void SwitchHsp(Program& p, bool to_gps) {
   auto& r = p.radio;
+  if (to_gps && ExchangeBusy(p)) {
+    // The TNC's traffic goes out first, or it would reach the GPS; from the loop the switch
+    // is simply asked for again on a later pass.
+    if (Queueing(p)) return;
+    FinishExchange(p);
+  }
   if (to_gps) {
     r.ModemControl &= ~kDtrBit;
     if (r.TncDevice) r.TncDevice->SetDtr(false);

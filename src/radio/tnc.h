@@ -47,7 +47,8 @@ void TncTerminal(Program& p, const std::string& kind, const std::string& notice)
 void EnterTerminal(Program& p, const std::string& notice);
 // Terminal to the device on the second port.
 void Port2Terminal(Program& p);
-// Switches the shared port to the GPS (true) or back to the TNC (false).
+// Switches the shared port to the GPS (true) or back to the TNC (false). While TNC traffic
+// is queued, a queueing caller's switch to the GPS does nothing; another's waits for it.
 void SwitchHsp(Program& p, bool to_gps);
 // At quit: the TNC's own beacon, "SYSTEM\RESTORE.TNC" and the notes; quit_key "Q" asks
 // for the beacon interval. Shows the "not found" line when the restore file is missing.

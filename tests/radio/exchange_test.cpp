@@ -170,6 +170,23 @@ TEST_F(ExchangeTest, AHeardPacketIsNotTakenForTheAnswerAndReachesTheDecoder) {
   EXPECT_FALSE(radio::HoldingInput(p()));
 }
 
+TEST_F(ExchangeTest, TheSharedPortTurnsToTheGpsOnlyOnceTheTncTrafficHasGone) {
+  p().config.HspGps = -2;
+  {
+    radio::Queued queued(p());
+    radio::RefreshTnc(p());
+    radio::SwitchHsp(p(), true);  // from the loop: asked for again later
+  }
+  EXPECT_NE(r().ModemControl & radio::kDtrBit, 0);
+  EXPECT_TRUE(com1->line_changes.empty());
+  // Sent at once, it waits for the traffic, then turns.
+  radio::SwitchHsp(p(), true);
+  EXPECT_FALSE(radio::ExchangeBusy(p()));
+  EXPECT_EQ(r().ModemControl & radio::kDtrBit, 0);
+  ASSERT_GE(com1->written.size(), 6u);
+  EXPECT_EQ(com1->written.substr(com1->written.size() - 6), "conv\r\x05");
+}
+
 TEST(HeardPackets, TellPacketsFromAnswers) {
   struct Case {
     const char* line;
