@@ -3,6 +3,8 @@
 // Positions are 1-based like the record columns they name; out-of-range positions are clipped
 // rather than thrown, because records come from files and the air.
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -57,6 +59,12 @@ inline std::string_view RightView(std::string_view s, int n) {
 }
 inline std::string_view RTrimView(std::string_view s) {
   size_t end = s.size();
+  // Records end in long runs of blanks: eight at a time first.
+  constexpr uint64_t kBlanks = 0x2020202020202020u;
+  for (uint64_t word; end >= 8; end -= 8) {
+    std::memcpy(&word, s.data() + end - 8, 8);
+    if (word != kBlanks) break;
+  }
   while (end > 0 && s[end - 1] == ' ') --end;
   return s.substr(0, end);
 }
@@ -65,6 +73,19 @@ inline std::string_view TrimView(std::string_view s) {
   size_t begin = 0;
   while (begin < s.size() && s[begin] == ' ') ++begin;
   return s.substr(begin);
+}
+// to = text for the short fixed texts (traces, step names) set many times a line: written
+// over the old characters when the lengths agree, without the general assignment.
+inline void SetText(std::string& to, std::string_view text) {
+  if (text.size() != to.size()) {
+    if (text.size() > to.capacity()) {
+      to.assign(text);
+      return;
+    }
+    to.resize(text.size());
+  }
+  char* out = to.data();
+  for (size_t i = 0; i < text.size(); ++i) out[i] = text[i];
 }
 // to = PadTo(text, n), in to's own storage.
 inline void AssignPadded(std::string& to, std::string_view text, int n) {

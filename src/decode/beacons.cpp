@@ -24,7 +24,7 @@ constexpr int kHeardText = 18;  // column of the text in heard and status lines
 
 void HandleBeacon(Program& p, const Packet& pk) {
   auto& s = p.core;
-  s.WhereAmI = "doltst";
+  core::SetText(s.WhereAmI, "doltst");
   core::FindHeard(p, pk.src_call);
   bool added = false;
   if (s.CurHeard < 0) {
@@ -49,16 +49,16 @@ void HandleBeacon(Program& p, const Packet& pk) {
   // Compared as stored, so a text longer than the line or with trailing blanks is not news.
   bool same = core::RTrimView(core::MidView(heard, kHeardText)) ==
               core::RTrimView(core::MidView(line, kHeardText));
-  s.PacketTrace = "BCN:";
+  core::SetText(s.PacketTrace, "BCN:");
   heard = line;
   char first = CharAt(pk.beacon_text, 1);
-  if (first == '>') s.PacketTrace = "STA:";
+  if (first == '>') core::SetText(s.PacketTrace, "STA:");
   if (!same) {
     if (first == '@' || first == ':' || first == 'T') first = '>';
     if (!core::IsOn(s.OtherFilter) || first == '>') {
       core::AddStatusLine(p, line);
       SoundStatus(p);
-      s.PacketTrace = "New:";
+      core::SetText(s.PacketTrace, "New:");
     }
   }
   ReportListRow(p, line, " Bcn", p.stations.HeardTop);

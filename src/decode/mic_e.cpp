@@ -9,10 +9,6 @@
 
 namespace decode {
 
-using core::Left;
-using core::Mid;
-using core::PadTo;
-
 namespace {
 
 // The fields carry their values as character codes counted from this one.
@@ -23,8 +19,10 @@ constexpr char kBinaryFlag = '\x1d';
 constexpr int kSpeedShift = 'l' - kZeroCode;
 
 // Offset character as two decimal digits: code - kZeroCode, unsigned, the last two digits.
-std::string TwoDigits(const std::string& line, int pos) {
-  return core::Right("0" + std::to_string(std::abs(CodeAt(line, pos) - kZeroCode)), 2);
+void PutTwoDigits(char* out, const std::string& line, int pos) {
+  int value = std::abs(CodeAt(line, pos) - kZeroCode);
+  out[0] = static_cast<char>('0' + value / 10 % 10);
+  out[1] = static_cast<char>('0' + value % 10);
 }
 
 int HexDigit(char c) {
@@ -33,16 +31,20 @@ int HexDigit(char c) {
   return 0;
 }
 
+void AppendChannel(std::string& text, int value) {
+  text.append(",").append(core::FixedNumber(value, 3));
+}
+
 }  // namespace
 
-MicEResult DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
+void DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
   auto& s = p.core;
   auto& dec = p.decode;
   const int c = pk.colon_pos;
   std::string& line = pk.line;
 
   // Destination: one latitude character and one mark per position.
-  std::string lat_chars(6, ' ');
+  char lat_chars[6];
   int mark[7] = {};
   bool custom = false;
   for (int i = 1; i <= 6; ++i) {
@@ -61,31 +63,40 @@ MicEResult DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
       out = ' ';
       if (i <= 3) custom = true;
     }
-    lat_chars[static_cast<size_t>(i - 1)] = out;
+    lat_chars[i - 1] = out;
     mark[i] = bit;
   }
-  std::string latitude = Left(lat_chars, 4) + "." + Mid(lat_chars, 5, 2) + (mark[4] ? "S" : "N");
-  std::string offset = mark[5] ? "0" : "1";
-  std::string east_west = mark[6] ? "E" : "W";
+  const char latitude[] = {lat_chars[0], lat_chars[1], lat_chars[2], lat_chars[3],
+                           '.',          lat_chars[4], lat_chars[5], mark[4] ? 'S' : 'N'};
 
+  // A speed character past 'k' (so present in the line) is sent kSpeedShift above its value.
   int speed_code = CodeAt(line, c + 5);
   if (speed_code > 'k')
-    core::SetMid(line, c + 5, std::string(1, static_cast<char>(speed_code - kSpeedShift)));
+    line[static_cast<size_t>(c + 4)] = static_cast<char>(speed_code - kSpeedShift);
 
-  std::string longitude = offset + TwoDigits(line, c + 2) + TwoDigits(line, c + 3) + "." +
-                          TwoDigits(line, c + 4) + east_west;
-  if (Left(longitude, 2) == "18") core::SetMid(longitude, 1, "10");
-  if (Left(longitude, 2) == "19") core::SetMid(longitude, 1, "00");
-  if (CharAt(longitude, 4) == '6') core::SetMid(longitude, 4, "0");
+  char longitude[9];
+  longitude[0] = mark[5] ? '0' : '1';
+  PutTwoDigits(longitude + 1, line, c + 2);
+  PutTwoDigits(longitude + 3, line, c + 3);
+  longitude[5] = '.';
+  PutTwoDigits(longitude + 6, line, c + 4);
+  longitude[8] = mark[6] ? 'E' : 'W';
+  if (longitude[0] == '1' && longitude[1] == '8') longitude[1] = '0';
+  if (longitude[0] == '1' && longitude[1] == '9') longitude[0] = longitude[1] = '0';
+  if (longitude[3] == '6') longitude[3] = '0';
 
-  std::string t6 = TwoDigits(line, c + 6);
-  std::string course_speed =
-      t6.substr(1, 1) + TwoDigits(line, c + 7) + "/" + TwoDigits(line, c + 5) + t6.substr(0, 1);
+  char t6[2], course_speed[7];
+  PutTwoDigits(t6, line, c + 6);
+  course_speed[0] = t6[1];
+  PutTwoDigits(course_speed + 1, line, c + 7);
+  course_speed[3] = '/';
+  PutTwoDigits(course_speed + 4, line, c + 5);
+  course_speed[6] = t6[0];
   if (course_speed[0] > '3') course_speed[0] = static_cast<char>(course_speed[0] - 4);
 
-  std::string symbol = PadTo(pk.Info(8, 1), 1);
+  char symbol = static_cast<char>(CodeAt(line, c + 8));
   bool has_table = core::IsOn(dec.MicETable);
-  std::string table = has_table ? PadTo(pk.Info(9, 1), 1) : "/";
+  char table = has_table ? static_cast<char>(CodeAt(line, c + 9)) : '/';
   int comment_start = has_table ? 10 : 9;
 
   int index = 4 * mark[1] + 2 * mark[2] + mark[3];
@@ -93,9 +104,7 @@ MicEResult DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
     s.AlarmStation = s.CurStation;
     if (s.CurStation >= 0) core::SetMid(s.Stations[s.CurStation], core::rec::kFlag, "A");
   }
-  std::string digit(1, static_cast<char>('0' + index));
-  std::string word = custom ? "Custom " + digit : Mid(kMicEMessages, 10 * index + 1, 10);
-  std::string status = "/" + dec.MicEKind + "/M" + digit + "/" + word;
+  const char digit = static_cast<char>('0' + index);
 
   // Telemetry: binary (five channels of one character), or hexadecimal (five or two channels).
   enum class Telemetry { None, Binary, Hex5, Hex2 } telemetry = Telemetry::None;
@@ -103,33 +112,42 @@ MicEResult DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
   if (CodeAt(line, c + 9) == kBinaryFlag) telemetry = Telemetry::Binary, start = 10, length = 5;
   if (pk.InfoChar(10) == '\'') telemetry = Telemetry::Hex5, start = 11, length = 10;
   if (pk.InfoChar(10) == '`') telemetry = Telemetry::Hex2, start = 11, length = 4;
-  std::string channels;
+  std::string_view channels;
   if (telemetry != Telemetry::None) {
     comment_start = start + length;
-    channels = pk.Info(start, length);
+    channels = pk.InfoView(start, length);
   }
 
-  MicEResult result;
-  std::string comment = pk.Info(comment_start);
-  result.comment = CharAt(comment, 1) == '>' ? ">TH-D7:" + comment : ">Mic-e: " + comment;
+  std::string_view comment = pk.InfoView(comment_start);
+  pk.mic_e_comment.assign(CharAt(comment, 1) == '>' ? ">TH-D7:" : ">Mic-e: ").append(comment);
 
+  std::string& values = pk.mic_e_telemetry;
+  values.clear();
   if (telemetry == Telemetry::Binary) {
-    result.telemetry = "T#MIC";
-    for (int i = 1; i <= length; ++i)
-      result.telemetry += "," + core::FixedNumber(CodeAt(channels, i, 0), 3);
+    values = "T#MIC";
+    for (int i = 1; i <= length; ++i) AppendChannel(values, CodeAt(channels, i, 0));
   } else if (telemetry != Telemetry::None) {
-    result.telemetry = "T#MIC";
+    values = "T#MIC";
     for (int i = 0; i < length / 2; ++i) {
-      int value =
-          16 * HexDigit(CharAt(channels, 2 * i + 1)) + HexDigit(CharAt(channels, 2 * i + 2));
-      result.telemetry += "," + core::FixedNumber(value, 3);
-      if (telemetry == Telemetry::Hex2) result.telemetry += i == 0 ? ",---" : ",---,---";
+      AppendChannel(values, 16 * HexDigit(CharAt(channels, 2 * i + 1)) +
+                                HexDigit(CharAt(channels, 2 * i + 2)));
+      if (telemetry == Telemetry::Hex2) values.append(i == 0 ? ",---" : ",---,---");
     }
   }
 
-  line = Left(line, c) + "/" + s.ZuluStamp + latitude + table + longitude + symbol + course_speed +
-         status + std::string(24, ' ');
-  return result;
+  // The plain report, built beside the line and swapped in.
+  std::string& out = pk.work;
+  out.assign(core::LeftView(line, c)).append("/").append(s.ZuluStamp);
+  out.append(latitude, sizeof latitude).append(1, table).append(longitude, sizeof longitude);
+  out.append(1, symbol).append(course_speed, sizeof course_speed);
+  out.append("/").append(dec.MicEKind).append("/M").append(1, digit).append("/");
+  if (custom) {
+    out.append("Custom ").append(1, digit);
+  } else {
+    out.append(kMicEMessages.substr(static_cast<size_t>(10 * index), 10));
+  }
+  out.append(24, ' ');
+  line.swap(out);
 }
 
 }  // namespace decode

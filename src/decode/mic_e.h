@@ -12,15 +12,13 @@ struct Program;
 
 namespace decode {
 
-struct MicEResult {
-  std::string telemetry;  // "T#MIC,..." or "" when the report carries none
-  std::string comment;    // the beacon text: ">Mic-e: ..." or ">TH-D7:>..."
-};
-
 // The message words, ten characters each, by message index 0..7.
 constexpr std::string_view kMicEMessages =
     "Off duty..Enroute...In ServiceReturning.Committed.Special...Priority..EMERGENCY!";
 
-MicEResult DecodeMicE(Program& p, Packet& pk, std::string_view dest6);
+// Leaves the beacon text (">Mic-e: ..." or ">TH-D7:>...") in pk.mic_e_comment and the
+// telemetry ("T#MIC,..." or "" for none) in pk.mic_e_telemetry. dest6 is read before the line
+// is rewritten, so it may be a view into it.
+void DecodeMicE(Program& p, Packet& pk, std::string_view dest6);
 
 }  // namespace decode

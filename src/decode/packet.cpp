@@ -44,7 +44,7 @@ constexpr std::string_view kRecognised =
 bool Recognised(std::string_view prefix) {
   if (prefix.size() != 2) return false;
   for (size_t i = 0; i + 1 < kRecognised.size(); i += 3)
-    if (kRecognised.substr(i, 2) == prefix) return true;
+    if (kRecognised[i] == prefix[0] && kRecognised[i + 1] == prefix[1]) return true;
   return false;
 }
 
@@ -112,7 +112,7 @@ void StationSlot(Program& p, Packet& pk) {
   core::FindStation(p, pk.src_call);
   if (s.CurStation < 0) {
     if (pk.type_char == '-') {
-      s.PacketTrace = "Kll:";
+      core::SetText(s.PacketTrace, "Kll:");
     } else {
       core::NewStation(p, pk.src_call);
       PlaceInVicinity(p, pk);
@@ -211,11 +211,11 @@ void ParseHeader(Program& p, Packet& pk) {
   std::string& line = pk.line;
   pk.accept = Accept::Drop;
   for (;;) {
-    s.PacketTrace = "To?";
+    core::SetText(s.PacketTrace, "To?");
     pk.gt_pos = InStr(line, ">", 4) - 1;
     pk.colon_pos = InStr(line, ":", 7);
     if (pk.gt_pos < 3 || pk.gt_pos > 10) {
-      s.PacketTrace = "No>:";
+      core::SetText(s.PacketTrace, "No>:");
       return;
     }
     // Relayed by a gateway: decode the inner packet, with the gateway's header in its path.
@@ -234,23 +234,23 @@ void ParseHeader(Program& p, Packet& pk) {
   core::AssignPadded(pk.src_call, source, 9);
 
   if (s.Stations[0].compare(0, 9, pk.src_call) == 0) {
-    s.PacketTrace = "My:";
+    core::SetText(s.PacketTrace, "My:");
     dec.OwnEchoTime = p.platform.Seconds();
     if (p.config.GpsPortMode == 99 && pk.colon_pos >= 7 && pk.InfoChar(1) == '$')
-      s.PacketTrace = "MY$";
+      core::SetText(s.PacketTrace, "MY$");
     return;
   }
   if (pk.colon_pos < 7 || pk.colon_pos < pk.gt_pos + 3 ||
       static_cast<int>(line.size()) - 3 < pk.colon_pos) {
-    s.PacketTrace = "Hdr?";
+    core::SetText(s.PacketTrace, "Hdr?");
     return;
   }
   if (s.DigiLimit != 0 && star > 0 && star < pk.colon_pos && star > pk.gt_pos + 8 + s.DigiLimit) {
-    s.PacketTrace = ">>>*";
+    core::SetText(s.PacketTrace, ">>>*");
     return;
   }
   if (core::IsOn(s.GateFilter) && InStr(line, "GATE", pk.gt_pos) > 0) {
-    s.PacketTrace = "GFL*";
+    core::SetText(s.PacketTrace, "GFL*");
     ReportViewMarker(p, 12);
     return;
   }
@@ -283,9 +283,9 @@ void ParseHeader(Program& p, Packet& pk) {
   }
   if (prefix == "GP") pk.accept = Accept::Decode;
   if (!core::IsOn(s.OtherFilter) || pk.InfoChar(1) == ']') pk.accept = Accept::Decode;
-  if (pk.accept != Accept::Drop) s.PacketTrace = "VOR";
+  if (pk.accept != Accept::Drop) core::SetText(s.PacketTrace, "VOR");
 
-  s.WhereAmI = "a1 k+1";
+  core::SetText(s.WhereAmI, "a1 k+1");
   dec.MicEKind.clear();
   dec.MicETable = 0;
   if (pk.InfoLen() >= 8) {
@@ -297,8 +297,8 @@ void ParseHeader(Program& p, Packet& pk) {
       default: break;
     }
   }
-  if (pk.InfoChar(10) == '>') dec.MicEKind = "TH-D7";
-  s.WhereAmI = "x Parsepak";
+  if (pk.InfoChar(10) == '>') core::SetText(dec.MicEKind, "TH-D7");
+  core::SetText(s.WhereAmI, "x Parsepak");
 }
 
 namespace {
@@ -307,10 +307,13 @@ namespace {
 void DecodeInto(Program& p, Packet& pk, std::string_view text) {
   auto& s = p.core;
   auto& dec = p.decode;
-  dec.Plot = PlotRequests{};
+  // The requests of the line before, cleared in place (the record keeps its storage).
+  dec.Plot.SecondSlot = core::kNoSlot;
+  dec.Plot.SecondRecord.clear();
+  dec.Plot.GpsLineDone = dec.Plot.PositionChanged = false;
   s.NewSlotMark = false;  // set again by NewStation when this line brings a new station
-  s.WhereAmI = "In DoRcvPkt";
-  s.PacketTrace = "Hrd:";
+  core::SetText(s.WhereAmI, "In DoRcvPkt");
+  core::SetText(s.PacketTrace, "Hrd:");
 
   std::string& line = pk.line;
   line.assign(text);
@@ -320,7 +323,7 @@ void DecodeInto(Program& p, Packet& pk, std::string_view text) {
     return;
   }
   if (static_cast<int>(line.size()) > kLongLine) {
-    s.PacketTrace = "Long";
+    core::SetText(s.PacketTrace, "Long");
     return;
   }
   int shown_length = static_cast<int>(line.size());
@@ -333,6 +336,7 @@ void DecodeInto(Program& p, Packet& pk, std::string_view text) {
   pk.beacon_text.clear();
   pk.beacon_seen = pk.object_taken = false;
   pk.mic_e_comment.clear();
+  pk.mic_e_telemetry.clear();
   // Room for the rewrites (time stamps, objects), so that they happen in place.
   pk.line.reserve(pk.line.size() + 128);
   bool slot_known = false;    // CurStation belongs to this line
@@ -347,7 +351,7 @@ void DecodeInto(Program& p, Packet& pk, std::string_view text) {
       pk.info10 = pk.InfoChar(10);
       pk.info11 = pk.InfoChar(11);
       if (Duplicate(p, pk)) {
-        s.PacketTrace = "DUP:";
+        core::SetText(s.PacketTrace, "DUP:");
       } else {
         StationSlot(p, pk);
         slot_known = header_known = true;
@@ -370,7 +374,7 @@ void DecodeInto(Program& p, Packet& pk, std::string_view text) {
   if (shown_length > kLiveLineMin) ReportTrace(p);
   if (slot_known && s.HookedStation >= 0 && s.HookedStation == s.CurStation)
     stations::ShowStation(p, s.CurStation);
-  s.WhereAmI = "Finished RcvPkt";
+  core::SetText(s.WhereAmI, "Finished RcvPkt");
 }
 
 }  // namespace
@@ -396,11 +400,13 @@ void DecodeReport(Program& p, Packet& pk) {
   auto& s = p.core;
 
   if (pk.accept == Accept::MicE) {
-    MicEResult mic_e = DecodeMicE(p, pk, Mid(pk.line, pk.gt_pos + 2, 6));
+    DecodeMicE(p, pk, core::MidView(pk.line, pk.gt_pos + 2, 6));
     const std::string& newest = s.StatusLines[static_cast<size_t>(s.StatusCount)];
-    if (!mic_e.telemetry.empty() && mic_e.telemetry != core::MidView(newest, 18, 25))
-      core::AddStatusLine(p, pk.src_call + " " + s.LocalStamp + " " + mic_e.telemetry);
-    pk.mic_e_comment = mic_e.comment;
+    const std::string& values = pk.mic_e_telemetry;
+    if (!values.empty() && values != core::MidView(newest, 18, 25)) {
+      pk.work.assign(pk.src_call).append(" ").append(s.LocalStamp).append(" ").append(values);
+      core::AddStatusLine(p, pk.work);
+    }
     pk.type_char = pk.InfoChar(1);
   }
 
@@ -417,7 +423,7 @@ void DecodeReport(Program& p, Packet& pk) {
 
   if (Message(p, pk)) return;
 
-  s.WhereAmI = "report";
+  core::SetText(s.WhereAmI, "report");
   if (pk.type_char == ')' && RewriteItem(p, pk)) {
     pk.type_char = ';';
     mark10 = pk.InfoChar(10);
@@ -434,7 +440,7 @@ void DecodeReport(Program& p, Packet& pk) {
     ReceiveObject(p, pk, false);
   }
   if (mark == '_' && s.CurStation == core::kNoSlot) {
-    s.PacketTrace = "Kld:";
+    core::SetText(s.PacketTrace, "Kld:");
     return;
   }
   pk.type_char = pk.InfoChar(1);

@@ -25,11 +25,12 @@ struct Packet {
   Accept accept = Accept::Drop;
   char info10 = 0;  // information positions 10 and 11 as received
   char info11 = 0;
-  std::string beacon_text;    // text for the beacon step
-  bool beacon_seen = false;   // went down the position path without a position
-  bool object_taken = false;  // turned into a report of an object
-  std::string mic_e_comment;  // the comment a Mic-E report left, "" none
-  std::string work;           // where a decoder builds a rewritten line or a field
+  std::string beacon_text;      // text for the beacon step
+  bool beacon_seen = false;     // went down the position path without a position
+  bool object_taken = false;    // turned into a report of an object
+  std::string mic_e_comment;    // the comment a Mic-E report left, "" none
+  std::string mic_e_telemetry;  // its telemetry values, "" none
+  std::string work;             // where a decoder builds a rewritten line or a field
 
   int InfoLen() const { return static_cast<int>(line.size()) - colon_pos; }
   std::string Info(int from = 1, int len = -1) const;

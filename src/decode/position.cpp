@@ -79,14 +79,14 @@ void GridSquare(Program& p, Packet& pk) {
   if (in_destination) SetMid(s.NewRecord, core::rec::kSymCode, PadTo(pk.Info(2, 1), 1));
   p.decode.Plot.PositionChanged = true;
   pk.beacon_seen = false;
-  s.PacketTrace = "GdSq";
+  core::SetText(s.PacketTrace, "GdSq");
 }
 
 }  // namespace
 
 void DecodePosition(Program& p, Packet& pk) {
   auto& s = p.core;
-  s.PacketTrace = "VOR:";
+  core::SetText(s.PacketTrace, "VOR:");
   pk.beacon_text.assign(pk.InfoView(1, kBeaconTextMax));
   pk.beacon_seen = true;
 
@@ -132,7 +132,7 @@ void DecodePosition(Program& p, Packet& pk) {
       placed = PlaceInVicinity(p, pk);
     if (!placed) {
       p.decode.Plot.PositionChanged = true;
-      s.PacketTrace = "Pos:";
+      core::SetText(s.PacketTrace, "Pos:");
     }
     if (!pk.mic_e_comment.empty()) {
       pk.beacon_text = pk.mic_e_comment;

@@ -115,11 +115,14 @@ void AnswerQuery(Program& p, const std::string& line, int colon_pos, const std::
   if (want_status) p.radio.NextStatusTime = now + delay + 4;
   delay += 4;
   if (want_objects) {
-    for (int i = 1; i <= s.StationCount; ++i)
-      if (s.StationNextTx[i] > now + delay) {
-        s.StationNextTx[i] = static_cast<float>(now + delay);
-        delay += 2;
-      }
+    // Each hit moves the bar, so the search starts again after it.
+    auto due_later = [&](float next_tx) { return next_tx > now + delay; };
+    for (int i = s.StationNextTx.FindIndex(1, static_cast<size_t>(s.StationCount), due_later);
+         i >= 1; i = s.StationNextTx.FindIndex(static_cast<size_t>(i) + 1,
+                                               static_cast<size_t>(s.StationCount), due_later)) {
+      s.StationNextTx[i] = static_cast<float>(now + delay);
+      delay += 2;
+    }
   }
   if (want_messages) messaging::HastenOutgoing(p, now + delay);
 }

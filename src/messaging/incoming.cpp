@@ -102,7 +102,7 @@ bool IsAutomaticAnswer(const std::string& line, int k) {
 void ParseMessage(Program& p, std::string& line, int k, const std::string& sender) {
   auto& c = p.config;
   auto& m = p.messaging;
-  p.core.PacketTrace = "Msg:";
+  core::SetText(p.core.PacketTrace, "Msg:");
   int blank = InStr(line, " ", k + 3);
   int end = blank == 0 || blank > k + 9 ? k + 10 : blank;
   std::string addressee = UCase(MidView(line, k + 1, end - k - 1));
@@ -242,7 +242,7 @@ void ShowMessages(Program& p) {
   auto& s = p.core;
   auto& c = p.config;
   auto& screen = p.platform.Screen();
-  s.WhereAmI = "READ";
+  core::SetText(s.WhereAmI, "READ");
   if (!EndsWithRead(s.CurPage)) s.CurPage += "READ";
   const int last_row = s.ScreenRows - 3;
   const int top = std::max(1, s.ScreenRows - 2 - c.InCount - c.OutCount);

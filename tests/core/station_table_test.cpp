@@ -265,8 +265,6 @@ LatLon ReadFieldByField(std::string_view record) {
 TEST(StationTable, RecordLatLonAgreesWithTheFieldByFieldReadingOnAnyRecord) {
   std::mt19937 random(1953);
   auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
-  // What damage writes into a position; the array's closing NUL is one of them.
-  constexpr char kDamage[] = " .+-eE0123456789NSsEewx\t";
   std::vector<std::string> records;
   // Whole and coarse positions with random digits, then damaged ones: any column of the
   // position turned into a blank, sign, point, exponent, letter or NUL, and cut records.
@@ -281,7 +279,7 @@ TEST(StationTable, RecordLatLonAgreesWithTheFieldByFieldReadingOnAnyRecord) {
     std::string record = PadTo("K4ABC     !221530z" + position + "comment", 80);
     records.push_back(record);
     for (int k = 0, n = 1 + static_cast<int>(random() % 3); k < n; ++k)
-      record[18 + random() % 18] = pick({kDamage, sizeof kDamage});
+      record[18 + random() % 18] = pick(std::string_view(" .+-eE0123456789NSsEewx\t\0", 25));
     records.push_back(record);
     records.push_back(record.substr(0, 18 + random() % 20));
   }

@@ -35,7 +35,14 @@ TEST(TextKit, ViewFormsAgreeWithTheCopyingForms) {
     }
     EXPECT_EQ(RTrimView(s), RTrim(s));
     EXPECT_EQ(TrimView(s), Trim(s));
+    for (std::string before : {"", "Hrd:", "a longer text than any of them"}) {
+      SetText(before, s);
+      EXPECT_EQ(before, s);
+    }
   }
+  // Blanks in runs longer than eight, and other characters between them.
+  EXPECT_EQ(RTrimView("AB" + std::string(20, ' ')), "AB");
+  EXPECT_EQ(RTrimView(std::string(9, ' ') + "C" + std::string(17, ' ')), std::string(9, ' ') + "C");
 }
 
 TEST(TextKit, InStrOfOneCharacterAgreesWithTheGeneralSearch) {
