@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "core/font.h"
@@ -469,38 +470,42 @@ void Raster::Paint(int x, int y, int fill, int border, const Rect& clip) {
   // Scan-line fill; the done marks, not the fill colour, keep it from going round again, so
   // pixels already of the fill colour do not stop it. Marks carry the pass number, so they
   // need clearing only when the number wraps.
-  auto& marks = paint_.marks;
-  if (marks.size() != static_cast<size_t>(kWidth * height_)) {
-    marks.assign(static_cast<size_t>(kWidth * height_), 0);
+  const size_t size = static_cast<size_t>(kWidth * height_);
+  if (paint_.size != size) {
+    paint_.marks.reset(static_cast<uint16_t*>(std::calloc(size, sizeof(uint16_t))));
+    if (!paint_.marks) throw std::bad_alloc();
+    paint_.size = size;
     paint_.pass = 0;
   }
   if (++paint_.pass == 0) {
-    std::fill(marks.begin(), marks.end(), uint8_t{0});
+    std::fill_n(paint_.marks.get(), size, uint16_t{0});
     paint_.pass = 1;
   }
-  const uint8_t pass = paint_.pass;
-  auto open = [&](int px, int py) {
-    return marks[static_cast<size_t>(py * kWidth + px)] != pass && Row(py)[px] != edge;
-  };
+  const uint16_t pass = paint_.pass;
+  uint8_t* const page = pages_[static_cast<size_t>(active_)].data();
+  uint16_t* const done = paint_.marks.get();
+  auto open = [&](int at) { return done[at] != pass && page[at] != edge; };
   auto& todo = paint_.todo;
   todo.clear();
   todo.emplace_back(x, y);
   while (!todo.empty()) {
     auto [sx, sy] = todo.back();
     todo.pop_back();
-    if (!open(sx, sy)) continue;
+    const int row = sy * kWidth;
+    if (!open(row + sx)) continue;
     int left = sx, right = sx;
-    while (left > left_edge && open(left - 1, sy)) --left;
-    while (right < right_edge && open(right + 1, sy)) ++right;
-    std::fill(Row(sy) + left, Row(sy) + right + 1, ink);
-    std::fill_n(marks.begin() + sy * kWidth + left, right - left + 1, pass);
+    while (left > left_edge && open(row + left - 1)) --left;
+    while (right < right_edge && open(row + right + 1)) ++right;
+    std::fill(page + row + left, page + row + right + 1, ink);
+    std::fill(done + row + left, done + row + right + 1, pass);
     box.x0 = std::min(box.x0, left), box.x1 = std::max(box.x1, right);
     box.y0 = std::min(box.y0, sy), box.y1 = std::max(box.y1, sy);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < top_edge || ny > bottom_edge) continue;
+      const int next = ny * kWidth;
       bool in_run = false;
       for (int px = left; px <= right; ++px) {
-        bool want = open(px, ny);
+        bool want = open(next + px);
         if (want && !in_run) todo.emplace_back(px, ny);
         in_run = want;
       }
@@ -582,25 +587,20 @@ void Raster::PutCutout(int x, int y, const Cutout& cutout) {
   const uint64_t* ink = cutout.ink.data();
   const uint64_t* mask = cutout.mask.data();
   if (ox >= 0 && ox + span <= kWidth && oy >= 0 && oy + cutout.height <= height_) {
-    // Wholly on the page, the common case: a word of eight pixels at a time.
+    // Wholly on the page, the common case: sixteen pixels at a time.
     const int words = cutout.words, rows = cutout.height;
     uint8_t* corner = pages_[static_cast<size_t>(active_)].data() + oy * kWidth + ox;
     for (int r = 0; r < rows; ++r) {
       uint8_t* row = corner + r * kWidth;
       const uint64_t* row_ink = ink + r * words;
       const uint64_t* row_mask = mask + r * words;
-      int w = 0;
-      for (; w + 2 <= words; w += 2) {
+      for (int w = 0; w < words; w += 2) {
         Pair pixels, keep, set;
         std::memcpy(&pixels, row + 8 * w, sizeof pixels);
         std::memcpy(&keep, row_mask + w, sizeof keep);
         std::memcpy(&set, row_ink + w, sizeof set);
         pixels = (pixels & ~keep) | set;
         std::memcpy(row + 8 * w, &pixels, sizeof pixels);
-      }
-      if (w < words) {
-        const uint64_t word = (LoadWord(row + 8 * w) & ~row_mask[w]) | row_ink[w];
-        std::memcpy(row + 8 * w, &word, sizeof word);
       }
     }
     return;

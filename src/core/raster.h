@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -41,7 +43,7 @@ enum class PutMode { Pset, Xor };
 struct Cutout {
   int left = 0, top = 0;      // the box's corner from the point
   int width = 0, height = 0;  // the box's size in pixels
-  int words = 0;              // words a row, 8 pixels each
+  int words = 0;              // words a row, 8 pixels each, an even number
   std::vector<uint64_t> ink, mask;
 };
 
@@ -60,7 +62,7 @@ Cutout MakeCutout(int x0, int y0, int x1, int y1, int x, int y, Value value) {
   if (right < left) return cut;
   cut.left = left - x, cut.top = top - y;
   cut.width = right - left + 1, cut.height = bottom - top + 1;
-  cut.words = (cut.width + 7) / 8;
+  cut.words = (cut.width + 15) / 16 * 2;
   const size_t size = static_cast<size_t>(cut.words) * static_cast<size_t>(cut.height);
   cut.mask.assign(size, 0);
   cut.ink.assign(size, 0);
@@ -184,8 +186,14 @@ class Raster {
     PaintScratch() = default;
     PaintScratch(const PaintScratch&) {}
     PaintScratch& operator=(const PaintScratch&) { return *this; }
-    std::vector<uint8_t> marks;  // a pixel is done when its mark equals the pass number
-    uint8_t pass = 0;
+    // A pixel is done when its mark equals the pass number. The marks come zeroed from the
+    // system (calloc), and passes wrap seldom, so a fill costs only the area it covers.
+    struct Free {
+      void operator()(uint16_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint16_t[], Free> marks;
+    size_t size = 0;
+    uint16_t pass = 0;
     std::vector<std::pair<int, int>> todo;
     bool filled = false;  // the last fill's box, when it filled any pixel
     Rect box;

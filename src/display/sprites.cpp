@@ -128,12 +128,29 @@ uint64_t SpriteKey(char table, char sym, bool two_characters, int colour,
          uint64_t{screen.Colours() == 2} << 18 | uint64_t{static_cast<uint32_t>(colour)} << 32;
 }
 
+void SpriteCache::Clear() {
+  sprites_.clear();
+  recent_.fill({});
+}
+
 Sprite& SpriteCache::Slot(uint64_t key) {
-  if (sprites_.size() >= kCapacity && !sprites_.contains(key)) sprites_.clear();
+  if (sprites_.size() >= kCapacity && !sprites_.contains(key)) Clear();
   return sprites_[key];
 }
 
 SpriteCache::Step SpriteCache::Look(uint64_t key, int turn, const Sprite*& sprite) {
+  const uint64_t exact = WithTurn(key, static_cast<uint64_t>(turn));
+  Recent& recent = recent_[(exact * 0x9E3779B97F4A7C15ULL) >> 58];
+  if (recent.key == exact) {
+    sprite = recent.sprite;
+    return Step::Put;
+  }
+  const Step step = LookUp(key, turn, sprite);
+  if (step == Step::Put) recent = {exact, sprite};
+  return step;
+}
+
+SpriteCache::Step SpriteCache::LookUp(uint64_t key, int turn, const Sprite*& sprite) {
   // First met, a symbol is only marked; kept drawings are for those that come again.
   auto look = [&](uint64_t k) {
     auto it = sprites_.find(k);

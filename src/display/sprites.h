@@ -4,6 +4,7 @@
 // the same wherever they are drawn; a flood fill depends on the screen under it, so a kept
 // drawing with fills is put only where the screen would have stopped none of them early.
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -77,15 +78,22 @@ class SpriteCache {
   const Sprite& Record(const core::Raster& screen, Pen& pen, uint64_t key, int turn, void* draw,
                        DrawCall call);
 
-  void Clear() { sprites_.clear(); }
+  void Clear();
   size_t Size() const { return sprites_.size(); }
   // Off, every symbol is drawn directly (to compare with).
   bool enabled = true;
 
  private:
   Sprite& Slot(uint64_t key);
+  Step LookUp(uint64_t key, int turn, const Sprite*& sprite);
 
   std::unordered_map<uint64_t, Sprite> sprites_;
+  // The sprites last put, by key and turn, found without the map's hashing.
+  struct Recent {
+    uint64_t key = ~uint64_t{0};
+    const Sprite* sprite = nullptr;
+  };
+  std::array<Recent, 64> recent_{};
 };
 
 }  // namespace display
