@@ -177,7 +177,7 @@ void NewStation(Program& p, std::string_view call) {
     KillStation(p, kOldestSlot);
     // A flagged station is moved to the end so that it is not the next one dropped. Its whole
     // slot moves (path, hourly counts, schedule), and whatever held its slot number follows.
-    if (Mid(s.Stations[1], rec::kFlag, 1) != " ") {
+    if (MidView(s.Stations[1], rec::kFlag, 1) != " ") {
       CopySlot(s, 1, s.StationCount);
       for (int* held : {&s.HookedStation, &s.AlarmStation, &s.ShownAlarmStation, &s.GpsPendingSlot})
         if (*held == 1) *held = s.StationCount;

@@ -74,6 +74,14 @@ inline std::string_view TrimView(std::string_view s) {
   while (begin < s.size() && s[begin] == ' ') ++begin;
   return s.substr(begin);
 }
+// InStr of one character, inline: the decoder looks for single characters many times a line.
+inline int InStr(std::string_view s, char find, int start = 1) {
+  if (start < 1) start = 1;
+  auto from = static_cast<size_t>(start - 1);
+  if (from >= s.size()) return 0;
+  const void* hit = std::memchr(s.data() + from, find, s.size() - from);
+  return hit ? static_cast<int>(static_cast<const char*>(hit) - s.data()) + 1 : 0;
+}
 // to = text for the short fixed texts (traces, step names) set many times a line: written
 // over the old characters when the lengths agree, without the general assignment.
 inline void SetText(std::string& to, std::string_view text) {

@@ -18,7 +18,7 @@ constexpr int kOwnerColumn = 65;  // information position of the owner tag: reco
 
 bool RewriteItem(Program& p, Packet& pk) {
   const int c = pk.colon_pos;
-  int bang = InStr(pk.line, "!", c + 2);
+  int bang = InStr(pk.line, '!', c + 2);
   if (bang == 0) return false;
   std::string name = Mid(pk.line, c + 2, bang - c - 2);
   if (name.size() < 9) name = PadTo(name, 9);

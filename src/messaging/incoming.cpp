@@ -69,7 +69,7 @@ bool EndsWithRead(const std::string& page) { return page.ends_with("READ"); }
 std::string WithoutNumber(const std::string& line) {
   int n = static_cast<int>(line.size());
   if (n <= 5) return line;
-  int brace = InStr(line, "{", n - 5);
+  int brace = InStr(line, '{', n - 5);
   return brace > 0 ? Left(line, brace - 1) : line;
 }
 
@@ -103,12 +103,12 @@ void ParseMessage(Program& p, std::string& line, int k, const std::string& sende
   auto& c = p.config;
   auto& m = p.messaging;
   core::SetText(p.core.PacketTrace, "Msg:");
-  int blank = InStr(line, " ", k + 3);
+  int blank = InStr(line, ' ', k + 3);
   int end = blank == 0 || blank > k + 9 ? k + 10 : blank;
   std::string addressee = UCase(MidView(line, k + 1, end - k - 1));
   std::string_view own = LeftView(p.core.Stations[0], 9);
   bool exact = addressee == RTrimView(own);
-  int dash = InStr(addressee, "-", 3);
+  int dash = InStr(addressee, '-', 3);
   int d = dash > 0 ? dash : 7;
   bool for_us = exact || LeftView(addressee, d - 1) == LeftView(own, d - 1);
 
@@ -166,7 +166,7 @@ void StoreMessage(Program& p, const std::string& line, const std::string& stored
     if (c.InMessages[i] == stored) dup = i;
 
   int n = static_cast<int>(line.size());
-  int brace = InStr(line, "{", std::max(1, n - 5));
+  int brace = InStr(line, '{', std::max(1, n - 5));
   std::string number = brace > 0 ? Mid(line, brace + 1) : "";
   ack = ":ack" + number;
   m.LastAckText = ":" + Left(sender, 9) + ack;
