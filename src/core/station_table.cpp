@@ -324,7 +324,10 @@ double ReadCoordinate(std::string_view record, int col) {
 LatLon RecordLatLon(std::string_view record) {
   // Read in place: every plot and every query decodes records, so no copies are made. A
   // column past the end reads as a blank.
-  auto at = [&](int col) { return col <= static_cast<int>(record.size()) ? record[col - 1] : ' '; };
+  const bool whole = record.size() >= rec::kSymCode;
+  auto at = [&](int col) {
+    return whole || col <= static_cast<int>(record.size()) ? record[col - 1] : ' ';
+  };
   const char symbol[2] = {at(rec::kSymTable), at(rec::kSymCode)};
   LatLon out{at(rec::kKind), ReadCoordinate<2>(record, rec::kLat),
              ReadCoordinate<3>(record, rec::kLon), std::string(symbol, 2)};
