@@ -177,7 +177,7 @@ void NewStation(Program& p, std::string_view call) {
     KillStation(p, kOldestSlot);
     // A flagged station is moved to the end so that it is not the next one dropped. Its whole
     // slot moves (path, hourly counts, schedule), and whatever held its slot number follows.
-    if (Mid(s.Stations[1], rec::kFlag, 1) != " ") {
+    if (MidView(s.Stations[1], rec::kFlag, 1) != " ") {
       CopySlot(s, 1, s.StationCount);
       for (int* held : {&s.HookedStation, &s.AlarmStation, &s.ShownAlarmStation, &s.GpsPendingSlot})
         if (*held == 1) *held = s.StationCount;
@@ -324,7 +324,10 @@ double ReadCoordinate(std::string_view record, int col) {
 LatLon RecordLatLon(std::string_view record) {
   // Read in place: every plot and every query decodes records, so no copies are made. A
   // column past the end reads as a blank.
-  auto at = [&](int col) { return col <= static_cast<int>(record.size()) ? record[col - 1] : ' '; };
+  const bool whole = record.size() >= rec::kSymCode;
+  auto at = [&](int col) {
+    return whole || col <= static_cast<int>(record.size()) ? record[col - 1] : ' ';
+  };
   const char symbol[2] = {at(rec::kSymTable), at(rec::kSymCode)};
   LatLon out{at(rec::kKind), ReadCoordinate<2>(record, rec::kLat),
              ReadCoordinate<3>(record, rec::kLon), std::string(symbol, 2)};

@@ -23,7 +23,8 @@ void SetMid(std::string& s, int start, std::string_view text) {
   auto from = static_cast<size_t>(start - 1);
   if (from >= s.size()) return;
   size_t count = std::min(text.size(), s.size() - from);
-  s.replace(from, count, text.substr(0, count));
+  // The same length over the same length: a move in place (text may lie in s).
+  if (count > 0) std::memmove(s.data() + from, text.data(), count);
 }
 
 std::string Left(std::string_view s, int n) {

@@ -74,6 +74,14 @@ inline std::string_view TrimView(std::string_view s) {
   while (begin < s.size() && s[begin] == ' ') ++begin;
   return s.substr(begin);
 }
+// InStr of one character, inline: the decoder looks for single characters many times a line.
+inline int InStr(std::string_view s, char find, int start = 1) {
+  if (start < 1) start = 1;
+  auto from = static_cast<size_t>(start - 1);
+  if (from >= s.size()) return 0;
+  const void* hit = std::memchr(s.data() + from, find, s.size() - from);
+  return hit ? static_cast<int>(static_cast<const char*>(hit) - s.data()) + 1 : 0;
+}
 // to = text for the short fixed texts (traces, step names) set many times a line: written
 // over the old characters when the lengths agree, without the general assignment.
 inline void SetText(std::string& to, std::string_view text) {
@@ -84,8 +92,28 @@ inline void SetText(std::string& to, std::string_view text) {
     }
     to.resize(text.size());
   }
+  // Both halves are read before either is written, so text may lie in to.
   char* out = to.data();
-  for (size_t i = 0; i < text.size(); ++i) out[i] = text[i];
+  const char* in = text.data();
+  const size_t n = text.size();
+  if (n >= 8 && n <= 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, in, 8);
+    std::memcpy(&tail, in + n - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    uint32_t head, tail;
+    std::memcpy(&head, in, 4);
+    std::memcpy(&tail, in + n - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + n - 4, &tail, 4);
+  } else if (n > 16) {
+    std::memmove(out, in, n);
+  } else if (n > 0) {
+    const char first = in[0], middle = in[n / 2], last = in[n - 1];
+    out[0] = first, out[n / 2] = middle, out[n - 1] = last;
+  }
 }
 // to = PadTo(text, n), in to's own storage.
 inline void AssignPadded(std::string& to, std::string_view text, int n) {

@@ -18,7 +18,7 @@ constexpr int kOwnerColumn = 65;  // information position of the owner tag: reco
 
 bool RewriteItem(Program& p, Packet& pk) {
   const int c = pk.colon_pos;
-  int bang = InStr(pk.line, "!", c + 2);
+  int bang = InStr(pk.line, '!', c + 2);
   if (bang == 0) return false;
   std::string name = Mid(pk.line, c + 2, bang - c - 2);
   if (name.size() < 9) name = PadTo(name, 9);
@@ -30,21 +30,27 @@ void ReceiveObject(Program& p, Packet& pk, bool new_form) {
   auto& s = p.core;
   std::string owner = pk.src_call;
   if (!new_form && !OneOf(pk.InfoChar(25), "NS")) return;
-  std::string name = PadTo(pk.Info(1, 9), 9);
+  std::string name = PadTo(pk.InfoView(1, 9), 9);
   // Nobody else's object may take the own station's slot.
-  if (name == Left(s.Stations[0], 9)) return;
+  if (name == core::LeftView(s.Stations[0], 9)) return;
 
   pk.object_taken = true;
   pk.src_call = name;
   core::FindStation(p, name);
   if (s.CurStation < 0) core::NewStation(p, name);
 
-  std::string header = Mid(pk.line, pk.gt_pos + 1, pk.colon_pos - pk.gt_pos);
-  pk.line = name + " " + header + pk.Info(10) + std::string(80, ' ');
+  // The object's own line, built beside the packet's and swapped in.
+  std::string_view header = core::MidView(pk.line, pk.gt_pos + 1, pk.colon_pos - pk.gt_pos);
+  std::string& out = pk.work;
+  out.assign(name).append(" ").append(header).append(pk.InfoView(10)).append(80, ' ');
   pk.gt_pos = 10;
   pk.colon_pos = 10 + static_cast<int>(header.size());
-  core::SetMid(pk.line, pk.colon_pos + kOwnerColumn,
-               "<" + core::Right(core::RTrim(owner), 4) + ">");
+  pk.line.swap(out);
+  std::string_view tail = core::RightView(core::RTrimView(owner), 4);
+  char tag[6] = {'<'};
+  tail.copy(tag + 1, tail.size());
+  tag[tail.size() + 1] = '>';
+  core::SetMid(pk.line, pk.colon_pos + kOwnerColumn, std::string_view(tag, tail.size() + 2));
 }
 
 }  // namespace decode

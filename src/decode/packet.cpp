@@ -53,11 +53,16 @@ bool StopsJunk(unsigned char c) {
          (c >= 'A' && c <= 'Z');
 }
 
+// InStr("p1 p2 ", first) > 0 for the first three characters of a line.
+bool IsPortPrefix(std::string_view first) {
+  return first == "p1 " || first == "1 p" || first == " p2" || first == "p2 ";
+}
+
 // Port prefix, leading junk, the network relay and the live display of the line.
 void Clean(Program& p, std::string& line) {
   auto& s = p.core;
   // A dual-port TNC writes "p1 " or "p2 " before the packet.
-  if (line.size() >= 3 && InStr("p1 p2 ", core::LeftView(line, 3)) > 0) line.erase(0, 3);
+  if (line.size() >= 3 && IsPortPrefix(core::LeftView(line, 3))) line.erase(0, 3);
 
   // Lower-case letters and control characters in front of the call are noise from the TNC.
   size_t junk = 0, limit = line.empty() ? 0 : line.size() - 1;
@@ -71,7 +76,7 @@ void Clean(Program& p, std::string& line) {
   }
 
   if (s.CurPage == "VIEW") {
-    int colon = InStr(line, ":", 7);
+    int colon = InStr(line, ':', 7);
     std::string shown = core::IsOn(p.stations.ViewMode) && colon > 0
                             ? Left(line, 9) + Mid(line, colon, 70)
                             : Left(line, 79);
@@ -167,7 +172,7 @@ bool Message(Program& p, Packet& pk) {
     return true;
   }
   if (pk.InfoChar(10) == ':' &&
-      (pk.InfoIs(7, "   ") || InStr(pk.InfoView(4, 4), "-") > 0 || pk.InfoIs(1, "BLN"))) {
+      (pk.InfoIs(7, "   ") || InStr(pk.InfoView(4, 4), '-') > 0 || pk.InfoIs(1, "BLN"))) {
     messaging::ParseMessage(p, pk.line, pk.colon_pos, pk.src_call);
     return true;
   }
@@ -212,15 +217,15 @@ void ParseHeader(Program& p, Packet& pk) {
   pk.accept = Accept::Drop;
   for (;;) {
     core::SetText(s.PacketTrace, "To?");
-    pk.gt_pos = InStr(line, ">", 4) - 1;
-    pk.colon_pos = InStr(line, ":", 7);
+    pk.gt_pos = InStr(line, '>', 4) - 1;
+    pk.colon_pos = InStr(line, ':', 7);
     if (pk.gt_pos < 3 || pk.gt_pos > 10) {
       core::SetText(s.PacketTrace, "No>:");
       return;
     }
     // Relayed by a gateway: decode the inner packet, with the gateway's header in its path.
     if (pk.colon_pos >= 7 && CharAt(line, pk.colon_pos + 1) == '}') {
-      int x = InStr(line, ":", pk.colon_pos + 9);
+      int x = InStr(line, ':', pk.colon_pos + 9);
       if (x > 0) {
         line = Mid(line, pk.colon_pos + 2, x - pk.colon_pos - 2) + "," + Left(line, pk.colon_pos) +
                Mid(line, x + 1);
@@ -229,7 +234,7 @@ void ParseHeader(Program& p, Packet& pk) {
     }
     break;
   }
-  const int star = InStr(line, "*");
+  const int star = InStr(line, '*');
   std::string_view source = core::LeftView(line, star == pk.gt_pos ? pk.gt_pos - 1 : pk.gt_pos);
   core::AssignPadded(pk.src_call, source, 9);
 
@@ -364,7 +369,7 @@ void DecodeInto(Program& p, Packet& pk, std::string_view text) {
   if (header_known && s.CurStation > 0 && pk.info10 != '_') {
     auto& path = s.StationPaths[s.CurStation];
     char heard_direct = path.empty() ? ' ' : path[0];
-    if (InStr(pk.line, "*") < pk.gt_pos) heard_direct = '*';
+    if (InStr(pk.line, '*') < pk.gt_pos) heard_direct = '*';
     std::string_view header =
         std::string_view(pk.line).substr(0, static_cast<size_t>(pk.colon_pos));
     path.assign(1, heard_direct);

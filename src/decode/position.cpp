@@ -93,7 +93,7 @@ void DecodePosition(Program& p, Packet& pk) {
   const int c = pk.colon_pos;
   char type = pk.InfoChar(1);
   int start = c + 1;
-  int bang = InStr(pk.line, "!", c);
+  int bang = InStr(pk.line, '!', c);
   if (bang > 0 && bang - c <= kBangSearchMax && CharAt(pk.line, bang + 5) == '.') {
     type = '!';
     start = bang;
@@ -235,7 +235,7 @@ std::string DecodeGridSquare(Program& p, std::string_view locator) {
 bool PlaceInVicinity(Program& p, const Packet& pk) {
   auto& s = p.core;
   const std::string& line = pk.line;
-  int comma = InStr(line, ",", pk.gt_pos);
+  int comma = InStr(line, ',', pk.gt_pos);
   int start = comma == 0 || comma > pk.gt_pos + 11 ? pk.gt_pos + 2 : comma + 1;
   int end = 0;
   for (int i = start + 3; i <= start + 9 && end == 0; ++i)
@@ -250,7 +250,7 @@ bool PlaceInVicinity(Program& p, const Packet& pk) {
 
   double spread = kVicinitySpread;
   std::string_view comment = core::MidView(digi, core::rec::kComment);
-  int brace = InStr(comment, "{");
+  int brace = InStr(comment, '{');
   if (brace > 0 && IsDigit(CharAt(comment, brace + 1)))
     spread = core::Val(core::MidView(comment, brace + 1, 3)) / 1600;
   core::LatLon at = core::RecordLatLon(digi);

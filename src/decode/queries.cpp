@@ -36,7 +36,7 @@ std::string DirectList(const core::State& s) {
     const std::string& path = s.StationPaths[i];
     if (CharAt(path, 1) != '*') continue;
     std::string header = Mid(path, 2);
-    int gt = InStr(header, ">");
+    int gt = InStr(header, '>');
     list += (gt >= 3 && gt <= 10 ? Left(header, gt - 1) : Left(header, 8)) + " ";
   }
   return Left(list, kDirectListMax);

@@ -44,12 +44,12 @@ struct Definitions {
 // few; a message number near the end is no part of the text.
 std::vector<std::string> Fields(std::string text, int count) {
   const int n = static_cast<int>(text.size());
-  int brace = InStr(text, "{", std::max(1, n - 6));
+  int brace = InStr(text, '{', std::max(1, n - 6));
   if (brace > 0) text = Left(text, brace - 1);
   std::vector<std::string> fields;
   int position = 1;
   for (int i = 0; i < count; ++i) {
-    int comma = InStr(text, ",", position);
+    int comma = InStr(text, ',', position);
     if (comma > 0) {
       fields.push_back(Mid(text, position, comma - position));
       position = comma + 1;

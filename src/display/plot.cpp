@@ -70,6 +70,9 @@ char At(std::string_view record, int column) {
 
 bool IsWeather(char code) { return code == '_' || code == 'W'; }
 
+// A setting's text compared as a view: its length first, then its few characters.
+bool Is(const std::string& text, std::string_view value) { return std::string_view(text) == value; }
+
 // Whether columns from..from+len-1 of a whole record hold only blanks.
 bool Blank(std::string_view record, int from, int len) {
   for (char c : core::MidView(record, from, len))
@@ -209,7 +212,7 @@ bool PassesFilter(Program& p, const Drawing& dr) {
   if (dr.lat == 0 || dr.lon == 0) return false;
   const auto& st = p.stations;
   return st.DisplayFilter.empty() || On(st.ShowAllStations) || dr.flag != ' ' ||
-         st.LastKey == "*" ||
+         Is(st.LastKey, "*") ||
          stations::StationPassesFilter(p, dr.owner, dr.Symbol(), st.DisplayFilter);
 }
 
@@ -508,8 +511,8 @@ void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
     double range = m.RadarRange;
     double cos_lat = m.CosViewLat > 0.01 ? m.CosViewLat : 0.01;
     // Watching selected stations means every selected one, known or new.
-    bool selected_only = m.RadarWatch == "S";
-    bool all = m.RadarWatch == "A" || selected_only;
+    bool selected_only = Is(m.RadarWatch, "S");
+    bool all = Is(m.RadarWatch, "A") || selected_only;
     if (range != 0 && std::fabs(p.config.OwnLat - pos.lat) < range &&
         std::fabs(p.config.OwnLon - pos.lon) < range / cos_lat &&
         (!selected_only || At(stored, rec::kFlag) == 'R') && (s.NewSlotMark || all)) {
@@ -548,7 +551,7 @@ void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
 
   // 5-6. The track memory, and the positions page's row.
   if (track && slot != core::kScratchSlot) stations::AddTrackPoint(p, slot);
-  if (s.CurPage == "POS") stations::RefreshListRow(p, stored, " Pos", p.stations.StationsTop);
+  if (Is(s.CurPage, "POS")) stations::RefreshListRow(p, stored, " Pos", p.stations.StationsTop);
 }
 
 bool DrawStation(Program& p, int slot, int colour_mode) {
@@ -565,8 +568,8 @@ void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age
   if (x >= 616 || x <= 8 || y < h || y > h * (s.ScreenRows - 2)) return;
   if (symbol == "/ " || symbol == "\\ ") return;
   const auto& last_key = p.stations.LastKey;
-  if (last_key == "J" && age_hours > 2) return;
-  if (flag == ' ' && last_key == "*") return;
+  if (Is(last_key, "J") && age_hours > 2) return;
+  if (flag == ' ' && Is(last_key, "*")) return;
   std::string_view text = core::LeftView(WithoutTrailingBlanks(label), (616 - x) / 8);
   if (text.empty()) return;
   // Rounded halves up: x and y are past their first cell here, so whole numbers do it.

@@ -69,7 +69,7 @@ bool EndsWithRead(const std::string& page) { return page.ends_with("READ"); }
 std::string WithoutNumber(const std::string& line) {
   int n = static_cast<int>(line.size());
   if (n <= 5) return line;
-  int brace = InStr(line, "{", n - 5);
+  int brace = InStr(line, '{', n - 5);
   return brace > 0 ? Left(line, brace - 1) : line;
 }
 
@@ -103,12 +103,12 @@ void ParseMessage(Program& p, std::string& line, int k, const std::string& sende
   auto& c = p.config;
   auto& m = p.messaging;
   core::SetText(p.core.PacketTrace, "Msg:");
-  int blank = InStr(line, " ", k + 3);
+  int blank = InStr(line, ' ', k + 3);
   int end = blank == 0 || blank > k + 9 ? k + 10 : blank;
   std::string addressee = UCase(MidView(line, k + 1, end - k - 1));
   std::string_view own = LeftView(p.core.Stations[0], 9);
   bool exact = addressee == RTrimView(own);
-  int dash = InStr(addressee, "-", 3);
+  int dash = InStr(addressee, '-', 3);
   int d = dash > 0 ? dash : 7;
   bool for_us = exact || LeftView(addressee, d - 1) == LeftView(own, d - 1);
 
@@ -166,7 +166,7 @@ void StoreMessage(Program& p, const std::string& line, const std::string& stored
     if (c.InMessages[i] == stored) dup = i;
 
   int n = static_cast<int>(line.size());
-  int brace = InStr(line, "{", std::max(1, n - 5));
+  int brace = InStr(line, '{', std::max(1, n - 5));
   std::string number = brace > 0 ? Mid(line, brace + 1) : "";
   ack = ":ack" + number;
   m.LastAckText = ":" + Left(sender, 9) + ack;
@@ -212,15 +212,19 @@ void CaptureTraffic(Program& p, const std::string& line, int k, const std::strin
 
   int size = std::clamp(t.TrafficSize, 1, stations::kTrafficCapacity);
   t.TrafficIndex = t.TrafficIndex >= size || t.TrafficIndex < 0 ? 1 : t.TrafficIndex + 1;
-  std::string from = Left(RTrim(sender), 9);
-  std::string to = core::Right(addressee, 10 - static_cast<int>(from.size()));
-  std::string entry = Left(from + ">" + to + "    ", 11) + Mid(line, k + 10, 71);
-  entry = PadTo(entry, core::kRecordWidth);
+  std::string_view from = LeftView(RTrimView(sender), 9);
+  std::string_view to = core::RightView(addressee, 10 - static_cast<int>(from.size()));
+  // Written in the ring's own line: "FROM>TO" in 11 columns, then the text.
+  std::string& entry = t.TrafficLines[t.TrafficIndex];
+  entry.assign(from).append(">").append(to).append("    ");
+  if (entry.size() > 11) entry.resize(11);
+  entry.append(MidView(line, k + 10, 71));
+  if (entry.size() > core::kRecordWidth) entry.resize(core::kRecordWidth);
+  entry.resize(core::kRecordWidth, ' ');
   // Only a type character just before one of the words names a warning type.
-  int found = InStr(kWarningTypes, Mid(line, k + 5, 5));
-  if (found > 1 && InStr("!?+*-=", std::string(1, kWarningTypes[found - 2])) > 0)
-    core::SetMid(entry, 12, std::string(1, kWarningTypes[found - 2]));
-  t.TrafficLines[t.TrafficIndex] = entry;
+  int found = InStr(kWarningTypes, MidView(line, k + 5, 5));
+  if (found > 1 && InStr("!?+*-=", kWarningTypes[found - 2]) > 0)
+    core::SetMid(entry, 12, std::string_view(&kWarningTypes[found - 2], 1));
   if (p.core.CurPage == "TRAF" && !p.core.ScreenDozing) {
     core::Locate(p, p.core.ScreenRows - 1, 1);
     core::Print(p, entry);

@@ -51,9 +51,9 @@ TEST(TextKit, InStrOfOneCharacterAgreesWithTheGeneralSearch) {
     for (int start = -1; start <= static_cast<int>(text.size()) + 2; ++start) {
       size_t from = static_cast<size_t>(std::max(start, 1) - 1);
       size_t at = from > text.size() ? std::string_view::npos : text.find(find, from);
-      EXPECT_EQ(InStr(text, find, start),
-                at == std::string_view::npos ? 0 : static_cast<int>(at) + 1)
-          << find << " " << start;
+      const int want = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+      EXPECT_EQ(InStr(text, find, start), want) << find << " " << start;
+      EXPECT_EQ(InStr(text, find[0], start), want) << find << " " << start;
     }
 }
 
