@@ -1,6 +1,8 @@
 #include "decode/packet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/program.h"
 #include "core/station_table.h"
@@ -187,12 +189,16 @@ bool Message(Program& p, Packet& pk) {
 }  // namespace
 
 void AssignRecord(std::string& record, std::initializer_list<std::string_view> parts) {
-  record.clear();
+  // Written over the record's own 80 characters.
+  record.resize(core::kRecordWidth);
+  char* out = record.data();
+  size_t used = 0;
   for (std::string_view part : parts) {
-    if (record.size() >= core::kRecordWidth) break;
-    record.append(part.substr(0, core::kRecordWidth - record.size()));
+    size_t n = std::min(part.size(), core::kRecordWidth - used);
+    if (n > 0) std::memcpy(out + used, part.data(), n);
+    used += n;
   }
-  record.resize(core::kRecordWidth, ' ');
+  std::memset(out + used, ' ', core::kRecordWidth - used);
 }
 
 std::string Packet::Info(int from, int len) const { return Mid(line, colon_pos + from, len); }
