@@ -121,8 +121,18 @@ inline void AssignPadded(std::string& to, std::string_view text, int n) {
     to.clear();
     return;
   }
-  to.assign(text.substr(0, static_cast<size_t>(n)));
-  to.resize(static_cast<size_t>(n), ' ');
+  const auto width = static_cast<size_t>(n);
+  text = text.substr(0, width);
+  if (to.size() == width && width <= 16) {
+    // A call field over a call field: padded in a small buffer, then copied over.
+    char padded[16];
+    std::memset(padded, ' ', sizeof padded);
+    for (size_t i = 0; i < text.size(); ++i) padded[i] = text[i];
+    SetText(to, std::string_view(padded, width));
+    return;
+  }
+  to.assign(text);
+  to.resize(width, ' ');
 }
 
 }  // namespace core

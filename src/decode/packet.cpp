@@ -1,6 +1,8 @@
 #include "decode/packet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/program.h"
 #include "core/station_table.h"
@@ -132,6 +134,8 @@ void StationSlot(Program& p, Packet& pk) {
 // Raw weather-station lines; true when the line was one (its decoding ends there).
 bool RawWeather(Program& p, Packet& pk) {
   char type = pk.type_char == '*' ? '#' : pk.type_char;
+  const char first = pk.InfoChar(1);
+  if (type != '#' && first != '$' && first != '!') return false;
   int len = pk.InfoLen();
   if (len == 46 || len == 50) len = 42;
   if (len == 53 || len == 57) len = 49;
@@ -150,6 +154,9 @@ bool RawWeather(Program& p, Packet& pk) {
 
 // The special texts tried before anything else; true when one of them ended decoding.
 bool SpecialTexts(Program& p, Packet& pk) {
+  // Each of them starts with one of these characters (the net command at its second).
+  const char first = pk.InfoChar(1);
+  if (first != '?' && first != 'P' && first != 'D' && pk.InfoChar(2) != 'V') return false;
   if (pk.InfoIs(1, "?VORN?", true)) {
     AnswerQuery(p, pk.line, pk.colon_pos, pk.src_call, 1);
     return true;
@@ -182,12 +189,16 @@ bool Message(Program& p, Packet& pk) {
 }  // namespace
 
 void AssignRecord(std::string& record, std::initializer_list<std::string_view> parts) {
-  record.clear();
+  // Written over the record's own 80 characters.
+  record.resize(core::kRecordWidth);
+  char* out = record.data();
+  size_t used = 0;
   for (std::string_view part : parts) {
-    if (record.size() >= core::kRecordWidth) break;
-    record.append(part.substr(0, core::kRecordWidth - record.size()));
+    size_t n = std::min(part.size(), core::kRecordWidth - used);
+    if (n > 0) std::memcpy(out + used, part.data(), n);
+    used += n;
   }
-  record.resize(core::kRecordWidth, ' ');
+  std::memset(out + used, ' ', core::kRecordWidth - used);
 }
 
 std::string Packet::Info(int from, int len) const { return Mid(line, colon_pos + from, len); }
@@ -197,18 +208,6 @@ std::string_view Packet::InfoView(int from, int len) const {
 }
 
 char Packet::InfoChar(int pos) const { return CharAt(line, colon_pos + pos); }
-
-bool Packet::InfoIs(int from, std::string_view text, bool any_case) const {
-  int start = colon_pos + from;
-  if (start < 1 || start - 1 + static_cast<int>(text.size()) > static_cast<int>(line.size()))
-    return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = line[static_cast<size_t>(start - 1) + i];
-    if (any_case && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != text[i]) return false;
-  }
-  return true;
-}
 
 void ParseHeader(Program& p, Packet& pk) {
   auto& s = p.core;

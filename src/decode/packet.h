@@ -41,6 +41,19 @@ struct Packet {
   bool InfoIs(int from, std::string_view text, bool any_case = false) const;
 };
 
+// Inline: the dispatch asks it many times a line.
+inline bool Packet::InfoIs(int from, std::string_view text, bool any_case) const {
+  int start = colon_pos + from;
+  if (start < 1 || start - 1 + static_cast<int>(text.size()) > static_cast<int>(line.size()))
+    return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = line[static_cast<size_t>(start - 1) + i];
+    if (any_case && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != text[i]) return false;
+  }
+  return true;
+}
+
 void DecodePacket(Program& p, std::string_view line);
 
 // Lays the parts end to end into a record of exactly 80 characters, in place.

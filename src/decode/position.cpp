@@ -99,7 +99,8 @@ void DecodePosition(Program& p, Packet& pk) {
     start = bang;
   }
   if (type == '!' || type == '=') {
-    std::string stamp = type + s.ZuluStamp;
+    std::string& stamp = pk.work;  // free until the decoders below
+    stamp.assign(1, type).append(s.ZuluStamp);
     pk.line.replace(static_cast<size_t>(c), static_cast<size_t>(start - c), stamp);
   }
 

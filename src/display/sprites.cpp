@@ -130,6 +130,7 @@ uint64_t SpriteKey(char table, char sym, bool two_characters, int colour,
 
 void SpriteCache::Clear() {
   sprites_.clear();
+  bytes_ = 0;
   recent_.fill({});
 }
 
@@ -182,13 +183,17 @@ const Sprite& SpriteCache::Record(const core::Raster& screen, Pen& pen, uint64_t
   FillNotes notes(scratch, window, x, y, sprite, 0);
   PenExtent extent{x, y, x, y, false};
   pen.extent = &extent;
+  struct Detach {
+    Pen& pen;
+    ~Detach() { pen.extent = nullptr; }
+  } detach{pen};
   // The turn's memo changes only when the drawing turns; an angle no pen has tells.
   const int memo_angle = pen.turned_angle;
   const double memo_cos = pen.turn_cos, memo_sin = pen.turn_sin;
   constexpr int kNoAngle = 1000;
   pen.turned_angle = kNoAngle;
   const bool turned = call(draw, scratch, x, y, notes);
-  pen.extent = nullptr;
+  pen.extent = nullptr;  // the other passes draw the same
   if (pen.turned_angle == kNoAngle) {
     pen.turned_angle = memo_angle, pen.turn_cos = memo_cos, pen.turn_sin = memo_sin;
   } else {
@@ -216,6 +221,13 @@ const Sprite& SpriteCache::Record(const core::Raster& screen, Pen& pen, uint64_t
     sprite = Sprite{};
     sprite.kind = Sprite::Kind::Direct;
   }
+  size_t bytes = 0;
+  auto count = [&](const core::Cutout& cut) { bytes += (cut.ink.size() + cut.mask.size()) * 8; };
+  count(sprite.image);
+  for (const auto& cut : sprite.strokes) count(cut);
+  for (const auto& fill : sprite.fills) count(fill.area), count(fill.open);
+  if (bytes_ + bytes > kMaxBytes) Clear();
+  bytes_ += bytes;
   if (!turned) return Slot(WithTurn(key, kAnyTurn)) = std::move(sprite);
   Slot(WithTurn(key, kAnyTurn)).kind = Sprite::Kind::Turns;
   return Slot(WithTurn(key, static_cast<uint64_t>(turn))) = std::move(sprite);

@@ -55,8 +55,10 @@ uint64_t SpriteKey(char table, char sym, bool two_characters, int colour,
 
 class SpriteCache {
  public:
-  // Kept drawings and markers; all are dropped when this many are held.
+  // Kept drawings and markers; all are dropped when this many are held, or when their pixels
+  // would take more bytes than this (a damaged glyph file may scribble over all the reach).
   static constexpr size_t kCapacity = 1024;
+  static constexpr size_t kMaxBytes = 8 << 20;
 
   enum class Step { Put, Record, Direct };
   // What to do for a symbol of this key at this turn (0..360): put the sprite it gives (when
@@ -80,6 +82,7 @@ class SpriteCache {
 
   void Clear();
   size_t Size() const { return sprites_.size(); }
+  size_t Bytes() const { return bytes_; }
   // Off, every symbol is drawn directly (to compare with).
   bool enabled = true;
 
@@ -88,6 +91,7 @@ class SpriteCache {
   Step LookUp(uint64_t key, int turn, const Sprite*& sprite);
 
   std::unordered_map<uint64_t, Sprite> sprites_;
+  size_t bytes_ = 0;
   // The sprites last put, by key and turn, found without the map's hashing.
   struct Recent {
     uint64_t key = ~uint64_t{0};

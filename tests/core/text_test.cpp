@@ -45,15 +45,18 @@ TEST(TextKit, ViewFormsAgreeWithTheCopyingForms) {
   EXPECT_EQ(RTrimView(std::string(9, ' ') + "C" + std::string(17, ' ')), std::string(9, ' ') + "C");
 }
 
-TEST(TextKit, InStrOfOneCharacterAgreesWithTheGeneralSearch) {
-  const std::string_view text = "AB:C>D:*E>";
-  for (std::string_view find : {":", ">", "*", "A", "Z", "\x7f"})
+TEST(TextKit, InStrAgreesWithTheStandardSearch) {
+  const std::string_view text = "AB:C>D:*E>D:*";
+  for (std::string_view find : {":", ">", "*", "A", "Z", "\x7f", ":C", "D:*", "E>", ">D", "E>X",
+                                "AB:C>D:*E>D:*", "D:*E>D:*X"})
     for (int start = -1; start <= static_cast<int>(text.size()) + 2; ++start) {
       size_t from = static_cast<size_t>(std::max(start, 1) - 1);
       size_t at = from > text.size() ? std::string_view::npos : text.find(find, from);
       const int want = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
       EXPECT_EQ(InStr(text, find, start), want) << find << " " << start;
-      EXPECT_EQ(InStr(text, find[0], start), want) << find << " " << start;
+      if (find.size() == 1) {
+        EXPECT_EQ(InStr(text, find[0], start), want) << find << " " << start;
+      }
     }
 }
 

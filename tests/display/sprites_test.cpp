@@ -127,5 +127,23 @@ TEST(SymbolSprites, OverlayCharactersOfAnyFileGiveTheDirectPixels) {
   }
 }
 
+// However many symbols come by, and however large a damaged glyph file draws them, what is
+// kept stays bounded.
+TEST(SymbolSprites, KeptDrawingsAreBounded) {
+  TestProgram t;
+  std::string file;
+  for (int k = 0; k < kOverlayGlyphs; ++k) file += "bm-60,-60r120d120l120u120f60\r\n";
+  t.WriteFile("SYSTEM\\CHARS.SYS", file);
+  ASSERT_EQ(LoadOverlayGlyphs(t.program()), core::FileStatus::Ok);
+  auto& sprites = t->display.sprites;
+  for (int colour = 0; colour < 1500; ++colour)
+    for (int k = 0; k < 2; ++k) {
+      DrawSymbol(t.program(), "1#", 0, 320, 175, colour);
+      ASSERT_LE(sprites.Size(), SpriteCache::kCapacity);
+      ASSERT_LE(sprites.Bytes(), SpriteCache::kMaxBytes);
+    }
+  EXPECT_GT(sprites.Bytes(), 0u);
+}
+
 }  // namespace
 }  // namespace display
