@@ -53,6 +53,8 @@ TEST_F(FilesTest, LeadingBackSlashAndSlashMeanTheProgramDirectory) {
 }
 
 TEST_F(FilesTest, NamesThatWouldLeaveTheDirectoryOrCannotBeDosNamesAreRefused) {
+  // The folder above is shared (the system's temporary folder): only a new "x" there counts.
+  const bool x_was_there = fs::exists(dir.parent_path() / "x");
   for (const char* bad : {"..\\x", "MAPS\\..\\..\\x", ".", "", "\\", "A*B", "x?y", "MAPS\\A:B",
                           "a|b", "a<b", "a\"b"}) {
     fs::path host;
@@ -62,7 +64,9 @@ TEST_F(FilesTest, NamesThatWouldLeaveTheDirectoryOrCannotBeDosNamesAreRefused) {
   }
   EXPECT_EQ(disk.Locate(std::string("a\0b", 3), *std::make_unique<fs::path>()),
             FileStatus::BadName);
-  EXPECT_FALSE(fs::exists(dir.parent_path() / "x"));
+  if (!x_was_there) {
+    EXPECT_FALSE(fs::exists(dir.parent_path() / "x"));
+  }
 }
 
 TEST_F(FilesTest, MissingFilesAndDirectoriesHaveTheirNumbers) {
