@@ -313,9 +313,10 @@ void ParseNmea(Program& p, std::string& line, int k, const std::string& call) {
     std::string record = core::PadTo(call, 9) + " " + stamp + position + std::string(36, ' ');
     core::SetMid(record, core::rec::kSymCode,
                  symbol.substr(1, 1) + core::PadTo(course_speed, 7) + marker + fix + altitude);
-    // Control characters of a damaged line stay out of the record.
-    for (char& ch : record)
-      if (static_cast<unsigned char>(ch) < 32) ch = ' ';
+    // Control characters of a damaged line stay out of the record; the call stays as the
+    // table knows it, since the station is found again by it.
+    for (size_t i = core::rec::kCallLen; i < record.size(); ++i)
+      if (static_cast<unsigned char>(record[i]) < 32) record[i] = ' ';
     record = core::PadTo(record, core::kRecordWidth);
     if (type == "RMC") {
       s.NewRecord = record;

@@ -123,6 +123,17 @@ TEST_F(Nmea, RmcHeardInAPacketIsMarkedRawAndAVoidFixIsStillPlotted) {
   EXPECT_EQ(Mid(Own(), 38, 3), "238");
 }
 
+// A call with control characters keeps them in the table's call columns only: the station is
+// found again by its call, so a second sentence finds its slot instead of making another.
+TEST_F(Nmea, ASentenceFromACallWithControlCharactersKeepsOneSlot) {
+  const std::string line(
+      "3\x01\0GPS>APVORN,WIDE1-1:$GPRMC,180530,A,3910.50,N,07650.20,W,012.0,045.0,221226,,*0D", 82);
+  Feed(line);
+  int count = p.core.StationCount;
+  Feed(line);
+  EXPECT_EQ(p.core.StationCount, count);
+}
+
 TEST_F(Nmea, LoranGllIsNamedSo) {
   Feed("$LCGLL,4916.45,N,12311.12,W,225444,A");
   EXPECT_EQ(Trace(), "LOR:");
