@@ -83,7 +83,7 @@ bool CqAlert(Program& p, const Packet& pk) {
 void StoreDxSpot(Program& p, const Packet& pk) {
   auto& dec = p.decode;
   dec.DxIndex = dec.DxIndex >= 0 && dec.DxIndex < kDxSpots - 1 ? dec.DxIndex + 1 : 0;
-  dec.DxSpots[static_cast<size_t>(dec.DxIndex)] = PadTo(pk.Info(6), kDxSpotWidth);
+  core::AssignPadded(dec.DxSpots[static_cast<size_t>(dec.DxIndex)], pk.InfoView(6), kDxSpotWidth);
 }
 
 }  // namespace decode
