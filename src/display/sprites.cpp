@@ -171,8 +171,7 @@ SpriteCache::Step SpriteCache::LookUp(uint64_t key, int turn, const Sprite*& spr
 const Sprite& SpriteCache::Record(const core::Raster& screen, Pen& pen, uint64_t key, int turn,
                                   void* draw, DrawCall call) {
   const int height = screen.Height(), colours = screen.Colours();
-  // A scratch page holds nothing between recordings, so one serves every cache of a thread.
-  static thread_local core::Raster scratch;
+  core::Raster& scratch = scratch_;
   if (scratch.Height() != height || scratch.Colours() != colours)
     scratch.SetGeometry(height, colours);
   const int x = scratch.Width() / 2, y = height / 2;

@@ -92,6 +92,7 @@ class SpriteCache {
 
   std::unordered_map<uint64_t, Sprite> sprites_;
   size_t bytes_ = 0;
+  core::Raster scratch_;  // where symbols are drawn to be kept; holds nothing in between
   // The sprites last put, by key and turn, found without the map's hashing.
   struct Recent {
     uint64_t key = ~uint64_t{0};
