@@ -38,6 +38,14 @@ std::string Right(std::string_view s, int n) {
   return std::string(s.substr(s.size() - count));
 }
 
+int InStrAnyCase(std::string_view s, char letter, int start) {
+  const auto u = static_cast<unsigned char>(letter);
+  const char upper = static_cast<char>(std::toupper(u)), lower = static_cast<char>(std::tolower(u));
+  for (size_t i = static_cast<size_t>(std::max(start, 1) - 1); i < s.size(); ++i)
+    if (s[i] == upper || s[i] == lower) return static_cast<int>(i) + 1;
+  return 0;
+}
+
 int InStr(std::string_view s, std::string_view find, int start) {
   if (start < 1) start = 1;
   auto from = static_cast<size_t>(start - 1);

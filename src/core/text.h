@@ -18,6 +18,8 @@ std::string Left(std::string_view s, int n);
 std::string Right(std::string_view s, int n);
 // 1-based position of find in s at or after start; 0 when absent.
 int InStr(std::string_view s, std::string_view find, int start = 1);
+// 1-based position of the letter, upper or lower case, at or after start; 0 when absent.
+int InStrAnyCase(std::string_view s, char letter, int start = 1);
 // Value of the leading number (after leading blanks): sign, digits, point, exponent; 0 if none.
 double Val(std::string_view s);
 // Number in its print form: a leading blank for 0 and above, "-" below.

@@ -114,19 +114,6 @@ void DisplaysMenu(Program& p, bool& redraw) {
 
 bool WxDisplayMode(const Program& p) { return core::IsOn(p.config.JustWxAlways); }
 
-namespace {
-
-// 1-based position of the letter in either case at or after start; 0 when absent. The fields
-// are read in place: every weather station drawn on the map is checked.
-int FindLetter(std::string_view text, char upper, int start) {
-  const char lower = static_cast<char>(upper - 'A' + 'a');
-  for (size_t i = static_cast<size_t>(start - 1); i < text.size(); ++i)
-    if (text[i] == upper || text[i] == lower) return static_cast<int>(i) + 1;
-  return 0;
-}
-
-}  // namespace
-
 void WxAlarmCheck(Program& p, std::string_view text, int& colour) {
   using core::MidView;
   const auto& limits = p.config.WxAlarmLimits;
@@ -135,14 +122,14 @@ void WxAlarmCheck(Program& p, std::string_view text, int& colour) {
   if (!(std::fabs(pos.lat - p.maps.ViewLat) < reach && std::fabs(pos.lon - p.maps.ViewLon) < reach))
     return;
   bool alarm = false;
-  int t = FindLetter(text, 'T', 46);
+  int t = core::InStrAnyCase(text, 'T', 46);
   if (t > 0 && t <= 52 && NumberField(MidView(text, t + 1, 3))) {
     double temperature = core::Val(MidView(text, t + 1, 3));
     alarm = alarm || temperature >= limits[kHighTemp] || temperature < limits[kLowTemp];
   }
   if (limits[kWind] != 0 && MidView(text, 41, 1) == "/" && NumberField(MidView(text, 42, 3)))
     alarm = alarm || core::Val(MidView(text, 42, 3)) >= limits[kWind];
-  int r = FindLetter(text, 'R', 50);
+  int r = core::InStrAnyCase(text, 'R', 50);
   if (r > 0 && r < 62 && NumberField(MidView(text, r + 1, 2)))
     alarm = alarm || core::Val(MidView(text, r + 1, 2)) >= limits[kRain];
   if (alarm) colour = 12;

@@ -38,22 +38,10 @@ std::string Temperature(const Program& p, const std::string& field) {
 
 }  // namespace
 
-namespace {
-
-// 1-based position in w of the letter in either case at or after start; 0 when absent.
-int FindLetter(std::string_view w, char upper, int start) {
-  const char lower = static_cast<char>(upper - 'A' + 'a');
-  for (size_t i = static_cast<size_t>(start - 1); i < w.size(); ++i)
-    if (w[i] == upper || w[i] == lower) return static_cast<int>(i) + 1;
-  return 0;
-}
-
-}  // namespace
-
 // The single texts read the report in place and upper-case only the field they show: a map
 // label shows one of them for every weather station drawn.
 std::string WxTemperature(const Program& p, std::string_view w) {
-  int t = FindLetter(w, 'T', 9);
+  int t = core::InStrAnyCase(w, 'T', 9);
   if (t == 0) return {};
   const bool metric = core::IsOn(p.maps.MetricUnits);
   return Temperature(p, core::UCase(core::MidView(w, t + 1, 3))) + kDegree +
@@ -61,7 +49,7 @@ std::string WxTemperature(const Program& p, std::string_view w) {
 }
 
 std::string WxBarometer(std::string_view w) {
-  int b = FindLetter(w, 'B', 9);
+  int b = core::InStrAnyCase(w, 'B', 9);
   if (b == 0 || b >= 33) return {};
   std::string field = core::UCase(core::MidView(w, b + 1, 5));
   char after4 = decode::CharAt(field, 5);
@@ -83,7 +71,7 @@ std::string WxWind(const Program& p, std::string_view w) {
     speed_unit = "kph ";
   }
   std::string gust;
-  if (int g = FindLetter(w, 'G', 9); g > 0) gust = core::UCase(core::MidView(w, g, 4));
+  if (int g = core::InStrAnyCase(w, 'G', 9); g > 0) gust = core::UCase(core::MidView(w, g, 4));
   return Mid(w, 2, 3) + ":" + speed + gust + speed_unit;
 }
 

@@ -68,6 +68,23 @@ TEST(TextKit, InStrIsOneBasedWithZeroForAbsent) {
   EXPECT_EQ(Right("abc", 2), "bc");
 }
 
+TEST(TextKit, InStrAnyCaseFindsTheLetterInEitherCase) {
+  struct Case {
+    const char* text;
+    char letter;
+    int start, found;
+  } cases[] = {
+      {"_090/005g010t045", 'T', 1, 13},
+      {"_090/005G010T045", 't', 1, 13},
+      {"t045T046", 'T', 2, 5},
+      {"t045", 'T', 5, 0},
+      {"abc", 'B', 0, 2},
+      {"", 'A', 1, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(core::InStrAnyCase(c.text, c.letter, c.start), c.found) << c.text << " " << c.letter;
+}
+
 TEST(TextKit, ValReadsTheLeadingNumberOnly) {
   struct Case {
     const char* text;
