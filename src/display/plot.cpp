@@ -461,19 +461,8 @@ double StampAgeMinutes(Program& p, std::string_view record) {
   double age = now - then;
   if (age < 0) {
     // Stamped last month: add the days of the month before this one.
-    std::string date = p.platform.DateText();
-    auto number = [&](int column, int len) {
-      // The usual digits are their own value; anything else is read as Val reads it.
-      std::string_view field = core::MidView(date, column, len);
-      bool digits = field.size() == static_cast<size_t>(len);
-      for (char c : field) digits = digits && c >= '0' && c <= '9';
-      if (!digits) return static_cast<int>(core::Val(field));
-      int value = 0;
-      for (char c : field) value = value * 10 + (c - '0');
-      return value;
-    };
-    int month = number(1, 2);
-    int year = number(7, 4);
+    int month = 1, year = 0;
+    p.platform.MonthAndYear(month, year);
     month = month <= 1 ? 12 : month - 1;
     age += core::DaysInMonth(month, year) * 1440.0;
   }
