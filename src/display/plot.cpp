@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "core/clock_stamps.h"
 #include "core/console.h"
@@ -370,16 +371,20 @@ bool DrawRecord(Program& p, std::string_view record, const core::LatLon& pos, in
   EraseOldVector(p, dr);
   Place(p, dr);
   // What the comment says of its motion.
-  const objects::Extension ext = objects::ReadExtension(dr.record, dr.Symbol());
-  dr.course = ext.course, dr.speed = ext.speed;
+  const objects::Motion motion = objects::ReadMotion(dr.record);
+  dr.course = motion.course, dr.speed = motion.speed;
   StormClass(dr);
   DeadReckon(p, dr);
   StormRings(p, dr);
   DrawFigure(p, dr);
   CourseVector(p, dr);
-  if (dr.code == '\\') objects::DrawDfLine(p, dr.record, ext, dr.lat, dr.lon);
+  // The rest of the extension only for the few drawings that show it.
+  const bool df = dr.code == '\\';
+  std::optional<objects::Extension> ext;
+  if (df || p.display.PhgMode != 0) ext.emplace(objects::ReadExtension(dr.record, dr.Symbol()));
+  if (df) objects::DrawDfLine(p, dr.record, *ext, dr.lat, dr.lon);
   Label(p, dr);
-  if (p.display.PhgMode != 0) objects::DrawPhgCircle(p, dr.record, ext, dr.lat, dr.lon, dr.colour);
+  if (p.display.PhgMode != 0) objects::DrawPhgCircle(p, dr.record, *ext, dr.lat, dr.lon, dr.colour);
   return true;
 }
 
