@@ -45,8 +45,13 @@ class SlotArray {
         size_t ring_left = std::min(last, kFirst + kRing - 1) - i + 1;
         run = std::min(ring_left, kFirst + kRing - at);
       }
-      for (size_t k = 0; k < run; ++k)
-        if (match(data_[at + k])) return static_cast<int>(i + k);
+      // The call scans run this loop over the whole table several times a line: a pointer
+      // walk, unrolled, leaves little besides the test itself.
+      const T* from = data_.data() + at;
+      const T* const end = from + run;
+#pragma GCC unroll 4
+      for (const T* e = from; e != end; ++e)
+        if (match(*e)) return static_cast<int>(i + static_cast<size_t>(e - from));
       i += run;
     }
     return -1;

@@ -43,17 +43,21 @@ struct CallKey {
   explicit CallKey(std::string_view call) {
     std::memset(text, ' ', sizeof text);
     std::memcpy(text, call.data(), std::min(call.size(), sizeof text));
+    std::memcpy(&head, text, sizeof head);
   }
   char text[rec::kCallLen];
+  uint64_t head;  // the first eight characters as one word
 };
 
-// True when the line begins with the 9-character call: eight bytes and one compared in place.
+// True when the line begins with the 9-character call. The scans test every line of a full
+// table, nearly all of them misses, so the first eight characters are compared before the
+// length: a string's storage always holds at least fifteen characters (its own buffer, or an
+// allocation longer than that), so the word is read inside it whatever the line's length,
+// and a short line is turned down by the length test behind it.
 bool HasCall(const std::string& line, const CallKey& key) {
-  if (line.size() < rec::kCallLen) return false;
-  uint64_t a, b;
+  uint64_t a;
   std::memcpy(&a, line.data(), 8);
-  std::memcpy(&b, key.text, 8);
-  return a == b && line[8] == key.text[8];
+  return a == key.head && line.size() >= rec::kCallLen && line[8] == key.text[8];
 }
 
 void ShiftSlots(State& s, int slot, int last);

@@ -153,6 +153,46 @@ TEST(StationTable, CallsCompareOnTheirFirstNineCharacters) {
   EXPECT_EQ(s.CurStation, 1);
 }
 
+// The scans against a plain walk over the table, slot by slot: rings turned to every offset,
+// calls heard twice (the first match counts), short and odd lines, every starting slot.
+TEST(StationTable, CallScansAgreeWithAPlainWalkOnAnyTable) {
+  std::mt19937 rng(7);
+  const std::vector<std::string> calls = {"C1",         "C2",        "ABCDEF-12", "ABCDEF-1",
+                                          "ABCDEF-123", "N0CALL-15", "N0CALL",    ""};
+  auto pick = [&] { return calls[rng() % calls.size()]; };
+  auto key = [](std::string_view call) { return PadTo(call, rec::kCallLen); };
+  auto plain = [&](const auto& lines, int first, int last, std::string_view call) {
+    for (int i = first; i <= last; ++i) {
+      const std::string& line = lines[static_cast<size_t>(i)];
+      if (line.size() >= rec::kCallLen && Left(line, rec::kCallLen) == key(call)) return i;
+    }
+    return kNoSlot;
+  };
+  for (int round = 0; round < 40; ++round) {
+    TestProgram t;
+    auto& s = t->core;
+    int turns = static_cast<int>(rng() % 300);
+    for (int i = 0; i < turns; ++i) {
+      NewStation(t.program(), pick());
+      AddHeard(t.program(), pick());
+    }
+    // Lines written from elsewhere: short, empty, the call cut short.
+    for (int i = 0; i < 6; ++i) {
+      int slot = static_cast<int>(rng() % kMaxStations);
+      s.Stations[slot] = std::string(pick()).substr(0, rng() % 12);
+      s.Heard[rng() % kMaxHeard] = key(pick()).substr(0, rng() % 10);
+    }
+    for (const auto& call : calls) {
+      for (int first = 0; first <= s.StationCount + 1; ++first)
+        ASSERT_EQ(StationSlot(t.program(), call, first),
+                  plain(s.Stations, first, s.StationCount, call))
+            << round << " " << call << " " << first;
+      FindHeard(t.program(), call);
+      ASSERT_EQ(s.CurHeard, plain(s.Heard, 0, s.HeardCount, call)) << round << " " << call;
+    }
+  }
+}
+
 TEST(StationTable, KillingShiftsEverySlotArrayAndTheSlotNumbersHeldElsewhere) {
   TestProgram t;
   auto& s = t->core;
