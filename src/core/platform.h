@@ -140,6 +140,8 @@ class Platform {
   // "MM-DD-YYYY" and "HH:MM:SS", local time (the system's time zone with its summer time).
   virtual std::string DateText() = 0;
   virtual std::string TimeText() = 0;
+  // DateText's month and year as numbers, for sums that need no text.
+  virtual void MonthAndYear(int& month, int& year) = 0;
   // The same in UTC.
   virtual std::string UtcDateText() = 0;
   virtual std::string UtcTimeText() = 0;

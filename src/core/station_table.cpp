@@ -1,6 +1,7 @@
 #include "core/station_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -316,8 +317,41 @@ bool ReadUsualParts(std::string_view record, int col, Parts& parts) {
   return true;
 }
 
+// A field with every digit there, as nearly every record holds: its eight columns checked
+// as one word. The same value as ReadUsualParts gives; false for anything else.
+template <int kDegLen>
+bool ReadWholeField(std::string_view record, int col, double& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  const size_t at = static_cast<size_t>(col - 1);
+  if (record.size() < at + 8) return false;
+  const char* c = record.data() + at;
+  uint64_t word;
+  std::memcpy(&word, c, sizeof word);
+  constexpr int kPoint = kDegLen + 2, kColumns = kDegLen + 5;
+  constexpr uint64_t kEach = 0x0101010101010101ULL;
+  constexpr uint64_t kDigits =
+      (kColumns == 8 ? ~0ULL : (1ULL << (8 * kColumns)) - 1) & ~(0xFFULL << (8 * kPoint));
+  if (c[kPoint] != '.') return false;
+  // A digit is 0x30-0x39: its high half 3, and still 3 with six added (no carry can reach a
+  // digit's byte: the point's and the last byte's sums stay in their bytes or leave the word).
+  constexpr uint64_t kHigh = 0xF0 * kEach & kDigits, kThrees = 0x30 * kEach & kDigits;
+  if ((word & kHigh) != kThrees || ((word + 0x06 * kEach) & kHigh) != kThrees) return false;
+  auto d = [&](int i) { return c[i] - '0'; };
+  int degrees = 0;
+  for (int i = 0; i < kDegLen; ++i) degrees = degrees * 10 + d(i);
+  Parts parts;
+  parts.degrees = degrees;
+  parts.tens = d(kDegLen);
+  parts.minutes =
+      static_cast<double>(d(kDegLen + 1) * 100 + d(kPoint + 1) * 10 + d(kPoint + 2)) / 1e2;
+  value = Coordinate(parts);
+  return true;
+}
+
 template <int kDegLen>
 double ReadCoordinate(std::string_view record, int col) {
+  double value;
+  if (ReadWholeField<kDegLen>(record, col, value)) return value;
   Parts parts;
   if (!ReadUsualParts<kDegLen>(record, col, parts)) parts = ReadParts<kDegLen>(record, col);
   return Coordinate(parts);

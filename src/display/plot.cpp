@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "core/clock_stamps.h"
 #include "core/console.h"
@@ -370,16 +371,20 @@ bool DrawRecord(Program& p, std::string_view record, const core::LatLon& pos, in
   EraseOldVector(p, dr);
   Place(p, dr);
   // What the comment says of its motion.
-  const objects::Extension ext = objects::ReadExtension(dr.record, dr.Symbol());
-  dr.course = ext.course, dr.speed = ext.speed;
+  const objects::Motion motion = objects::ReadMotion(dr.record);
+  dr.course = motion.course, dr.speed = motion.speed;
   StormClass(dr);
   DeadReckon(p, dr);
   StormRings(p, dr);
   DrawFigure(p, dr);
   CourseVector(p, dr);
-  if (dr.code == '\\') objects::DrawDfLine(p, dr.record, ext, dr.lat, dr.lon);
+  // The rest of the extension only for the few drawings that show it.
+  const bool df = dr.code == '\\';
+  std::optional<objects::Extension> ext;
+  if (df || p.display.PhgMode != 0) ext.emplace(objects::ReadExtension(dr.record, dr.Symbol()));
+  if (df) objects::DrawDfLine(p, dr.record, *ext, dr.lat, dr.lon);
   Label(p, dr);
-  if (p.display.PhgMode != 0) objects::DrawPhgCircle(p, dr.record, ext, dr.lat, dr.lon, dr.colour);
+  if (p.display.PhgMode != 0) objects::DrawPhgCircle(p, dr.record, *ext, dr.lat, dr.lon, dr.colour);
   return true;
 }
 
@@ -461,19 +466,8 @@ double StampAgeMinutes(Program& p, std::string_view record) {
   double age = now - then;
   if (age < 0) {
     // Stamped last month: add the days of the month before this one.
-    std::string date = p.platform.DateText();
-    auto number = [&](int column, int len) {
-      // The usual digits are their own value; anything else is read as Val reads it.
-      std::string_view field = core::MidView(date, column, len);
-      bool digits = field.size() == static_cast<size_t>(len);
-      for (char c : field) digits = digits && c >= '0' && c <= '9';
-      if (!digits) return static_cast<int>(core::Val(field));
-      int value = 0;
-      for (char c : field) value = value * 10 + (c - '0');
-      return value;
-    };
-    int month = number(1, 2);
-    int year = number(7, 4);
+    int month = 1, year = 0;
+    p.platform.MonthAndYear(month, year);
     month = month <= 1 ? 12 : month - 1;
     age += core::DaysInMonth(month, year) * 1440.0;
   }

@@ -61,7 +61,39 @@ bool ReachHead(std::string_view head) {
   }
 }
 
+// A course or speed field padded to its three columns.
+double MotionValue(std::string_view text) {
+  // Three digits, as a course or speed nearly always is, are their own value.
+  auto digit = [](char c) { return static_cast<unsigned>(c - '0') <= 9; };
+  if (digit(text[0]) && digit(text[1]) && digit(text[2]))
+    return static_cast<double>((text[0] - '0') * 100 + (text[1] - '0') * 10 + (text[2] - '0'));
+  // Nor can a text that starts with no number hold a "%" that matters: both give 0.
+  const char first = text[0];
+  if (!digit(first) && first != ' ' && first != '\t' && first != '+' && first != '-' &&
+      first != '.')
+    return 0.0;
+  return InStr(text, "%") > 0 ? 0.0 : Val(text);
+}
+
+bool IsMotionSeparator(std::string_view separator) {
+  return separator == "/" || separator == "@" || separator == "1";
+}
+
 }  // namespace
+
+Motion ReadMotion(std::string_view record) {
+  Motion motion;
+  std::string_view separator = core::MidView(record, 41, 1);
+  if (ReachHead(core::MidView(record, 38, 3)) || !IsMotionSeparator(separator)) return motion;
+  // Separator at column 41: the course columns before it are all there.
+  char speed[3] = {' ', ' ', ' '};
+  std::string_view speed_field = core::MidView(record, 42, 3);
+  std::copy(speed_field.begin(), speed_field.end(), speed);
+  motion.course = MotionValue(core::MidView(record, 38, 3));
+  motion.speed = MotionValue({speed, 3});
+  if (separator == "1") motion.speed += 1000;
+  return motion;
+}
 
 Extension ReadExtension(std::string_view record, std::string_view symbol) {
   // Read in place, as every station drawing reads one. The fields are padded with blanks, so
@@ -79,24 +111,12 @@ Extension ReadExtension(std::string_view record, std::string_view symbol) {
   std::string_view separator = core::MidView(record, 41, 1);
   if (ReachHead(head)) {
     padded(ext.phg, 38, 7);
-  } else if (separator == "/" || separator == "@" || separator == "1") {
+  } else if (IsMotionSeparator(separator)) {
     put(ext.phg, "PHG3020", 7);
     padded(ext.course_text, 38, 3);
     padded(ext.speed_text, 42, 3);
-    auto value = [](std::string_view text) {
-      // Three digits, as a course or speed nearly always is, are their own value.
-      auto digit = [](char c) { return static_cast<unsigned>(c - '0') <= 9; };
-      if (digit(text[0]) && digit(text[1]) && digit(text[2]))
-        return static_cast<double>((text[0] - '0') * 100 + (text[1] - '0') * 10 + (text[2] - '0'));
-      // Nor can a text that starts with no number hold a "%" that matters: both give 0.
-      const char first = text[0];
-      if (!digit(first) && first != ' ' && first != '\t' && first != '+' && first != '-' &&
-          first != '.')
-        return 0.0;
-      return InStr(text, "%") > 0 ? 0.0 : Val(text);
-    };
-    ext.course = value(ext.course_text);
-    ext.speed = value(ext.speed_text);
+    ext.course = MotionValue(ext.course_text);
+    ext.speed = MotionValue(ext.speed_text);
     if (separator == "1") ext.speed += 1000;
   } else {
     ext.comment_column = 38;

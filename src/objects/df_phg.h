@@ -24,6 +24,13 @@ struct Extension {
 // The extension of a record; symbol is the record's table and code characters.
 Extension ReadExtension(std::string_view record, std::string_view symbol);
 
+// Only the course and speed of the extension, as ReadExtension gives them: a drawing that
+// needs no more of it builds none of its texts.
+struct Motion {
+  double course = 0, speed = 0;
+};
+Motion ReadMotion(std::string_view record);
+
 struct Reach {
   double direction = 0;  // degrees, 0 = omni
   double miles = 10;

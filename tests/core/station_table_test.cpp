@@ -319,7 +319,8 @@ TEST(StationTable, RecordLatLonAgreesWithTheFieldByFieldReadingOnAnyRecord) {
     std::string record = PadTo("K4ABC     !221530z" + position + "comment", 80);
     records.push_back(record);
     for (int k = 0, n = 1 + static_cast<int>(random() % 3); k < n; ++k)
-      record[18 + random() % 18] = pick(std::string_view(" .+-eE0123456789NSsEewx\t\0", 25));
+      record[18 + random() % 18] =
+          pick(std::string_view(" .+-eE0123456789NSsEewx\t\0/:\xb9\xfa\xff", 30));
     records.push_back(record);
     records.push_back(record.substr(0, 18 + random() % 20));
   }

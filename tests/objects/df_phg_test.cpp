@@ -116,6 +116,9 @@ TEST(ReadExtension, AgreesWithTheReadingOfATrimmedCopyOnAnyRecord) {
       ASSERT_EQ(fast.nrq, plain.nrq) << record;
       ASSERT_EQ(fast.comment_column, plain.comment_column) << record;
       ASSERT_EQ(fast.phg, plain.phg) << record;
+      const objects::Motion motion = objects::ReadMotion(record);
+      ASSERT_EQ(motion.course, plain.course) << record;
+      ASSERT_EQ(motion.speed, plain.speed) << record;
     }
   }
 }

@@ -77,6 +77,22 @@ TEST(Clock, ManualClockTextsMidnightAndSettingTheTime) {
   EXPECT_DOUBLE_EQ(p.Elapsed(), 2.05) << "setting the time of day is no time passing";
 }
 
+// The month and year as numbers are those the date text shows, over years, month ends and a
+// leap day.
+TEST(Clock, MonthAndYearAreThoseOfTheDateText) {
+  platform::DateTime start;
+  start.year = 2023, start.month = 12, start.day = 30;
+  platform::HeadlessPlatform p(std::filesystem::temp_directory_path(),
+                               std::make_unique<platform::ManualClock>(start));
+  for (int step = 0; step < 900; ++step, p.Pause(19 * 3600.0)) {
+    const std::string text = p.DateText();
+    int month = 0, year = 0;
+    p.MonthAndYear(month, year);
+    ASSERT_EQ(month, std::stoi(text.substr(0, 2))) << text;
+    ASSERT_EQ(year, std::stoi(text.substr(6))) << text;
+  }
+}
+
 TEST(Clock, RealClockTimeOfDayMovesOurClockOnly) {
   platform::RealClock clock;
   clock.SetTimeOfDay(3, 4, 5);

@@ -45,6 +45,10 @@ HeadlessPlatform::HeadlessPlatform(std::filesystem::path program_dir, std::uniqu
 double HeadlessPlatform::Seconds() { return SecondsOfDay(clock_->Now()); }
 std::string HeadlessPlatform::DateText() { return platform::DateText(clock_->Now()); }
 std::string HeadlessPlatform::TimeText() { return platform::TimeText(clock_->Now()); }
+void HeadlessPlatform::MonthAndYear(int& month, int& year) {
+  const DateTime now = clock_->Now();
+  month = now.month, year = now.year;
+}
 bool HeadlessPlatform::CloseRequested() { return StopSignalled(); }
 
 std::string HeadlessPlatform::UtcDateText() { return platform::DateText(clock_->UtcNow()); }

@@ -26,6 +26,7 @@ class HeadlessPlatform : public core::Platform {
   double Elapsed() override { return clock_->Elapsed(); }
   std::string DateText() override;
   std::string TimeText() override;
+  void MonthAndYear(int& month, int& year) override;
   std::string UtcDateText() override;
   std::string UtcTimeText() override;
   void SetTimeOfDay(int hour, int minute, int second) override;

@@ -50,6 +50,10 @@ class SdlPlatform : public core::Platform {
   double Seconds() override { return SecondsOfDay(clock_.Now()); }
   double Elapsed() override { return clock_.Elapsed(); }
   std::string DateText() override { return platform::DateText(clock_.Now()); }
+  void MonthAndYear(int& month, int& year) override {
+    const DateTime now = clock_.Now();
+    month = now.month, year = now.year;
+  }
   std::string TimeText() override { return platform::TimeText(clock_.Now()); }
   std::string UtcDateText() override { return platform::DateText(clock_.UtcNow()); }
   std::string UtcTimeText() override { return platform::TimeText(clock_.UtcNow()); }
