@@ -139,7 +139,8 @@ struct Drawing {
   int owner;
   int colour_mode;
   double lat = 0, lon = 0;
-  char symbol[2] = {' ', ' '};  // table and code
+  double read_lat = 0, read_lon = 0;  // as the record holds them, before the date line shift
+  char symbol[2] = {' ', ' '};        // table and code
   char table = ' ', code = ' ';
   bool area = false, weather = false;
   double ambiguity = 0;  // miles of the circle that stands for a coarse position
@@ -160,7 +161,7 @@ struct Drawing {
 // does).
 bool TakePosition(Program& p, Drawing& dr, const core::LatLon& pos) {
   const auto& m = p.maps;
-  dr.lat = pos.lat, dr.lon = pos.lon;
+  dr.lat = dr.read_lat = pos.lat, dr.lon = dr.read_lon = pos.lon;
   dr.table = dr.symbol[0] = pos.symbol[0];
   dr.code = dr.symbol[1] = pos.symbol[1];
   if (m.ViewLon - dr.lon > 270) dr.lon += 360;
@@ -196,7 +197,7 @@ void ChooseLabelAndColour(Program& p, Drawing& dr) {
   if (dr.colour_mode == kDimMark) return;
   if (dr.weather) {
     dr.colour = (dr.table == 'W' || dr.table == 'T' || dr.table == 'N') ? 10 : 9;
-    devices::WxAlarmCheck(p, dr.record, dr.colour);
+    devices::WxAlarmCheck(p, dr.record, dr.read_lat, dr.read_lon, dr.colour);
     if (p.config.LabelMode != 0 && p.config.LabelMode != 3) {
       dr.show_label = true;
       dr.made_label = WeatherLabel(p, dr.record);
