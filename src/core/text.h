@@ -86,7 +86,7 @@ inline int InStr(std::string_view s, char find, int start = 1) {
 }
 // to = text for the short fixed texts (traces, step names) set many times a line: written
 // over the old characters when the lengths agree, without the general assignment.
-inline void SetText(std::string& to, std::string_view text) {
+[[gnu::always_inline]] inline void SetText(std::string& to, std::string_view text) {
   if (text.size() != to.size()) {
     if (text.size() > to.capacity()) {
       to.assign(text);
