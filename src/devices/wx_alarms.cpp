@@ -115,12 +115,15 @@ void DisplaysMenu(Program& p, bool& redraw) {
 bool WxDisplayMode(const Program& p) { return core::IsOn(p.config.JustWxAlways); }
 
 void WxAlarmCheck(Program& p, std::string_view text, int& colour) {
+  const auto pos = core::RecordLatLon(text);
+  WxAlarmCheck(p, text, pos.lat, pos.lon, colour);
+}
+
+void WxAlarmCheck(Program& p, std::string_view text, double lat, double lon, int& colour) {
   using core::MidView;
   const auto& limits = p.config.WxAlarmLimits;
-  auto pos = core::RecordLatLon(text);
   double reach = limits[kRange] / 60;
-  if (!(std::fabs(pos.lat - p.maps.ViewLat) < reach && std::fabs(pos.lon - p.maps.ViewLon) < reach))
-    return;
+  if (!(std::fabs(lat - p.maps.ViewLat) < reach && std::fabs(lon - p.maps.ViewLon) < reach)) return;
   bool alarm = false;
   int t = core::InStrAnyCase(text, 'T', 46);
   if (t > 0 && t <= 52 && NumberField(MidView(text, t + 1, 3))) {

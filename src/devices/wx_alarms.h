@@ -16,6 +16,8 @@ bool WxDisplayMode(const Program& p);
 // code in 37, wind from 38). colour becomes 12 when the report passes a limit near the map
 // centre, and is left as it was otherwise.
 void WxAlarmCheck(Program& p, std::string_view text, int& colour);
+// The same for a text whose position was read already.
+void WxAlarmCheck(Program& p, std::string_view text, double lat, double lon, int& colour);
 
 // The "W" key: the WX menu, then the page again when a choice asks for it.
 void WxKey(Program& p);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 #include "core/clock_stamps.h"
 #include "core/console.h"
@@ -74,13 +73,6 @@ bool IsWeather(char code) { return code == '_' || code == 'W'; }
 // A setting's text compared as a view: its length first, then its few characters.
 bool Is(const std::string& text, std::string_view value) { return std::string_view(text) == value; }
 
-// Whether columns from..from+len-1 of a whole record hold only blanks.
-bool Blank(std::string_view record, int from, int len) {
-  for (char c : core::MidView(record, from, len))
-    if (c != ' ') return false;
-  return true;
-}
-
 // Text without its trailing blanks, looked at eight at a time: records end in long runs of
 // them.
 std::string_view WithoutTrailingBlanks(std::string_view text) {
@@ -105,10 +97,12 @@ double AmbiguityMiles(std::string_view record, double view_range) {
   if (core::MidView(record, 24, 2) == "00" && core::MidView(record, 34, 2) == "00" &&
       view_range <= 4)
     r = 1;
-  if (Blank(record, 25, 1) && view_range <= 1) r = 0.1;
-  if (Blank(record, 24, 2) && view_range <= 4) r = 1;
-  if (Blank(record, 22, 1) && view_range <= 32) r = 10;
-  if (Blank(record, 21, 2) && view_range <= 256) r = 60;
+  // A column past the end is blank too.
+  auto blank = [&](int column) { return At(record, column) == ' '; };
+  if (view_range <= 1 && blank(25)) r = 0.1;
+  if (view_range <= 4 && blank(24) && blank(25)) r = 1;
+  if (view_range <= 32 && blank(22)) r = 10;
+  if (view_range <= 256 && blank(21) && blank(22)) r = 60;
   return r;
 }
 
@@ -139,7 +133,8 @@ struct Drawing {
   int owner;
   int colour_mode;
   double lat = 0, lon = 0;
-  char symbol[2] = {' ', ' '};  // table and code
+  double read_lat = 0, read_lon = 0;  // as the record holds them, before the date line shift
+  char symbol[2] = {' ', ' '};        // table and code
   char table = ' ', code = ' ';
   bool area = false, weather = false;
   double ambiguity = 0;  // miles of the circle that stands for a coarse position
@@ -160,7 +155,7 @@ struct Drawing {
 // does).
 bool TakePosition(Program& p, Drawing& dr, const core::LatLon& pos) {
   const auto& m = p.maps;
-  dr.lat = pos.lat, dr.lon = pos.lon;
+  dr.lat = dr.read_lat = pos.lat, dr.lon = dr.read_lon = pos.lon;
   dr.table = dr.symbol[0] = pos.symbol[0];
   dr.code = dr.symbol[1] = pos.symbol[1];
   if (m.ViewLon - dr.lon > 270) dr.lon += 360;
@@ -196,7 +191,7 @@ void ChooseLabelAndColour(Program& p, Drawing& dr) {
   if (dr.colour_mode == kDimMark) return;
   if (dr.weather) {
     dr.colour = (dr.table == 'W' || dr.table == 'T' || dr.table == 'N') ? 10 : 9;
-    devices::WxAlarmCheck(p, dr.record, dr.colour);
+    devices::WxAlarmCheck(p, dr.record, dr.read_lat, dr.read_lon, dr.colour);
     if (p.config.LabelMode != 0 && p.config.LabelMode != 3) {
       dr.show_label = true;
       dr.made_label = WeatherLabel(p, dr.record);
@@ -361,6 +356,15 @@ void Label(Program& p, Drawing& dr) {
                   dr.colour);
 }
 
+// The label between a DF line and a PHG circle, which read the whole extension: the few
+// drawings that show one.
+void LabelWithExtension(Program& p, Drawing& dr) {
+  const objects::Extension ext = objects::ReadExtension(dr.record, dr.Symbol());
+  if (dr.code == '\\') objects::DrawDfLine(p, dr.record, ext, dr.lat, dr.lon);
+  Label(p, dr);
+  if (p.display.PhgMode != 0) objects::DrawPhgCircle(p, dr.record, ext, dr.lat, dr.lon, dr.colour);
+}
+
 // record: whole, at pos; owner: the slot whose rules apply.
 bool DrawRecord(Program& p, std::string_view record, const core::LatLon& pos, int owner,
                 int colour_mode) {
@@ -378,13 +382,11 @@ bool DrawRecord(Program& p, std::string_view record, const core::LatLon& pos, in
   StormRings(p, dr);
   DrawFigure(p, dr);
   CourseVector(p, dr);
-  // The rest of the extension only for the few drawings that show it.
-  const bool df = dr.code == '\\';
-  std::optional<objects::Extension> ext;
-  if (df || p.display.PhgMode != 0) ext.emplace(objects::ReadExtension(dr.record, dr.Symbol()));
-  if (df) objects::DrawDfLine(p, dr.record, *ext, dr.lat, dr.lon);
-  Label(p, dr);
-  if (p.display.PhgMode != 0) objects::DrawPhgCircle(p, dr.record, *ext, dr.lat, dr.lon, dr.colour);
+  if (dr.code == '\\' || p.display.PhgMode != 0) {
+    LabelWithExtension(p, dr);
+  } else {
+    Label(p, dr);
+  }
   return true;
 }
 
