@@ -320,7 +320,7 @@ void DecodeInto(Program& p, Packet& pk, std::string_view text) {
   core::SetText(s.PacketTrace, "Hrd:");
 
   std::string& line = pk.line;
-  line.assign(text);
+  core::SetText(line, text);
   Clean(p, line);
   if (core::LeftView(line, 7) == "*** CON" && !s.ScreenDozing) {
     radio::TncTerminal(p, "T", line);
