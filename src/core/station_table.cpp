@@ -35,8 +35,16 @@ void ShiftLines(Lines& lines, int from, int last) {
   for (int i = from; i <= last; ++i) CopyLine<kWidth>(lines[i], lines[i + 1]);
 }
 
-// A blank line of the width, reusing the line's storage.
-void BlankLine(std::string& line, int width) { line.assign(static_cast<size_t>(width), ' '); }
+// A blank line of the width, reusing the line's storage: blanked in place when it already has
+// the width, as table lines do.
+void BlankLine(std::string& line, int width) {
+  const auto n = static_cast<size_t>(width);
+  if (line.size() == n) {
+    std::memset(line.data(), ' ', n);
+  } else {
+    line.assign(n, ' ');
+  }
+}
 
 // The 9-character call key of a call: cut or padded with blanks.
 struct CallKey {
@@ -198,7 +206,7 @@ void NewStation(Program& p, std::string_view call) {
   std::string& record = s.Stations[slot];
   BlankLine(record, kRecordWidth);
   const CallKey key(call);
-  record.replace(0, rec::kCallLen, key.text, rec::kCallLen);
+  std::memcpy(record.data(), key.text, rec::kCallLen);
   SetMid(record, rec::kKind, "@");
   SetMid(record, rec::kStamp, s.ZuluStamp);
   SetMid(record, rec::kStamp + static_cast<int>(s.ZuluStamp.size()), "0000.00N/00000.00W/");

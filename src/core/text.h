@@ -125,12 +125,23 @@ inline void AssignPadded(std::string& to, std::string_view text, int n) {
   }
   const auto width = static_cast<size_t>(n);
   text = text.substr(0, width);
-  if (to.size() == width && width <= 16) {
-    // A call field over a call field: padded in a small buffer, then copied over.
+  if (width <= 16) {
+    // A call field: padded in a small buffer, then copied over, or put in one assignment
+    // where the field was cleared.
     char padded[16];
     std::memset(padded, ' ', sizeof padded);
     for (size_t i = 0; i < text.size(); ++i) padded[i] = text[i];
-    SetText(to, std::string_view(padded, width));
+    if (to.size() == width) {
+      SetText(to, std::string_view(padded, width));
+    } else {
+      to.assign(padded, width);
+    }
+    return;
+  }
+  if (to.size() == width) {
+    // A record over a record, in place; text may lie in to, so it is moved before the blanks.
+    if (!text.empty()) std::memmove(to.data(), text.data(), text.size());
+    std::memset(to.data() + text.size(), ' ', width - text.size());
     return;
   }
   to.assign(text);

@@ -371,9 +371,18 @@ void DecodeInto(Program& p, Packet& pk, std::string_view text) {
     if (InStr(pk.line, '*') < pk.gt_pos) heard_direct = '*';
     std::string_view header =
         std::string_view(pk.line).substr(0, static_cast<size_t>(pk.colon_pos));
-    path.assign(1, heard_direct);
-    path.append(header.substr(0, core::kPathWidth - 1));
-    path.resize(core::kPathWidth, ' ');
+    header = header.substr(0, core::kPathWidth - 1);
+    if (path.size() == core::kPathWidth) {
+      // Written over the path's own characters.
+      char* out = path.data();
+      out[0] = heard_direct;
+      std::memcpy(out + 1, header.data(), header.size());
+      std::memset(out + 1 + header.size(), ' ', core::kPathWidth - 1 - header.size());
+    } else {
+      path.assign(1, heard_direct);
+      path.append(header);
+      path.resize(core::kPathWidth, ' ');
+    }
   }
   if (shown_length > kLiveLineMin) ReportTrace(p);
   if (slot_known && s.HookedStation >= 0 && s.HookedStation == s.CurStation)

@@ -27,9 +27,12 @@ TEST(TextKit, ViewFormsAgreeWithTheCopyingForms) {
     for (int a = -2; a <= n + 2; ++a) {
       EXPECT_EQ(LeftView(s, a), Left(s, a)) << s << " " << a;
       EXPECT_EQ(RightView(s, a), Right(s, a)) << s << " " << a;
-      std::string padded = "old text";
-      AssignPadded(padded, s, a);
-      EXPECT_EQ(padded, PadTo(s, a)) << s << " " << a;
+      for (std::string padded : {std::string(), std::string("old text"), std::string(80, 'x')}) {
+        AssignPadded(padded, s, a);
+        EXPECT_EQ(padded, PadTo(s, a)) << s << " " << a;
+        AssignPadded(padded, s, 80);
+        EXPECT_EQ(padded, PadTo(s, 80)) << s;
+      }
       for (int len = -1; len <= n + 2; ++len)
         EXPECT_EQ(MidView(s, a, len), Mid(s, a, len)) << s << " " << a << " " << len;
     }
@@ -40,6 +43,10 @@ TEST(TextKit, ViewFormsAgreeWithTheCopyingForms) {
       EXPECT_EQ(before, s);
     }
   }
+  // A record padded from a text taken out of itself, as a full list reuses its oldest line.
+  std::string line = PadTo("ABC DEF", 80);
+  AssignPadded(line, std::string_view(line).substr(4), 80);
+  EXPECT_EQ(line, PadTo("DEF", 80));
   // Blanks in runs longer than eight, and other characters between them.
   EXPECT_EQ(RTrimView("AB" + std::string(20, ' ')), "AB");
   EXPECT_EQ(RTrimView(std::string(9, ' ') + "C" + std::string(17, ' ')), std::string(9, ' ') + "C");
