@@ -43,9 +43,7 @@ void HandleBeacon(Program& p, const Packet& pk) {
 
   // The new line is built in a buffer kept from line to line.
   std::string& line = p.decode.BeaconLine;
-  line.assign(pk.src_call).append(" ").append(s.LocalStamp).append(" ").append(pk.beacon_text);
-  if (line.size() > core::kRecordWidth) line.resize(core::kRecordWidth);
-  line.resize(core::kRecordWidth, ' ');
+  AssignRecord(line, {pk.src_call, " ", s.LocalStamp, " ", pk.beacon_text});
   // Compared as stored, so a text longer than the line or with trailing blanks is not news.
   bool same = core::RTrimView(core::MidView(heard, kHeardText)) ==
               core::RTrimView(core::MidView(line, kHeardText));
