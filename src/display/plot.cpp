@@ -436,18 +436,21 @@ int StationColour(std::string_view record) {
 }
 
 double StampAgeMinutes(Program& p, std::string_view record) {
-  // Two digits at a 1-based column of a text, -1 when they are not two digits.
-  auto two = [](std::string_view text, int column) {
-    size_t at = static_cast<size_t>(column - 1);
-    if (text.size() < at + 2) return -1;
-    char a = text[at], b = text[at + 1];
-    if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
-    return (a - '0') * 10 + (b - '0');
+  // Two digits, -1 when they are not two digits.
+  auto two = [](const char* at) {
+    const unsigned a = static_cast<unsigned char>(at[0]) - unsigned{'0'},
+                   b = static_cast<unsigned char>(at[1]) - unsigned{'0'};
+    return a <= 9 && b <= 9 ? static_cast<int>(a * 10 + b) : -1;
   };
+  // The minutes of the day (and days) at a 1-based column; -1 when the text is too short to
+  // hold them all or they are not digits.
   auto minutes = [&](std::string_view text, int column, bool with_day) {
-    int day = with_day ? two(text, column) : 0;
-    int hour = two(text, column + (with_day ? 2 : 0)),
-        minute = two(text, column + (with_day ? 4 : 2));
+    const size_t at = static_cast<size_t>(column - 1);
+    if (text.size() < at + (with_day ? 6 : 4)) return -1.0;
+    const char* c = text.data() + at;
+    int day = with_day ? two(c) : 0;
+    if (with_day) c += 2;
+    int hour = two(c), minute = two(c + 2);
     if (day < 0 || hour < 0 || minute < 0) return -1.0;
     return day * 1440.0 + hour * 60.0 + minute;
   };

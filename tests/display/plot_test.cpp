@@ -207,6 +207,25 @@ TEST_F(PlotTest, FadedStationsAreGreyWithoutALabelButObjectsKeepTheirColour) {
   t->core.ZuluStamp = "010010z";
   EXPECT_NEAR(StampAgeMinutes(t.program(), Rec("K", "@", "302330z", 0, 0, "//")), 40, 1e-9);
   EXPECT_EQ(StampAgeMinutes(t.program(), Rec("K", "@", "xx2330z", 0, 0, "//")), 0);
+  // Time-of-day stamps against the clock's hours and minutes; a cut or odd clock stamp, or a
+  // byte past ASCII, ages nothing.
+  struct Case {
+    const char* now;
+    const char* stamp;
+    double age;
+  } cases[] = {{"010010z", "235900h", 11},
+               {"010010z", "001000h", 0},
+               {"0100", "001000h", 0},
+               {"01001", "302330z", 0},
+               {"010010z",
+                "3023\xb9"
+                "0z",
+                0}};
+  for (const auto& c : cases) {
+    t->core.ZuluStamp = c.now;
+    EXPECT_EQ(StampAgeMinutes(t.program(), Rec("K", "@", c.stamp, 0, 0, "//")), c.age)
+        << c.now << " " << c.stamp;
+  }
 }
 
 TEST_F(PlotTest, OnScreenBoundsAtNineAndElevenTenths) {
