@@ -25,7 +25,7 @@ using vorntest::TestProgram;
 
 constexpr char kOwnRecord[] = "N0CALL   *@221200z3858.80N/07629.40W-Annapolis";
 constexpr char kStatus[] = ">221200zNet tonight";
-constexpr char kHeard[] = "Q3ABC>APRS,WIDE1-1:!3900.00N/07600.00W-heard meanwhile";
+constexpr char kHeard[] = "Q3ABC>APVORN,WIDE1-1:!3900.00N/07600.00W-heard meanwhile";
 
 // What the TNC received in one pass, and when, counted from the first bytes.
 using Timeline = std::vector<std::pair<double, std::string>>;
@@ -194,13 +194,13 @@ TEST(HeardPackets, TellPacketsFromAnswers) {
   } cases[] = {
       {kHeard, true},
       {"N0CALL-15>APVORN::Q3EAS    :hi", true},
-      {"\nQ3A>APRS:>status", true},  // a line feed left before it
+      {"\nQ3A>APVORN:>status", true},  // a line feed left before it
       {"cmd:", false},
       {"MYCALL was N0CALL", false},
       {"BTEXT !3858.80N/07629.40W-VORN QRT @221200z", false},
-      {"cmd:Q3A>APRS:x", false},  // the prompt comes first
-      {"TOOLONGCALL>APRS:x", false},
-      {">APRS:x", false},
+      {"cmd:Q3A>APVORN:x", false},  // the prompt comes first
+      {"TOOLONGCALL>APVORN:x", false},
+      {">APVORN:x", false},
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(radio::IsHeardPacket(c.line), c.packet) << c.line;
