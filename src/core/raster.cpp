@@ -527,19 +527,24 @@ namespace {
 
 constexpr uint64_t kEachByte = 0x0101010101010101ULL;
 
-// 0x80 in each byte of v that is zero, 0 in the others.
-uint64_t ZeroBytes(uint64_t v) {
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  return ~(((v & kLow7) + kLow7) | v | kLow7);
-}
-
 // Two words at once, which the compiler keeps in one vector register where it has them.
 using Pair = uint64_t __attribute__((vector_size(16)));
+using Bytes = int8_t __attribute__((vector_size(16)));
 
 uint64_t LoadWord(const uint8_t* at) {
   uint64_t word;
   std::memcpy(&word, at, sizeof word);
   return word;
+}
+
+// Sixteen pixels from ink where the mask is set, the page's elsewhere.
+void PutPair(uint8_t* at, const uint64_t* mask, const uint64_t* ink) {
+  Pair pixels, keep, set;
+  std::memcpy(&pixels, at, sizeof pixels);
+  std::memcpy(&keep, mask, sizeof keep);
+  std::memcpy(&set, ink, sizeof set);
+  pixels = (pixels & ~keep) | set;
+  std::memcpy(at, &pixels, sizeof pixels);
 }
 
 }  // namespace
@@ -588,21 +593,16 @@ void Raster::PutCutout(int x, int y, const Cutout& cutout) {
   const uint64_t* mask = cutout.mask.data();
   if (ox >= 0 && ox + span <= kWidth && oy >= 0 && oy + cutout.height <= height_) {
     // Wholly on the page, the common case: sixteen pixels at a time.
-    const int words = cutout.words, rows = cutout.height;
-    uint8_t* corner = pages_[static_cast<size_t>(active_)].data() + oy * kWidth + ox;
-    for (int r = 0; r < rows; ++r) {
-      uint8_t* row = corner + r * kWidth;
-      const uint64_t* row_ink = ink + r * words;
-      const uint64_t* row_mask = mask + r * words;
-      for (int w = 0; w < words; w += 2) {
-        Pair pixels, keep, set;
-        std::memcpy(&pixels, row + 8 * w, sizeof pixels);
-        std::memcpy(&keep, row_mask + w, sizeof keep);
-        std::memcpy(&set, row_ink + w, sizeof set);
-        pixels = (pixels & ~keep) | set;
-        std::memcpy(row + 8 * w, &pixels, sizeof pixels);
-      }
+    uint8_t* row = pages_[static_cast<size_t>(active_)].data() + oy * kWidth + ox;
+    const int rows = cutout.height;
+    if (cutout.words == 2) {
+      // A symbol's rows are one pair each.
+      for (int r = 0; r < rows; ++r, row += kWidth) PutPair(row, mask + 2 * r, ink + 2 * r);
+      return;
     }
+    const int words = cutout.words;
+    for (int r = 0; r < rows; ++r, row += kWidth, ink += words, mask += words)
+      for (int w = 0; w < words; w += 2) PutPair(row + 8 * w, mask + w, ink + w);
     return;
   }
   const auto* ink_bytes = reinterpret_cast<const uint8_t*>(ink);
@@ -626,13 +626,27 @@ bool Raster::CutoutMeets(int x, int y, const Cutout& cutout, int colour) const {
   const int span = cutout.words * 8;
   const uint64_t* mask = cutout.mask.data();
   if (ox >= 0 && ox + span <= kWidth && oy >= 0 && oy + cutout.height <= height_) {
-    const uint64_t edges = edge * kEachByte;
-    for (int r = 0; r < cutout.height; ++r) {
-      const uint8_t* row = page + (oy + r) * kWidth + ox;
-      for (int w = 0; w < cutout.words; ++w, ++mask)
-        if (ZeroBytes(LoadWord(row + 8 * w) ^ edges) & *mask) return true;
+    // Every row is looked at: a meeting is the rare case, and sixteen pixels a step cost
+    // less than stopping early.
+    const uint8_t* row = page + oy * kWidth + ox;
+    const Bytes edges = Bytes{} + static_cast<int8_t>(edge);
+    Bytes met{};
+    auto meet = [&](const uint8_t* at, const uint64_t* keeps) {
+      Bytes pixels, keep;
+      std::memcpy(&pixels, at, sizeof pixels);
+      std::memcpy(&keep, keeps, sizeof keep);
+      met |= (pixels == edges) & keep;
+    };
+    const int rows = cutout.height, words = cutout.words;
+    if (words == 2) {
+      for (int r = 0; r < rows; ++r, row += kWidth) meet(row, mask + 2 * r);
+    } else {
+      for (int r = 0; r < rows; ++r, row += kWidth, mask += words)
+        for (int w = 0; w < words; w += 2) meet(row + 8 * w, mask + w);
     }
-    return false;
+    Pair any;
+    std::memcpy(&any, &met, sizeof any);
+    return (any[0] | any[1]) != 0;
   }
   const auto* mask_bytes = reinterpret_cast<const uint8_t*>(mask);
   const int64_t c0 = std::max<int64_t>(0, -ox), c1 = std::min<int64_t>(span, kWidth - ox);

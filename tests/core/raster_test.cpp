@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/font.h"
 
@@ -332,6 +334,44 @@ TEST(RasterImage, GetAndPutWithXorAndPset) {
   core::Image corner = r.GetImage(-3, -2, 1, 0);
   EXPECT_EQ(corner.width * corner.height, 2);
   EXPECT_EQ(r.GetImage(-9, -9, -1, -1).pixels.size(), 0u);
+}
+
+// Cutouts put and tested sixteen pixels at a time, against the same pixel by pixel: of any
+// width, with holes, wholly on the page and cut by each of its edges.
+TEST(RasterCutout, PutAndMeetAgreeWithPixelByPixel) {
+  std::mt19937 random(77);
+  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  Raster page, expected;
+  for (int n = 0; n < 3000; ++n) {
+    const int width = 1 + below(n % 3 == 0 ? 40 : 16), height = 1 + below(20);
+    std::vector<int> values(static_cast<size_t>(width * height));
+    const int holes = below(4);  // none, a few, half, most
+    for (int& v : values) v = below(4) < holes ? -1 : below(16);
+    auto value = [&](int px, int py) { return values[static_cast<size_t>(py * width + px)]; };
+    const int left = below(9) - 4, top = below(9) - 4;
+    const auto cut = core::MakeCutout(0, 0, width - 1, height - 1, -left, -top, value);
+    // Places near every edge and corner, and in the middle.
+    const int x =
+        std::array{-width, 0, 300, 630, 645}[static_cast<size_t>(below(5))] + below(30) - 15;
+    const int y =
+        std::array{-height, 0, 170, 340, 355}[static_cast<size_t>(below(5))] + below(30) - 15;
+    page.Clear(below(16));
+    for (int k = 0; k < 30; ++k)
+      page.Line(below(700) - 30, below(400) - 25, below(700) - 30, below(400) - 25, below(16));
+    expected = page;
+    const int colour = below(16);
+    bool meets = false;
+    for (int py = 0; py < height; ++py)
+      for (int px = 0; px < width; ++px) {
+        const int sx = x + left + px, sy = y + top + py;
+        if (value(px, py) < 0 || sx < 0 || sx >= Raster::kWidth || sy < 0 || sy >= 350) continue;
+        meets = meets || page.PixelAt(sx, sy) == colour;
+        expected.Pixel(sx, sy, value(px, py));
+      }
+    ASSERT_EQ(page.CutoutMeets(x, y, cut, colour), meets) << n;
+    page.PutCutout(x, y, cut);
+    ASSERT_EQ(std::memcmp(page.PageData(0), expected.PageData(0), Raster::kWidth * 350), 0) << n;
+  }
 }
 
 // Every primitive takes any int: what lies off the page is clipped, what lies wholly off it
