@@ -285,7 +285,7 @@ void StormRings(Program& p, const Drawing& dr) {
     double radius =
         core::Val(core::MidView(dr.record, at + 1)) * p.maps.PixelsPerDegree / kMilesPerDegreeUnit;
     if (radius > 0 && radius < 1200)
-      p.platform.Screen().Circle(d.SymbolX, d.SymbolY, static_cast<int>(std::lround(radius)), ring);
+      p.platform.Screen().Circle(d.SymbolX, d.SymbolY, maps::RoundToInt(radius), ring);
   }
 }
 
@@ -297,8 +297,7 @@ void DrawFigure(Program& p, const Drawing& dr) {
   // The replay's dots mode draws every station as a dot too.
   std::string_view drawn = On(d.PlotDotsOnly) || p.stations.ReplayDots ? "//" : dr.Symbol();
   if (dr.ambiguity > 0) {
-    int radius =
-        static_cast<int>(std::lround(dr.ambiguity * m.PixelsPerDegree / kMilesPerDegreeUnit));
+    int radius = maps::RoundToInt(dr.ambiguity * m.PixelsPerDegree / kMilesPerDegreeUnit);
     p.platform.Screen().Circle(d.SymbolX, d.SymbolY, radius, dr.colour);
   } else if (dr.area) {
     // An area's corner lies south and east of its point (west of it for shape 6) by the
@@ -331,8 +330,8 @@ void CourseVector(Program& p, Drawing& dr) {
     return;
   double length = dr.weather && dr.speed <= 0 ? 0 : std::log(dr.speed + 2) * 9;
   double a = (90 - dr.course) / kDegreesPerRadian;
-  int ex = d.SymbolX + static_cast<int>(std::lround(std::cos(a) * length / dr.cos_lat));
-  int ey = d.SymbolY - static_cast<int>(std::lround(std::sin(a) * length * p.core.VScale));
+  int ex = d.SymbolX + maps::RoundToInt(std::cos(a) * length / dr.cos_lat);
+  int ey = d.SymbolY - maps::RoundToInt(std::sin(a) * length * p.core.VScale);
   if (dr.code != ' ' && dr.code != 'l')
     p.platform.Screen().Line(d.SymbolX, d.SymbolY, ex, ey, dr.colour == 1 ? 8 : 15);
   d.VectorX = ex, d.VectorY = ey;

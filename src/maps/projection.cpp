@@ -13,15 +13,18 @@ namespace {
 
 int Clamped(double d, double range, double pixels, double centre) {
   if (!(range > 0) || !std::isfinite(d)) return kFarAway;
-  if (d / range > 2) return kFarAway;
-  if (d / range < -2) return -kFarAway;
-  return static_cast<int>(std::lround(d * pixels + centre));
+  const double ranges = d / range;
+  if (ranges > 2) return kFarAway;
+  if (ranges < -2) return -kFarAway;
+  return RoundToInt(d * pixels + centre);
 }
 
 // The error marker, set in the storage it has: every plotted station is projected.
-void Mark(std::string& marker, std::string_view text) {
-  marker.resize(text.size());
-  std::memcpy(marker.data(), text.data(), text.size());
+template <size_t kSize>
+[[gnu::always_inline]] inline void Mark(std::string& marker, const char (&text)[kSize]) {
+  constexpr size_t n = kSize - 1;
+  marker.resize(n);
+  std::memcpy(marker.data(), text, n);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "core/platform.h"
 #include "core/station_table.h"
@@ -77,6 +80,33 @@ TEST(Projection, FarPointsAreClampedAndThePointerMapsBack) {
   int x = ProjectX(p, 76.99), y = ProjectY(p, 39.01);
   EXPECT_NEAR(PixelToLon(p, x), 76.99, 0.0005);
   EXPECT_NEAR(PixelToLat(p, y), 39.01, 0.0005);
+}
+
+TEST(Projection, RoundToIntIsLround) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1e9,
+                                -1e9,
+                                3e9,
+                                -3e9,
+                                1e300,
+                                -1e300,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::denorm_min()};
+  // Halves and their neighbours, where the rounding turns.
+  for (int n = -70000; n <= 70000; n += 7) {
+    double half = n + 0.5;
+    for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e10 * n), double(n),
+                     std::nextafter(double(n), 0.0), std::nextafter(double(n), 1e10 * n)})
+      values.push_back(v), values.push_back(-v);
+  }
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> near(-30000, 30000), far(-4e9, 4e9);
+  for (int i = 0; i < 200000; ++i) values.push_back(i % 2 ? near(random) : far(random));
+  values.push_back(0.49999999999999994), values.push_back(-0.49999999999999994);
+  for (double v : values) ASSERT_EQ(RoundToInt(v), static_cast<int>(std::lround(v))) << v;
 }
 
 TEST(MapSlots, NamesBecomePathsInTheMapDirectory) {
