@@ -84,6 +84,50 @@ inline int InStr(std::string_view s, char find, int start = 1) {
   const void* hit = std::memchr(s.data() + from, find, s.size() - from);
   return hit ? static_cast<int>(static_cast<const char*>(hit) - s.data()) + 1 : 0;
 }
+// Copies n <= 16 characters in at most two overlapping moves of a word or half a word, as
+// the call fields and traces need: no call to memcpy for a length known only at run time.
+// Everything is read before anything is written, so the two may overlap.
+[[gnu::always_inline]] inline void CopyShort(char* out, const char* in, size_t n) {
+  if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, in, 8);
+    std::memcpy(&tail, in + n - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, in, 4);
+    std::memcpy(&tail, in + n - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + n - 4, &tail, 4);
+  } else if (n > 0) {
+    const char first = in[0], middle = in[n / 2], last = in[n - 1];
+    out[0] = first, out[n / 2] = middle, out[n - 1] = last;
+  }
+}
+// a == b for the short texts compared many times a line (calls, page names, traces): in
+// words up to 16 characters, without a call to memcmp.
+[[gnu::always_inline]] inline bool Equals(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char *x = a.data(), *y = b.data();
+  if (n >= 8 && n <= 16) {
+    uint64_t x0, x1, y0, y1;
+    std::memcpy(&x0, x, 8), std::memcpy(&x1, x + n - 8, 8);
+    std::memcpy(&y0, y, 8), std::memcpy(&y1, y + n - 8, 8);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  if (n >= 4 && n < 8) {
+    uint32_t x0, x1, y0, y1;
+    std::memcpy(&x0, x, 4), std::memcpy(&x1, x + n - 4, 4);
+    std::memcpy(&y0, y, 4), std::memcpy(&y1, y + n - 4, 4);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  if (n > 16) return std::memcmp(x, y, n) == 0;
+  for (size_t i = 0; i < n; ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
 // to = text for the short fixed texts (traces, step names) set many times a line: written
 // over the old characters when the lengths agree, without the general assignment.
 [[gnu::always_inline]] inline void SetText(std::string& to, std::string_view text) {
@@ -95,26 +139,10 @@ inline int InStr(std::string_view s, char find, int start = 1) {
     to.resize(text.size());
   }
   // Both halves are read before either is written, so text may lie in to.
-  char* out = to.data();
-  const char* in = text.data();
-  const size_t n = text.size();
-  if (n >= 8 && n <= 16) {
-    uint64_t head, tail;
-    std::memcpy(&head, in, 8);
-    std::memcpy(&tail, in + n - 8, 8);
-    std::memcpy(out, &head, 8);
-    std::memcpy(out + n - 8, &tail, 8);
-  } else if (n >= 4 && n < 8) {
-    uint32_t head, tail;
-    std::memcpy(&head, in, 4);
-    std::memcpy(&tail, in + n - 4, 4);
-    std::memcpy(out, &head, 4);
-    std::memcpy(out + n - 4, &tail, 4);
-  } else if (n > 16) {
-    std::memmove(out, in, n);
-  } else if (n > 0) {
-    const char first = in[0], middle = in[n / 2], last = in[n - 1];
-    out[0] = first, out[n / 2] = middle, out[n - 1] = last;
+  if (text.size() > 16) {
+    std::memmove(to.data(), text.data(), text.size());
+  } else {
+    CopyShort(to.data(), text.data(), text.size());
   }
 }
 // to = PadTo(text, n), in to's own storage.
@@ -130,7 +158,7 @@ inline void AssignPadded(std::string& to, std::string_view text, int n) {
     // where the field was cleared.
     char padded[16];
     std::memset(padded, ' ', sizeof padded);
-    for (size_t i = 0; i < text.size(); ++i) padded[i] = text[i];
+    CopyShort(padded, text.data(), text.size());
     if (to.size() == width) {
       SetText(to, std::string_view(padded, width));
     } else {

@@ -1,7 +1,9 @@
 #include "decode/packet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/program.h"
@@ -43,11 +45,20 @@ constexpr std::string_view kRecognised =
     "AC,AI,AN,AP,BE,ID,CQ,DF,DR,DX,GP,JA,MA,MI,NE,NA,"
     "PH,RA,QS,QT,SA,SI,SK,SP,SY,TC,TE,TR,VO,WI,WX,ZI";
 
+// The prefixes by first letter, a bit for each second letter: every line asks.
+constexpr std::array<uint32_t, 26> RecognisedLetters() {
+  std::array<uint32_t, 26> letters{};
+  for (size_t i = 0; i + 1 < kRecognised.size(); i += 3)
+    letters[static_cast<size_t>(kRecognised[i] - 'A')] |= 1u << (kRecognised[i + 1] - 'A');
+  return letters;
+}
+constexpr std::array<uint32_t, 26> kRecognisedLetters = RecognisedLetters();
+
 bool Recognised(std::string_view prefix) {
   if (prefix.size() != 2) return false;
-  for (size_t i = 0; i + 1 < kRecognised.size(); i += 3)
-    if (kRecognised[i] == prefix[0] && kRecognised[i + 1] == prefix[1]) return true;
-  return false;
+  const auto first = static_cast<unsigned>(prefix[0] - 'A');
+  const auto second = static_cast<unsigned>(prefix[1] - 'A');
+  return first < 26 && second < 26 && (kRecognisedLetters[first] >> second & 1) != 0;
 }
 
 bool StopsJunk(unsigned char c) {
@@ -77,7 +88,7 @@ void Clean(Program& p, std::string& line) {
       radio::SendToTnc(p, radio::SendKind::kOnce, "}" + Left(line, k) + "ZIP" + Mid(line, k + 4));
   }
 
-  if (s.CurPage == "VIEW") {
+  if (core::Equals(s.CurPage, "VIEW")) {
     int colon = InStr(line, ':', 7);
     std::string shown = core::IsOn(p.stations.ViewMode) && colon > 0
                             ? Left(line, 9) + Mid(line, colon, 70)
@@ -104,12 +115,13 @@ bool Duplicate(Program& p, const Packet& pk) {
   auto& dec = p.decode;
   // Only an object after another kind of packet can be one; the clock is read only then.
   bool object_after_other = pk.type_char == ';' && dec.LastTypeChar.size() == 1 &&
-                            dec.LastTypeChar[0] != ';' && pk.src_call == dec.LastSrcCall;
+                            dec.LastTypeChar[0] != ';' &&
+                            core::Equals(pk.src_call, dec.LastSrcCall);
   if (object_after_other &&
       std::fabs(p.platform.Seconds() - p.core.LastRxTime) <= kDuplicateMemory_s)
     return true;
-  dec.LastTypeChar.assign(1, pk.type_char);
-  dec.LastSrcCall = pk.src_call;
+  core::SetText(dec.LastTypeChar, std::string_view(&pk.type_char, 1));
+  core::SetText(dec.LastSrcCall, pk.src_call);
   return false;
 }
 
@@ -207,8 +219,6 @@ std::string_view Packet::InfoView(int from, int len) const {
   return core::MidView(line, colon_pos + from, len);
 }
 
-char Packet::InfoChar(int pos) const { return CharAt(line, colon_pos + pos); }
-
 void ParseHeader(Program& p, Packet& pk) {
   auto& s = p.core;
   auto& dec = p.decode;
@@ -237,7 +247,7 @@ void ParseHeader(Program& p, Packet& pk) {
   std::string_view source = core::LeftView(line, star == pk.gt_pos ? pk.gt_pos - 1 : pk.gt_pos);
   core::AssignPadded(pk.src_call, source, 9);
 
-  if (s.Stations[0].compare(0, 9, pk.src_call) == 0) {
+  if (core::Equals(core::LeftView(s.Stations[0], 9), pk.src_call)) {
     core::SetText(s.PacketTrace, "My:");
     dec.OwnEchoTime = p.platform.Seconds();
     if (p.config.GpsPortMode == 99 && pk.colon_pos >= 7 && pk.InfoChar(1) == '$')
@@ -322,7 +332,7 @@ void DecodeInto(Program& p, Packet& pk, std::string_view text) {
   std::string& line = pk.line;
   core::SetText(line, text);
   Clean(p, line);
-  if (core::LeftView(line, 7) == "*** CON" && !s.ScreenDozing) {
+  if (core::Equals(core::LeftView(line, 7), "*** CON") && !s.ScreenDozing) {
     radio::TncTerminal(p, "T", line);
     return;
   }
@@ -332,7 +342,8 @@ void DecodeInto(Program& p, Packet& pk, std::string_view text) {
   }
   int shown_length = static_cast<int>(line.size());
 
-  pk.src_call.clear();
+  // src_call keeps the last line's call (and its width) until ParseHeader sets it; nothing
+  // reads it before.
   pk.gt_pos = pk.colon_pos = 0;
   pk.type_char = 0;
   pk.accept = Accept::Drop;

@@ -41,6 +41,13 @@ struct Packet {
   bool InfoIs(int from, std::string_view text, bool any_case = false) const;
 };
 
+// Inline, as InfoIs: the decoders ask for single characters many times a line.
+inline char Packet::InfoChar(int pos) const {
+  pos += colon_pos;
+  if (pos < 1 || pos > static_cast<int>(line.size())) return '\0';
+  return line[static_cast<size_t>(pos - 1)];
+}
+
 // Inline: the dispatch asks it many times a line.
 inline bool Packet::InfoIs(int from, std::string_view text, bool any_case) const {
   int start = colon_pos + from;

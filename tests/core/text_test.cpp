@@ -43,6 +43,18 @@ TEST(TextKit, ViewFormsAgreeWithTheCopyingForms) {
       EXPECT_EQ(before, s);
     }
   }
+  // Equals in words against the standard comparison, for every length up to past a word pair,
+  // with the difference in each column.
+  for (size_t n = 0; n <= 20; ++n) {
+    const std::string a = std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(0, n);
+    EXPECT_TRUE(Equals(a, std::string(a))) << n;
+    EXPECT_FALSE(Equals(a, a + "A")) << n;
+    for (size_t i = 0; i < n; ++i) {
+      std::string b = a;
+      b[i] = 'x';
+      EXPECT_FALSE(Equals(a, b)) << n << " " << i;
+    }
+  }
   // A record padded from a text taken out of itself, as a full list reuses its oldest line.
   std::string line = PadTo("ABC DEF", 80);
   AssignPadded(line, std::string_view(line).substr(4), 80);

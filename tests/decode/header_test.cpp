@@ -123,6 +123,12 @@ const FilterCase kFilterCases[] = {
     {"GPS destinations", "W1ABC>GPSLK:" + kPos, true},
     {"the own protocol's destination", "W1ABC>VORR30,WIDE:" + kPos, true},
     {"an unlisted destination", "W1ABC>XYZ123:" + kPos, false},
+    {"the first listed letters", "W1ABC>AC1234:" + kPos, true},
+    {"the last listed letters", "W1ABC>ZI1234:" + kPos, true},
+    {"letters between listed ones", "W1ABC>ZH1234:" + kPos, false},
+    {"listed letters in lower case", "W1ABC>apvorn:" + kPos, false},
+    {"characters just outside the letters", "W1ABC>Z[@C12:" + kPos, false},
+    {"a character before the letters first", "W1ABC>@C1234:" + kPos, false},
     {"an unlisted destination with a bracket beacon", "W1ABC>XYZ123:]TNC beacon", true},
 };
 
