@@ -1,6 +1,7 @@
 #include "core/console.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/program.h"
 #include "core/text.h"
@@ -33,6 +34,15 @@ void Print(Program& p, std::string_view text) {
   auto& s = p.core;
   auto& screen = p.platform.Screen();
   int cell = CellHeight(p);
+  // The usual text, a label or a field: no bell, and room for it on the row.
+  if (!text.empty() && s.CursorCol <= kColumns &&
+      text.size() <= static_cast<size_t>(kColumns - s.CursorCol + 1) &&
+      std::memchr(text.data(), '\a', text.size()) == nullptr) {
+    screen.DrawText((s.CursorCol - 1) * 8, (s.CursorRow - 1) * cell, text, s.TextColour,
+                    s.TextBackground, cell);
+    s.CursorCol += static_cast<int>(text.size());
+    return;
+  }
   while (!text.empty()) {
     if (text.front() == '\a') {
       p.platform.Tone(800, 2);
@@ -51,6 +61,14 @@ void Print(Program& p, std::string_view text) {
     s.CursorCol += static_cast<int>(run);
     text.remove_prefix(run);
   }
+}
+
+void PrintInColour(Program& p, int row, int col, std::string_view text, int colour) {
+  const int saved = p.core.TextColour;
+  Locate(p, row, col);
+  Colour(p, colour);
+  Print(p, text);
+  Colour(p, saved);
 }
 
 void PrintLine(Program& p, std::string_view text) {

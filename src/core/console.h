@@ -18,6 +18,8 @@ void Locate(Program& p, int row, int col);
 void Colour(Program& p, int fg, int bg = -1);
 // Prints at the cursor and moves it on; "\a" rings the bell.
 void Print(Program& p, std::string_view text);
+// Locate, Colour and Print at once, the colour put back afterwards: a label on the map.
+void PrintInColour(Program& p, int row, int col, std::string_view text, int colour);
 // Prints and moves to column 1 of the next row.
 void PrintLine(Program& p, std::string_view text = {});
 // Clears the active page to the background colour and homes the cursor.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -73,23 +74,27 @@ bool IsWeather(char code) { return code == '_' || code == 'W'; }
 // A setting's text compared as a view: its length first, then its few characters.
 bool Is(const std::string& text, std::string_view value) { return std::string_view(text) == value; }
 
-// Text without its trailing blanks, looked at eight at a time: records end in long runs of
-// them.
+}  // namespace
+
 std::string_view WithoutTrailingBlanks(std::string_view text) {
   constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  const char* chars = text.data();
   size_t n = text.size();
-  for (uint64_t word = 0; n >= 8; n -= 8) {
-    std::memcpy(&word, text.data() + n - 8, sizeof word);
-    if (word != kBlanks) break;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; n >= 8; n -= 8) {
+      uint64_t word;
+      std::memcpy(&word, chars + n - 8, sizeof word);
+      // The blanks that end a word are its highest bytes: the leading zero bytes of the
+      // difference.
+      if (const uint64_t differ = word ^ kBlanks; differ != 0)
+        return {chars, n - static_cast<size_t>(std::countl_zero(differ) / 8)};
+    }
   }
-  return core::RTrimView(text.substr(0, n));
+  while (n > 0 && chars[n - 1] == ' ') --n;
+  return {chars, n};
 }
 
-// Sets the error marker in the storage it has: it changes with every step of a drawing.
-void SetMarker(std::string& marker, std::string_view text) {
-  marker.resize(text.size());
-  std::memcpy(marker.data(), text.data(), text.size());
-}
+namespace {
 
 // The radius in miles of the circle that stands for a coarse position, 0 for a symbol.
 double AmbiguityMiles(std::string_view record, double view_range) {
@@ -175,7 +180,7 @@ void MarkDrawing(core::State& s, const Drawing& dr) {
   char text[kMarker.size() + 2];
   std::memcpy(text, kMarker.data(), kMarker.size());
   text[kMarker.size()] = dr.table, text[kMarker.size() + 1] = dr.code;
-  SetMarker(s.WhereAmI, {text, sizeof text});
+  core::SetText(s.WhereAmI, {text, sizeof text});
 }
 
 // The label and the colour by kind, weather, class and age.
@@ -561,7 +566,7 @@ bool DrawStation(Program& p, int slot, int colour_mode) {
 void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age_hours, char flag,
                    std::string_view label, int colour) {
   auto& s = p.core;
-  SetMarker(s.WhereAmI, "indocalls");
+  core::SetText(s.WhereAmI, "indocalls");
   const int h = s.RowHeight;
   if (x >= 616 || x <= 8 || y < h || y > h * (s.ScreenRows - 2)) return;
   if (symbol == "/ " || symbol == "\\ ") return;
@@ -576,11 +581,7 @@ void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age
   if (!symbol.empty() && symbol[0] != '/' && symbol != "\\m") row += 1;
   int col = (x + 4) / 8 + 3;
   if (row < 1 || row > s.ScreenRows || col < 1 || col > 80) return;
-  int saved = s.TextColour;
-  core::Locate(p, row, col);
-  core::Colour(p, colour);
-  core::Print(p, core::LeftView(text, 81 - col));
-  core::Colour(p, saved);
+  core::PrintInColour(p, row, col, core::LeftView(text, 81 - col), colour);
 }
 
 void RedrawStations(Program& p) {
