@@ -14,12 +14,6 @@ constexpr uint8_t kNothing = 0xFF;
 // Symbols lie well within it (and the screen's point within it of the page, else nothing is
 // drawn), so a drawing that reaches farther came from a damaged glyph file.
 constexpr int kReach = 64;
-// The key's turn field, and its value for a drawing that is the same at every course.
-constexpr int kTurnShift = 19;
-constexpr uint64_t kAnyTurn = 511;
-
-uint64_t WithTurn(uint64_t key, uint64_t turn) { return key | turn << kTurnShift; }
-
 // Notes a drawing on the scratch page with its point at (x, y). The first pass keeps each
 // fill and the strokes before the first; pass k > 0 keeps only the strokes between fill k - 1
 // and fill k (or the end), on a page blanked after fill k - 1, so that every pixel they set
@@ -121,13 +115,6 @@ void Sprite::Put(core::Raster& screen, Pen& pen, int x, int y) const {
   }
 }
 
-uint64_t SpriteKey(char table, char sym, bool two_characters, int colour,
-                   const core::Raster& screen) {
-  return uint64_t{static_cast<uint8_t>(table)} | uint64_t{static_cast<uint8_t>(sym)} << 8 |
-         uint64_t{two_characters} << 16 | uint64_t{screen.Height() == 200} << 17 |
-         uint64_t{screen.Colours() == 2} << 18 | uint64_t{static_cast<uint32_t>(colour)} << 32;
-}
-
 void SpriteCache::Clear() {
   sprites_.clear();
   bytes_ = 0;
@@ -141,13 +128,14 @@ Sprite& SpriteCache::Slot(uint64_t key) {
 
 SpriteCache::Step SpriteCache::Look(uint64_t key, int turn, const Sprite*& sprite) {
   const uint64_t exact = WithTurn(key, static_cast<uint64_t>(turn));
-  Recent& recent = recent_[(exact * 0x9E3779B97F4A7C15ULL) >> 58];
-  if (recent.key == exact) {
-    sprite = recent.sprite;
-    return Step::Put;
-  }
+  Recent* set = RecentSet(exact);
+  for (int k = 0; k < 2; ++k)
+    if (set[k].key == exact) {
+      sprite = set[k].sprite;
+      return Step::Put;
+    }
   const Step step = LookUp(key, turn, sprite);
-  if (step == Step::Put) recent = {exact, sprite};
+  if (step == Step::Put) set[1] = set[0], set[0] = {exact, sprite};
   return step;
 }
 

@@ -50,11 +50,20 @@ struct Sprite {
 };
 
 // What a symbol is drawn with, bar the course: the fixed part of its key.
-uint64_t SpriteKey(char table, char sym, bool two_characters, int colour,
-                   const core::Raster& screen);
+inline uint64_t SpriteKey(char table, char sym, bool two_characters, int colour,
+                          const core::Raster& screen) {
+  return uint64_t{static_cast<uint8_t>(table)} | uint64_t{static_cast<uint8_t>(sym)} << 8 |
+         uint64_t{two_characters} << 16 | uint64_t{screen.Height() == 200} << 17 |
+         uint64_t{screen.Colours() == 2} << 18 | uint64_t{static_cast<uint32_t>(colour)} << 32;
+}
 
 class SpriteCache {
  public:
+  // The key's turn field, and its value for a drawing that is the same at every course.
+  static constexpr int kTurnShift = 19;
+  static constexpr uint64_t kAnyTurn = 511;
+  static uint64_t WithTurn(uint64_t key, uint64_t turn) { return key | turn << kTurnShift; }
+
   // Kept drawings and markers; all are dropped when this many are held, or when their pixels
   // would take more bytes than this (a damaged glyph file may scribble over all the reach).
   static constexpr size_t kCapacity = 1024;
@@ -64,6 +73,16 @@ class SpriteCache {
   // What to do for a symbol of this key at this turn (0..360): put the sprite it gives (when
   // Kept), draw the symbol on the scratch page to keep it, or draw it directly.
   Step Look(uint64_t key, int turn, const Sprite*& sprite);
+  // The kept drawing of this key and turn when one was put lately, else null (and Look
+  // tells what to do): the common case, without the map's hashing.
+  const Sprite* KeptLately(uint64_t key, int turn) const {
+    const uint64_t exact = WithTurn(key, static_cast<uint64_t>(turn));
+    const Recent* set = RecentSet(exact);
+    const Sprite* sprite = set[0].key == exact   ? set[0].sprite
+                           : set[1].key == exact ? set[1].sprite
+                                                 : nullptr;
+    return sprite && sprite->kind == Sprite::Kind::Kept ? sprite : nullptr;
+  }
 
   // Draws a symbol on the scratch page through draw(scratch, x, y, watch), which tells whether
   // the drawing used the turn, once and then once again for each of its fills; keeps the
@@ -93,12 +112,16 @@ class SpriteCache {
   std::unordered_map<uint64_t, Sprite> sprites_;
   size_t bytes_ = 0;
   core::Raster scratch_;  // where symbols are drawn to be kept; holds nothing in between
-  // The sprites last put, by key and turn, found without the map's hashing.
+  // The sprites last put, by key and turn, found without the map's hashing; two to a set, so
+  // two symbols of one set drawn by turns do not push each other out.
   struct Recent {
     uint64_t key = ~uint64_t{0};
     const Sprite* sprite = nullptr;
   };
-  std::array<Recent, 64> recent_{};
+  std::array<Recent, 128> recent_{};
+  static size_t SetAt(uint64_t exact) { return (exact * 0x9E3779B97F4A7C15ULL) >> 58 << 1; }
+  Recent* RecentSet(uint64_t exact) { return &recent_[SetAt(exact)]; }
+  const Recent* RecentSet(uint64_t exact) const { return &recent_[SetAt(exact)]; }
 };
 
 }  // namespace display

@@ -140,8 +140,10 @@ bool DrawGlyphs(core::Raster& screen, Pen& pen,
 
 }  // namespace
 
-void DrawSymbol(Program& p, std::string_view code, double course, int x, int y, int colour, int x2,
-                int y2) {
+namespace {
+
+[[gnu::noinline]] void DrawAnyway(Program& p, std::string_view code, double course, int x, int y,
+                                  int colour, int x2, int y2) {
   auto& d = p.display;
   if (!d.OverlayGlyphsLoaded) LoadOverlayGlyphs(p);
   std::string_view symbol = code;
@@ -184,6 +186,26 @@ void DrawSymbol(Program& p, std::string_view code, double course, int x, int y, 
     }
   }
   draw(screen, x, y, nullptr);
+}
+
+}  // namespace
+
+void DrawSymbol(Program& p, std::string_view code, double course, int x, int y, int colour, int x2,
+                int y2) {
+  // Most symbols are of two characters, within reach of the page, and put lately from their
+  // kept drawing: that case first, the rest as DrawAnyway takes it.
+  auto& d = p.display;
+  auto& screen = p.platform.Screen();
+  if (code.size() == 2 && d.OverlayGlyphsLoaded && d.sprites.enabled && code != "/T" &&
+      code != "\\l" && x >= -kGlyphReach && x < screen.Width() + kGlyphReach && y >= -kGlyphReach &&
+      y < screen.Height() + kGlyphReach) {
+    const uint64_t key = SpriteKey(code[0], code[1], true, colour, screen);
+    if (const Sprite* sprite = d.sprites.KeptLately(key, -TurnOf(course))) {
+      sprite->Put(screen, d.pen, x, y);
+      return;
+    }
+  }
+  DrawAnyway(p, code, course, x, y, colour, x2, y2);
 }
 
 std::string PickSymbol(Program& p) {
