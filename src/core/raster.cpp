@@ -141,7 +141,8 @@ alignas(16) const std::array<uint64_t, 256 * 8> kRowMasks8x8 = FontRowMasks<8>(k
 
 // Cells of kRows rows from `at` rightwards, ink where the glyph is set, paper elsewhere. Two
 // rows at a time in one 16-byte word, each row unrolled: labels are drawn with every plot.
-template <int kRows, size_t... kPairs>
+// Paper 0, the usual background, leaves only the ink to mask.
+template <int kRows, bool kPaper, size_t... kPairs>
 void PutCells(uint8_t* at, std::string_view text, const uint64_t* masks, uint64_t ink,
               uint64_t paper, std::index_sequence<kPairs...>) {
   using Pair = uint64_t __attribute__((vector_size(16)));
@@ -151,7 +152,8 @@ void PutCells(uint8_t* at, std::string_view text, const uint64_t* masks, uint64_
     auto rows = [&](size_t pair) {
       Pair mask;
       std::memcpy(&mask, glyph + 2 * pair, sizeof mask);
-      const Pair words = background ^ (differ & mask);
+      Pair words = differ & mask;
+      if constexpr (kPaper) words ^= background;
       const uint64_t upper = words[0], lower = words[1];
       std::memcpy(at + 2 * pair * Raster::kWidth, &upper, sizeof upper);
       std::memcpy(at + (2 * pair + 1) * Raster::kWidth, &lower, sizeof lower);
@@ -165,7 +167,12 @@ template <int kRows>
 void PutCells(uint8_t* at, std::string_view text, const uint64_t* masks, uint64_t ink,
               uint64_t paper) {
   static_assert(kRows % 2 == 0);
-  PutCells<kRows>(at, text, masks, ink, paper, std::make_index_sequence<kRows / 2>{});
+  constexpr auto kPairs = std::make_index_sequence<kRows / 2>{};
+  if (paper == 0) {
+    PutCells<kRows, false>(at, text, masks, ink, paper, kPairs);
+  } else {
+    PutCells<kRows, true>(at, text, masks, ink, paper, kPairs);
+  }
 }
 
 }  // namespace

@@ -46,29 +46,6 @@ int InStrAnyCase(std::string_view s, char letter, int start) {
   return 0;
 }
 
-int InStr(std::string_view s, std::string_view find, int start) {
-  if (start < 1) start = 1;
-  auto from = static_cast<size_t>(start - 1);
-  if (from > s.size()) return 0;
-  if (find.empty()) return from < s.size() ? start : 0;
-  if (find.size() == 1) {
-    if (from == s.size()) return 0;
-    const void* hit = std::memchr(s.data() + from, find[0], s.size() - from);
-    return hit ? static_cast<int>(static_cast<const char*>(hit) - s.data()) + 1 : 0;
-  }
-  // The first character by memchr, the rest compared in place.
-  const size_t n = find.size();
-  for (size_t at = from; at + n <= s.size(); ++at) {
-    const void* hit = std::memchr(s.data() + at, find[0], s.size() - n + 1 - at);
-    if (hit == nullptr) return 0;
-    at = static_cast<size_t>(static_cast<const char*>(hit) - s.data());
-    size_t i = 1;
-    while (i < n && s[at + i] == find[i]) ++i;
-    if (i == n) return static_cast<int>(at) + 1;
-  }
-  return 0;
-}
-
 double Val(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;

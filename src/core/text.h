@@ -16,8 +16,8 @@ std::string Mid(std::string_view s, int start, int len = -1);
 void SetMid(std::string& s, int start, std::string_view text);
 std::string Left(std::string_view s, int n);
 std::string Right(std::string_view s, int n);
-// 1-based position of find in s at or after start; 0 when absent.
-int InStr(std::string_view s, std::string_view find, int start = 1);
+// 1-based position of find in s at or after start; 0 when absent (defined below).
+inline int InStr(std::string_view s, std::string_view find, int start = 1);
 // 1-based position of the letter, upper or lower case, at or after start; 0 when absent.
 int InStrAnyCase(std::string_view s, char letter, int start = 1);
 // Value of the leading number (after leading blanks): sign, digits, point, exponent; 0 if none.
@@ -105,6 +105,16 @@ inline int InStr(std::string_view s, char find, int start = 1) {
     out[0] = first, out[n / 2] = middle, out[n - 1] = last;
   }
 }
+// Copies n characters to out, which must not overlap in: a short text as CopyShort does, a
+// longer one (a record is 80 wide) sixteen at a time, the last sixteen ending at its end.
+[[gnu::always_inline]] inline void CopyText(char* out, const char* in, size_t n) {
+  if (n <= 16) {
+    CopyShort(out, in, n);
+    return;
+  }
+  for (size_t i = 0; i + 16 < n; i += 16) std::memcpy(out + i, in + i, 16);
+  std::memcpy(out + n - 16, in + n - 16, 16);
+}
 // a == b for the short texts compared many times a line (calls, page names, traces): in
 // words up to 16 characters, without a call to memcmp.
 [[gnu::always_inline]] inline bool Equals(std::string_view a, std::string_view b) {
@@ -127,6 +137,27 @@ inline int InStr(std::string_view s, char find, int start = 1) {
   for (size_t i = 0; i < n; ++i)
     if (x[i] != y[i]) return false;
   return true;
+}
+// Inline as well: the searches are for short words ("BOX", ":ACK") in short lines, where a
+// call costs more than the search. The first character by memchr, the rest in place.
+inline int InStr(std::string_view s, std::string_view find, int start) {
+  if (start < 1) start = 1;
+  auto from = static_cast<size_t>(start - 1);
+  if (from > s.size()) return 0;
+  const size_t n = find.size();
+  if (n == 0) return from < s.size() ? start : 0;
+  if (n == 1) return InStr(s, find[0], start);
+  if (n > s.size() || from > s.size() - n) return 0;
+  const char* const begin = s.data();
+  const char* const last = begin + s.size() - n;  // the last place find can start
+  for (const char* at = begin + from; at <= last; ++at) {
+    at = static_cast<const char*>(std::memchr(at, find[0], static_cast<size_t>(last - at) + 1));
+    if (at == nullptr) return 0;
+    size_t i = 1;
+    while (i < n && at[i] == find[i]) ++i;
+    if (i == n) return static_cast<int>(at - begin) + 1;
+  }
+  return 0;
 }
 // to = text for the short fixed texts (traces, step names) set many times a line: written
 // over the old characters when the lengths agree, without the general assignment.

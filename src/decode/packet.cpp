@@ -201,16 +201,16 @@ bool Message(Program& p, Packet& pk) {
 }  // namespace
 
 void AssignRecord(std::string& record, std::initializer_list<std::string_view> parts) {
-  // Written over the record's own 80 characters.
+  // Written over the record's own 80 characters: blanks, then the parts over them.
   record.resize(core::kRecordWidth);
   char* out = record.data();
+  std::memset(out, ' ', core::kRecordWidth);
   size_t used = 0;
   for (std::string_view part : parts) {
     size_t n = std::min(part.size(), core::kRecordWidth - used);
-    if (n > 0) std::memcpy(out + used, part.data(), n);
+    core::CopyText(out + used, part.data(), n);
     used += n;
   }
-  std::memset(out + used, ' ', core::kRecordWidth - used);
 }
 
 std::string Packet::Info(int from, int len) const { return Mid(line, colon_pos + from, len); }
@@ -243,7 +243,10 @@ void ParseHeader(Program& p, Packet& pk) {
     }
     break;
   }
-  const int star = InStr(line, '*');
+  // The first "*" of the line counts only at the end of the source call or in a header longer
+  // than the digipeater limit, so it is looked for only then.
+  const bool long_header = s.DigiLimit != 0 && pk.colon_pos > pk.gt_pos + 9 + s.DigiLimit;
+  const int star = long_header || CharAt(line, pk.gt_pos) == '*' ? InStr(line, '*') : 0;
   std::string_view source = core::LeftView(line, star == pk.gt_pos ? pk.gt_pos - 1 : pk.gt_pos);
   core::AssignPadded(pk.src_call, source, 9);
 
@@ -387,8 +390,8 @@ void DecodeInto(Program& p, Packet& pk, std::string_view text) {
       // Written over the path's own characters.
       char* out = path.data();
       out[0] = heard_direct;
-      std::memcpy(out + 1, header.data(), header.size());
-      std::memset(out + 1 + header.size(), ' ', core::kPathWidth - 1 - header.size());
+      std::memset(out + 1, ' ', core::kPathWidth - 1);
+      core::CopyText(out + 1, header.data(), header.size());
     } else {
       path.assign(1, heard_direct);
       path.append(header);

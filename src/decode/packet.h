@@ -63,7 +63,8 @@ inline bool Packet::InfoIs(int from, std::string_view text, bool any_case) const
 
 void DecodePacket(Program& p, std::string_view line);
 
-// Lays the parts end to end into a record of exactly 80 characters, in place.
+// Lays the parts end to end into a record of exactly 80 characters, in place. No part may lie
+// in the record itself.
 void AssignRecord(std::string& record, std::initializer_list<std::string_view> parts);
 
 // Parses and checks the header; fills gt_pos, colon_pos, src_call and accept (Drop when the packet

@@ -121,7 +121,7 @@ void ReportLivePacket(Program& p, const std::string& line) {
 void ReportTrace(Program& p) {
   auto& reports = p.decode.Reports;
   reports.Trace = true;
-  reports.TraceText = p.core.PacketTrace;
+  core::SetText(reports.TraceText, p.core.PacketTrace);
 }
 
 void ReportViewLine(Program& p, const std::string& text) {
@@ -146,7 +146,7 @@ void ShowPacketReports(Program& p) {
   for (const auto& row : reports.Rows) PrintRow(p, row.Row, row.Text, row.Colour);
   if (reports.Help) core::ShowHelpLine(p, reports.HelpText, reports.HelpColour);
   if (reports.ViewMarker >= 0) ViewMarker(p, reports.ViewMarker);
-  reports = ScreenReports{};
+  reports.Clear();
 }
 
 }  // namespace decode

@@ -54,6 +54,15 @@ struct ScreenReports {
     int Colour = 0;
   };
   std::vector<Row> Rows;  // changed rows of the list page on screen
+
+  // Nothing left to show; the texts keep their storage for the next lines.
+  void Clear() {
+    ViewLine = Live = Trace = Help = false;
+    ViewText.clear(), LiveText.clear(), TraceText.clear(), HelpText.clear();
+    HelpColour = 0;
+    ViewMarker = -1;
+    Rows.clear();
+  }
 };
 
 struct State {

@@ -124,17 +124,34 @@ void WxAlarmCheck(Program& p, std::string_view text, double lat, double lon, int
   const auto& limits = p.config.WxAlarmLimits;
   double reach = limits[kRange] / 60;
   if (!(std::fabs(lat - p.maps.ViewLat) < reach && std::fabs(lon - p.maps.ViewLon) < reach)) return;
+  // The first column from `from` holding the letter in either case, when it is no further
+  // than `last` (a later one counts as none); 0 otherwise. The letter is given in lower case.
+  auto column_of = [&](char lower, int from, int last) {
+    const int end = std::min(last, static_cast<int>(text.size()));
+    for (int col = from; col <= end; ++col)
+      if ((text[static_cast<size_t>(col - 1)] | 0x20) == lower) return col;
+    return 0;
+  };
+  // Val of a field, its digits read directly when it holds nothing else.
+  auto value = [](std::string_view field) {
+    int n = 0;
+    for (char c : field) {
+      if (!decode::IsDigit(c)) return core::Val(field);
+      n = n * 10 + (c - '0');
+    }
+    return static_cast<double>(n);
+  };
   bool alarm = false;
-  int t = core::InStrAnyCase(text, 'T', 46);
-  if (t > 0 && t <= 52 && NumberField(MidView(text, t + 1, 3))) {
-    double temperature = core::Val(MidView(text, t + 1, 3));
+  int t = column_of('t', 46, 52);
+  if (t > 0 && NumberField(MidView(text, t + 1, 3))) {
+    double temperature = value(MidView(text, t + 1, 3));
     alarm = alarm || temperature >= limits[kHighTemp] || temperature < limits[kLowTemp];
   }
   if (limits[kWind] != 0 && MidView(text, 41, 1) == "/" && NumberField(MidView(text, 42, 3)))
-    alarm = alarm || core::Val(MidView(text, 42, 3)) >= limits[kWind];
-  int r = core::InStrAnyCase(text, 'R', 50);
-  if (r > 0 && r < 62 && NumberField(MidView(text, r + 1, 2)))
-    alarm = alarm || core::Val(MidView(text, r + 1, 2)) >= limits[kRain];
+    alarm = alarm || value(MidView(text, 42, 3)) >= limits[kWind];
+  int r = column_of('r', 50, 61);
+  if (r > 0 && NumberField(MidView(text, r + 1, 2)))
+    alarm = alarm || value(MidView(text, r + 1, 2)) >= limits[kRain];
   if (alarm) colour = 12;
 }
 

@@ -1,6 +1,7 @@
 #include "messaging/incoming.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/console.h"
 #include "core/morse.h"
@@ -57,10 +58,14 @@ bool ContainsUpper(std::string_view text, std::string_view upper) {
 
 // RTrim(stored) == text for a text without trailing blanks: the text, then only blanks.
 bool SameText(std::string_view stored, std::string_view text) {
-  if (stored.size() < text.size() || stored.compare(0, text.size(), text) != 0) return false;
-  for (size_t i = text.size(); i < stored.size(); ++i)
-    if (stored[i] != ' ') return false;
-  return true;
+  const size_t n = text.size();
+  if (stored.size() < n) return false;
+  // The ring is searched for every message heard: most lines differ in the text's last
+  // character or have no blank after it, so those are looked at first.
+  if (n > 0 && stored[n - 1] != text[n - 1]) return false;
+  if (n < stored.size() && stored[n] != ' ') return false;
+  if (n > 0 && std::memcmp(stored.data(), text.data(), n) != 0) return false;
+  return RTrimView(stored.substr(n)).empty();
 }
 
 bool EndsWithRead(const std::string& page) { return page.ends_with("READ"); }

@@ -67,6 +67,15 @@ double MotionValue(std::string_view text) {
   auto digit = [](char c) { return static_cast<unsigned>(c - '0') <= 9; };
   if (digit(text[0]) && digit(text[1]) && digit(text[2]))
     return static_cast<double>((text[0] - '0') * 100 + (text[1] - '0') * 10 + (text[2] - '0'));
+  // Digits and blanks only: Val's number is the first run of digits after the blanks.
+  auto digit_or_blank = [&](char c) { return digit(c) || c == ' '; };
+  if (digit_or_blank(text[0]) && digit_or_blank(text[1]) && digit_or_blank(text[2])) {
+    size_t i = 0;
+    while (i < 3 && text[i] == ' ') ++i;
+    int value = 0;
+    for (; i < 3 && digit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  }
   // Nor can a text that starts with no number hold a "%" that matters: both give 0.
   const char first = text[0];
   if (!digit(first) && first != ' ' && first != '\t' && first != '+' && first != '-' &&
@@ -83,6 +92,16 @@ bool IsMotionSeparator(std::string_view separator) {
 
 Motion ReadMotion(std::string_view record) {
   Motion motion;
+  if (record.size() >= 44) {
+    // A whole record, as drawn: the separator first, which most comments fail.
+    const char* c = record.data() + 37;
+    if (c[3] != '/' && c[3] != '@' && c[3] != '1') return motion;
+    if (ReachHead({c, 3})) return motion;
+    motion.course = MotionValue({c, 3});
+    motion.speed = MotionValue({c + 4, 3});
+    if (c[3] == '1') motion.speed += 1000;
+    return motion;
+  }
   std::string_view separator = core::MidView(record, 41, 1);
   if (ReachHead(core::MidView(record, 38, 3)) || !IsMotionSeparator(separator)) return motion;
   // Separator at column 41: the course columns before it are all there.

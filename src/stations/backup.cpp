@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/console.h"
 #include "core/errors.h"
@@ -492,7 +493,14 @@ void AddTrackPoint(Program& p, int slot) {
   if (slot < 0 || slot > kMaxStations) return;
   if (st.TrackPoints >= kTrackCapacity - 1) SaveHistory(p);
   st.TrackPoints = std::min(st.TrackPoints + 1, kTrackCapacity);
-  st.TrackHistory[st.TrackPoints] = p.core.Stations[slot];
+  // Copied over the old point's characters: both are whole records nearly always.
+  std::string& point = st.TrackHistory[st.TrackPoints];
+  const std::string& record = p.core.Stations[slot];
+  if (point.size() == record.size()) {
+    std::memcpy(point.data(), record.data(), record.size());
+  } else {
+    point = record;
+  }
 }
 
 void NetExchange(Program& p) {

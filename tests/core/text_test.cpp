@@ -43,6 +43,14 @@ TEST(TextKit, ViewFormsAgreeWithTheCopyingForms) {
       EXPECT_EQ(before, s);
     }
   }
+  // CopyText at every length a record field has: exactly those characters, nothing after.
+  std::string source;
+  for (int i = 0; i < 90; ++i) source += static_cast<char>('!' + i);
+  for (size_t n = 0; n <= 82; ++n) {
+    std::string out(90, ' ');
+    CopyText(out.data(), source.data(), n);
+    EXPECT_EQ(out, source.substr(0, n) + std::string(90 - n, ' ')) << n;
+  }
   // Equals in words against the standard comparison, for every length up to past a word pair,
   // with the difference in each column.
   for (size_t n = 0; n <= 20; ++n) {

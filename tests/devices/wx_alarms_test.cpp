@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "core/files.h"
+#include "core/text.h"
 #include "decode/decode_fixture.h"
 #include "devices/metar.h"
 
@@ -154,6 +158,54 @@ TEST_F(WxCommands, AlarmLimitsAndRange) {
   limits = {100, -99, 99, 0, 1024};
   EXPECT_EQ(Colour(Report("225/005g010t100r000p012", 17)), 12);
   EXPECT_EQ(Colour(Report("225/005g010t100r000p012", 18)), 1);
+}
+
+// The alarm test read with the text kit's searches and Val, which the check must agree with.
+int PlainAlarmColour(const Program& p, std::string_view text, int colour) {
+  using core::MidView;
+  const auto& limits = p.config.WxAlarmLimits;
+  auto number = [](std::string_view field) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return !field.empty() &&
+           (digit(field[0]) || (field[0] == '-' && field.size() > 1 && digit(field[1])));
+  };
+  bool alarm = false;
+  int t = core::InStrAnyCase(text, 'T', 46);
+  if (t > 0 && t <= 52 && number(MidView(text, t + 1, 3))) {
+    double temperature = core::Val(MidView(text, t + 1, 3));
+    alarm = temperature >= limits[0] || temperature < limits[1];
+  }
+  if (limits[3] != 0 && MidView(text, 41, 1) == "/" && number(MidView(text, 42, 3)))
+    alarm = alarm || core::Val(MidView(text, 42, 3)) >= limits[3];
+  int r = core::InStrAnyCase(text, 'R', 50);
+  if (r > 0 && r < 62 && number(MidView(text, r + 1, 2)))
+    alarm = alarm || core::Val(MidView(text, r + 1, 2)) >= limits[2];
+  return alarm ? 12 : colour;
+}
+
+TEST_F(WxCommands, AlarmCheckAgreesWithThePlainReadingOnAnyReport) {
+  std::mt19937 random(5150);
+  const std::string chars = "0123456789 -.+tTrRgG/xe";
+  const std::vector<std::string> reports = {"225/005g010t100r000p012", "090/045g050t-05r012",
+                                            "000/000g000t050R100",     ".../...g...t...r...",
+                                            "225/005g010T1.5r5",       "270/17 g 9t 5 r 3"};
+  for (int i = 0; i < 20000; ++i) {
+    std::string weather = reports[random() % reports.size()];
+    for (int k = 0, n = static_cast<int>(random() % 4); k < n; ++k)
+      weather[random() % weather.size()] = chars[random() % chars.size()];
+    if (random() % 3 == 0) weather = std::string(random() % 6, ' ') + weather;
+    std::string record = "K1ABC    >221000z3858.80N/07629.40W_" + weather;
+    if (random() % 2 == 0) record = core::PadTo(record, 80);
+    if (random() % 5 == 0) record.resize(40 + random() % 25);
+    auto limit = [&](int lowest, int span) {
+      return lowest + static_cast<double>(random() % span) / 2;
+    };
+    p.config.WxAlarmLimits = {limit(-10, 240), limit(-20, 120), limit(0, 240),
+                              static_cast<double>(random() % 3) * 20, 1024};
+    int colour = 1;
+    devices::WxAlarmCheck(p, record, 38.98, 76.49, colour);
+    ASSERT_EQ(colour, PlainAlarmColour(p, record, 1)) << record;
+  }
 }
 
 TEST_F(WxCommands, AlarmMenuSetsLimitsClearsTheAlarmAndRestartsTheRain) {

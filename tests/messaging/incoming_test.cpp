@@ -153,6 +153,10 @@ TEST_F(IncomingTest, TrafficBetweenOthersIsLoggedOnceWithTheWarningType) {
       {"Q3WX>APVORN::NWS-CANCL:211900z,FLOOD,MD_ANNE", ""},
       {"Q3WX>APVORN::NWS-CANCL:211905z,FLOOD,MD_ANNE", "Q3WX>-CANCL-211905z,FLOOD,MD_ANNE"},
       {"Q3ANN>APVORN::Q3EAS    :Yes, I will check in{12", "Q3ANN>Q3EAS:Yes, I will check in{12"},
+      // The start of a logged text, or more than it, is another text.
+      {"Q3ANN>APVORN::Q3EAS    :Yes, I will", "Q3ANN>Q3EAS:Yes, I will"},
+      {"Q3ANN>APVORN::Q3EAS    :Yes, I will check in{12 2",
+       "Q3ANN>Q3EAS:Yes, I will check in{12 2"},
       {"Q3EAS>APVORN::Q3ANN    :ack12", ""},
       {"Q3EAS>APVORN::Q3ANN    :ACK12", ""},
       {"Q3LONGCAL>APVORN::Q3ANN-12 :long calls", "Q3LONGCAL>2:long calls"},

@@ -97,7 +97,8 @@ TEST(ReadExtension, AgreesWithTheReadingOfATrimmedCopyOnAnyRecord) {
   const std::vector<std::string> comments = {
       "090/005Mobile", "270/025/A=001234", "PHG5130/Home", "DFS2360", "Rng0050", "G/D",
       "S/R1",          "   /   ",          "...@...",      "0901005", "09%/0%5", "1.5/2e3",
-      "-12/-05",       "225/000/270/729",  "HG/ abc",      "",
+      "-12/-05",       "225/000/270/729",  "HG/ abc",      "",        " 90/ 12", "9  / 5 x",
+      "1 2@12 ",       "\t90/\t5",
   };
   for (int i = 0; i < 20000; ++i) {
     std::string comment = comments[random() % comments.size()];
