@@ -45,13 +45,22 @@ class SlotArray {
         size_t ring_left = std::min(last, kFirst + kRing - 1) - i + 1;
         run = std::min(ring_left, kFirst + kRing - at);
       }
-      // The call scans run this loop over the whole table several times a line: a pointer
-      // walk, unrolled, leaves little besides the test itself.
-      const T* from = data_.data() + at;
+      // The call scans run this loop over the whole table several times a line: four
+      // entries a step, each hit returning from its own place, leave little besides the
+      // tests themselves.
+      const T* const from = data_.data() + at;
       const T* const end = from + run;
-#pragma GCC unroll 4
-      for (const T* e = from; e != end; ++e)
-        if (match(*e)) return static_cast<int>(i + static_cast<size_t>(e - from));
+      const T* const end4 = from + (run & ~size_t{3});
+      auto index = [&](const T* e) { return static_cast<int>(i + static_cast<size_t>(e - from)); };
+      const T* e = from;
+      for (; e != end4; e += 4) {
+        if (match(e[0])) return index(e);
+        if (match(e[1])) return index(e) + 1;
+        if (match(e[2])) return index(e) + 2;
+        if (match(e[3])) return index(e) + 3;
+      }
+      for (; e != end; ++e)
+        if (match(*e)) return index(e);
       i += run;
     }
     return -1;

@@ -50,7 +50,7 @@ void BlankLine(std::string& line, int width) {
 struct CallKey {
   explicit CallKey(std::string_view call) {
     std::memset(text, ' ', sizeof text);
-    std::memcpy(text, call.data(), std::min(call.size(), sizeof text));
+    CopyShort(text, call.data(), std::min(call.size(), sizeof text));
     std::memcpy(&head, text, sizeof head);
   }
   char text[rec::kCallLen];

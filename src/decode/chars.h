@@ -21,7 +21,11 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // True when c is one of the characters of set (c itself never NUL).
 inline bool OneOf(char c, std::string_view set) {
-  return c != '\0' && set.find(c) != std::string_view::npos;
+  // The sets are a few characters known where it is asked: compared one by one in place.
+  if (c == '\0') return false;
+  for (char x : set)
+    if (x == c) return true;
+  return false;
 }
 
 }  // namespace decode

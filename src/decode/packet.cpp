@@ -243,7 +243,10 @@ void ParseHeader(Program& p, Packet& pk) {
     }
     break;
   }
-  const int star = InStr(line, '*');
+  // The first "*" of the line counts only at the end of the source call or in a header longer
+  // than the digipeater limit, so it is looked for only then.
+  const bool long_header = s.DigiLimit != 0 && pk.colon_pos > pk.gt_pos + 9 + s.DigiLimit;
+  const int star = long_header || CharAt(line, pk.gt_pos) == '*' ? InStr(line, '*') : 0;
   std::string_view source = core::LeftView(line, star == pk.gt_pos ? pk.gt_pos - 1 : pk.gt_pos);
   core::AssignPadded(pk.src_call, source, 9);
 

@@ -58,6 +58,14 @@ TEST_F(DecodeTest, DigipeatLimitDropsPacketsDigipeatedFarAlong) {
   EXPECT_EQ(Trace(), ">>>*");
   Feed("W1ABC>APVORN,WIDE1*:" + kPos);
   EXPECT_EQ(Trace(), "Pos:");
+  // The limit counts from the source call: the first star one column past it is too far.
+  Feed("W1ABC>APVORN,WIDE12*:" + kPos);
+  EXPECT_EQ(Trace(), ">>>*");
+  Feed("W1ABC>APVORN,WIDE12,WIDE3*:" + kPos);
+  EXPECT_EQ(Trace(), ">>>*");
+  // Only the first star counts.
+  Feed("W1ABC>APVORN,WIDE1*,WIDE3*:" + kPos);
+  EXPECT_EQ(Trace(), "Pos:");
 }
 
 TEST_F(DecodeTest, GateFilterDropsGatedPackets) {
@@ -73,6 +81,9 @@ TEST_F(DecodeTest, GateFilterDropsGatedPackets) {
 TEST_F(DecodeTest, SourceCallEndingInAStarLosesIt) {
   Feed("W1ABC*>APVORN:" + kPos);
   EXPECT_EQ(Record("W1ABC"), R("W1ABC     !221200z3859.12N/07629.45W>x"));
+  // Only when it is the first star of the line.
+  Feed("W1*C*>APVORN:" + kPos);
+  EXPECT_EQ(Record("W1*C*"), R("W1*C*     !221200z3859.12N/07629.45W>x"));
 }
 
 TEST_F(DecodeTest, LongCallsFillTheCallColumns) {
