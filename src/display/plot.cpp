@@ -412,6 +412,23 @@ bool MovedFrom(Program& p, int slot, std::string_view record, std::string_view s
   return code != '_' || fine;
 }
 
+// The minutes of the DDHHMM at `at`, of which eight bytes can be read; -1 when the six are
+// not all digits. A digit's byte is 0x30-0x39: its high half 3, and still 3 with six added
+// (which cannot carry between the six bytes once each is 0x30-0x3F).
+[[gnu::always_inline]] inline int DayHourMinutes(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  constexpr uint64_t kSix = 0xFFFFFFFFFFFFULL, kEach = 0x010101010101ULL;
+  constexpr uint64_t kHigh = 0xF0 * kEach, kThrees = 0x30 * kEach;
+  if ((word & kHigh) != kThrees || ((word + 0x06 * kEach) & kHigh) != kThrees) return -1;
+  const uint64_t digits = (word & kSix) - kThrees;
+  // Tens times ten plus units, in bytes 0, 2 and 4.
+  const uint64_t pairs = (digits * 10 + (digits >> 8)) & 0xFF00FF00FFULL;
+  const int day = static_cast<int>(pairs & 0xFF), hour = static_cast<int>(pairs >> 16 & 0xFF),
+            minute = static_cast<int>(pairs >> 32);
+  return day * 1440 + hour * 60 + minute;
+}
+
 }  // namespace
 
 int StationColour(std::string_view record) {
@@ -469,8 +486,18 @@ double StampAgeMinutes(Program& p, std::string_view record) {
     return age < 0 ? age + 1440 : age;
   }
   const bool zulu = kind == 'z' || kind == 'Z';
-  double then = minutes(record, rec::kStamp, true);
-  double now = minutes(zulu ? p.core.ZuluStamp : p.core.LocalStamp, 1, true);
+  const std::string& clock = zulu ? p.core.ZuluStamp : p.core.LocalStamp;
+  double then, now;
+  // Whole records and clock stamps hold eight bytes from where their DDHHMM starts (a
+  // string's end is readable): the six digits are read as one word.
+  if (std::endian::native == std::endian::little &&
+      record.size() >= static_cast<size_t>(rec::kStamp - 1 + 8) && clock.size() >= 7) {
+    then = DayHourMinutes(record.data() + rec::kStamp - 1);
+    now = DayHourMinutes(clock.data());
+  } else {
+    then = minutes(record, rec::kStamp, true);
+    now = minutes(clock, 1, true);
+  }
   if (then < 0 || now < 0) return 0;
   double age = now - then;
   if (age < 0) {

@@ -46,7 +46,7 @@ double Ask(Program& p, const std::string& question, double fallback, bool& answe
 
 // A PHG, DFS or range text starts here: the head is one of the three-letter runs of
 // "PHG/DFS/Rng". Most records hold a course or nothing there, which the first letter tells.
-bool ReachHead(std::string_view head) {
+[[gnu::always_inline]] inline bool ReachHead(std::string_view head) {
   if (head.size() != 3) return false;
   switch (head[0]) {
     case 'P':
@@ -67,21 +67,19 @@ double MotionValue(std::string_view text) {
   auto digit = [](char c) { return static_cast<unsigned>(c - '0') <= 9; };
   if (digit(text[0]) && digit(text[1]) && digit(text[2]))
     return static_cast<double>((text[0] - '0') * 100 + (text[1] - '0') * 10 + (text[2] - '0'));
-  // Digits and blanks only: Val's number is the first run of digits after the blanks.
-  auto digit_or_blank = [&](char c) { return digit(c) || c == ' '; };
-  if (digit_or_blank(text[0]) && digit_or_blank(text[1]) && digit_or_blank(text[2])) {
-    size_t i = 0;
-    while (i < 3 && text[i] == ' ') ++i;
-    int value = 0;
-    for (; i < 3 && digit(text[i]); ++i) value = value * 10 + (text[i] - '0');
-    return value;
-  }
-  // Nor can a text that starts with no number hold a "%" that matters: both give 0.
-  const char first = text[0];
-  if (!digit(first) && first != ' ' && first != '\t' && first != '+' && first != '-' &&
-      first != '.')
-    return 0.0;
-  return InStr(text, "%") > 0 ? 0.0 : Val(text);
+  if (text[0] == '%' || text[1] == '%' || text[2] == '%') return 0.0;
+  // Otherwise Val's number: blanks, then digits up to the first other character. Only a sign,
+  // a tab, a point or an exponent there need Val itself.
+  size_t i = 0;
+  while (i < 3 && text[i] == ' ') ++i;
+  const size_t first = i;
+  int value = 0;
+  for (; i < 3 && digit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+  if (i == 3) return value;
+  const char next = text[i];
+  if (next == '.' || next == 'e' || next == 'E') return Val(text);
+  if (i == first && (next == '+' || next == '-' || next == '\t')) return Val(text);
+  return value;
 }
 
 bool IsMotionSeparator(std::string_view separator) {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 
+#include "core/clock_stamps.h"
 #include "core/program.h"
 #include "core/prompts.h"
 #include "core/station_table.h"
@@ -251,6 +253,63 @@ TEST_F(PlotTest, FadedStationsAreGreyWithoutALabelButObjectsKeepTheirColour) {
     t->core.ZuluStamp = c.now;
     EXPECT_EQ(StampAgeMinutes(t.program(), Rec("K", "@", c.stamp, 0, 0, "//")), c.age)
         << c.now << " " << c.stamp;
+  }
+}
+
+// The age of a stamp read digit by digit, which StampAgeMinutes must agree with.
+double PlainStampAge(Program& p, std::string_view record) {
+  auto minutes = [](std::string_view text, size_t at, bool with_day) {
+    const size_t n = with_day ? 6 : 4;
+    if (text.size() < at + n) return -1.0;
+    double total = 0;
+    for (size_t i = 0; i < n; i += 2) {
+      const char a = text[at + i], b = text[at + i + 1];
+      if (a < '0' || a > '9' || b < '0' || b > '9') return -1.0;
+      const int two = (a - '0') * 10 + (b - '0');
+      const size_t field = (with_day ? 0 : 1) + i / 2;  // day, hour, minute
+      total += two * (field == 0 ? 1440.0 : field == 1 ? 60.0 : 1.0);
+    }
+    return total;
+  };
+  if (record.size() < 18) return 0;
+  const char kind = record[17];
+  if (kind == 'h' || kind == 'H') {
+    const double then = minutes(record, 11, false), now = minutes(p.core.ZuluStamp, 2, false);
+    if (then < 0 || now < 0) return 0;
+    return now - then < 0 ? now - then + 1440 : now - then;
+  }
+  const bool zulu = kind == 'z' || kind == 'Z';
+  const double then = minutes(record, 11, true),
+               now = minutes(zulu ? p.core.ZuluStamp : p.core.LocalStamp, 0, true);
+  if (then < 0 || now < 0) return 0;
+  double age = now - then;
+  if (age < 0) {
+    int month = 1, year = 0;
+    p.platform.MonthAndYear(month, year);
+    month = month <= 1 ? 12 : month - 1;
+    age += core::DaysInMonth(month, year) * 1440.0;
+  }
+  return age < 0 ? 0 : age;
+}
+
+TEST_F(PlotTest, StampAgeAgreesWithTheDigitByDigitReading) {
+  std::mt19937 random(1212);
+  const std::string chars = "0123456789012345678901234567890123456789 x/\xb9:";
+  auto stamp = [&](size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += chars[random() % chars.size()];
+    return text;
+  };
+  const std::string kinds = "zZhH/ x";
+  for (int i = 0; i < 30000; ++i) {
+    t->core.ZuluStamp = stamp(4 + random() % 5);
+    t->core.LocalStamp = stamp(4 + random() % 5);
+    if (random() % 2) t->core.ZuluStamp[6 % t->core.ZuluStamp.size()] = 'z';
+    std::string record =
+        Rec("K1ABC", "@", stamp(6) + kinds[random() % kinds.size()], kLat, kLon, "/-");
+    if (random() % 4 == 0) record.resize(16 + random() % 6);
+    ASSERT_EQ(StampAgeMinutes(t.program(), record), PlainStampAge(t.program(), record))
+        << record << " at " << t->core.ZuluStamp << " / " << t->core.LocalStamp;
   }
 }
 

@@ -100,10 +100,24 @@ TEST(ReadExtension, AgreesWithTheReadingOfATrimmedCopyOnAnyRecord) {
       "-12/-05",       "225/000/270/729",  "HG/ abc",      "",        " 90/ 12", "9  / 5 x",
       "1 2@12 ",       "\t90/\t5",
   };
+  // Every field of three characters that a number can be read from, as course and as speed.
+  const std::string field_chars = " 019.eE+-\t%xL";
+  for (char a : field_chars)
+    for (char b : field_chars)
+      for (char c : field_chars) {
+        const std::string field{a, b, c};
+        for (std::string comment : {field + "/045", "090/" + field, field + "1" + field}) {
+          std::string record = Rec("K1ABC", "3900.00N/07700.00W>", comment);
+          const Extension plain = ReadFromTrimmedCopy(record, "/>");
+          const objects::Motion motion = objects::ReadMotion(record);
+          ASSERT_EQ(motion.course, plain.course) << record;
+          ASSERT_EQ(motion.speed, plain.speed) << record;
+        }
+      }
   for (int i = 0; i < 20000; ++i) {
     std::string comment = comments[random() % comments.size()];
     for (int k = 0, n = static_cast<int>(random() % 3); k < n && !comment.empty(); ++k)
-      comment[random() % comment.size()] = pick(" /@1%.0123456789PHGDFSRngx");
+      comment[random() % comment.size()] = pick(" /@1%.0123456789PHGDFSRngxe+-\t");
     std::string record = Rec("K1ABC", "3900.00N/07700.00W>", comment);
     if (random() % 4 == 0) record += std::string(random() % 30, pick(" x"));
     if (random() % 4 == 0) record = record.substr(0, 30 + random() % 30);
