@@ -10,6 +10,10 @@
 
 #include "core/font.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace core {
 
 namespace {
@@ -544,6 +548,31 @@ uint64_t LoadWord(const uint8_t* at) {
   return word;
 }
 
+// The top bit of each byte, byte k to bit k.
+uint32_t ByteBits(Bytes bytes) {
+#if defined(__SSE2__)
+  __m128i v;
+  std::memcpy(&v, &bytes, sizeof v);
+  return static_cast<uint32_t>(_mm_movemask_epi8(v));
+#else
+  Pair halves;
+  std::memcpy(&halves, &bytes, sizeof halves);
+  auto top = [](uint64_t w) {
+    return static_cast<uint32_t>(((w & 0x8080808080808080ULL) * 0x0002040810204081ULL) >> 56);
+  };
+  return top(halves[0]) | top(halves[1]) << 8;
+#endif
+}
+
+// Eight bits as eight bytes, 0xFF for each set bit.
+constexpr std::array<uint64_t, 256> kBytesOfBits = [] {
+  std::array<uint64_t, 256> bytes{};
+  for (size_t b = 0; b < 256; ++b)
+    for (int k = 0; k < 8; ++k)
+      if (b >> k & 1) bytes[b] |= uint64_t{0xFF} << (8 * k);
+  return bytes;
+}();
+
 // Sixteen pixels from ink where the mask is set, the page's elsewhere.
 void PutPair(uint8_t* at, const uint64_t* mask, const uint64_t* ink) {
   Pair pixels, keep, set;
@@ -595,25 +624,33 @@ Cutout Raster::TakeCutout(const Rect& rect, uint8_t blank, int x, int y) const {
 void Raster::PutCutout(int x, int y, const Cutout& cutout) {
   if (cutout.height == 0 || cutout.ink.size() != cutout.mask.size()) return;
   const int64_t ox = int64_t{x} + cutout.left, oy = int64_t{y} + cutout.top;
-  const int span = cutout.words * 8;
-  const uint64_t* ink = cutout.ink.data();
-  const uint64_t* mask = cutout.mask.data();
-  if (ox >= 0 && ox + span <= kWidth && oy >= 0 && oy + cutout.height <= height_) {
-    // Wholly on the page, the common case: sixteen pixels at a time.
-    uint8_t* row = pages_[static_cast<size_t>(active_)].data() + oy * kWidth + ox;
-    const int rows = cutout.height;
-    if (cutout.words == 2) {
-      // A symbol's rows are one pair each.
-      for (int r = 0; r < rows; ++r, row += kWidth) PutPair(row, mask + 2 * r, ink + 2 * r);
-      return;
-    }
-    const int words = cutout.words;
-    for (int r = 0; r < rows; ++r, row += kWidth, ink += words, mask += words)
-      for (int w = 0; w < words; w += 2) PutPair(row + 8 * w, mask + w, ink + w);
+  const int rows = cutout.height, words = cutout.words;
+  if (ox < 0 || ox + words * 8 > kWidth || oy < 0 || oy + rows > height_) {
+    PutCutoutClipped(ox, oy, cutout);
     return;
   }
-  const auto* ink_bytes = reinterpret_cast<const uint8_t*>(ink);
-  const auto* mask_bytes = reinterpret_cast<const uint8_t*>(mask);
+  // Wholly on the page, the common case: sixteen pixels at a time.
+  uint8_t* row = pages_[static_cast<size_t>(active_)].data() + oy * kWidth + ox;
+  const uint64_t* ink = cutout.ink.data();
+  const uint64_t* mask = cutout.mask.data();
+  if (words == 2) {
+    // A symbol's rows are one pair each; two rows a step.
+    int r = rows;
+    for (; r >= 2; r -= 2, row += 2 * kWidth, ink += 4, mask += 4) {
+      PutPair(row, mask, ink);
+      PutPair(row + kWidth, mask + 2, ink + 2);
+    }
+    if (r > 0) PutPair(row, mask, ink);
+    return;
+  }
+  for (int r = 0; r < rows; ++r, row += kWidth, ink += words, mask += words)
+    for (int w = 0; w < words; w += 2) PutPair(row + 8 * w, mask + w, ink + w);
+}
+
+void Raster::PutCutoutClipped(int64_t ox, int64_t oy, const Cutout& cutout) {
+  const auto* ink_bytes = reinterpret_cast<const uint8_t*>(cutout.ink.data());
+  const auto* mask_bytes = reinterpret_cast<const uint8_t*>(cutout.mask.data());
+  const int span = cutout.words * 8;
   const int64_t c0 = std::max<int64_t>(0, -ox), c1 = std::min<int64_t>(span, kWidth - ox);
   const int64_t r0 = std::max<int64_t>(0, -oy), r1 = std::min<int64_t>(cutout.height, height_ - oy);
   for (int64_t r = r0; r < r1; ++r) {
@@ -662,6 +699,49 @@ bool Raster::CutoutMeets(int x, int y, const Cutout& cutout, int colour) const {
     for (int64_t c = c0; c < c1; ++c)
       if (mask_bytes[r * span + c] && page[(oy + r) * kWidth + ox + c] == edge) return true;
   return false;
+}
+
+void Raster::ColourBits(int x, int y, int rows, int colour, uint32_t* bits) const {
+  const uint8_t edge = Ink(colour);
+  const uint8_t* page = pages_[static_cast<size_t>(active_)].data();
+  if (x >= 0 && x <= kWidth - 16 && y >= 0 && rows <= height_ - y) {
+    const uint8_t* row = page + y * kWidth + x;
+    const Bytes edges = Bytes{} + static_cast<int8_t>(edge);
+    for (int r = 0; r < rows; ++r, row += kWidth) {
+      Bytes pixels;
+      std::memcpy(&pixels, row, sizeof pixels);
+      bits[r] = ByteBits(pixels == edges);
+    }
+    return;
+  }
+  for (int r = 0; r < rows; ++r) {
+    bits[r] = 0;
+    for (int c = 0; c < 16; ++c) {
+      const int64_t px = int64_t{x} + c, py = int64_t{y} + r;
+      if (px >= 0 && px < kWidth && py >= 0 && py < height_ && page[py * kWidth + px] == edge)
+        bits[r] |= 1u << c;
+    }
+  }
+}
+
+void Raster::SetBits(int x, int y, int rows, const uint32_t* bits, int colour) {
+  const uint8_t ink = Ink(colour);
+  if (x >= 0 && x <= kWidth - 16 && y >= 0 && rows <= height_ - y) {
+    uint8_t* row = Row(y) + x;
+    const uint64_t inks = ink * kEachByte;
+    for (int r = 0; r < rows; ++r, row += kWidth) {
+      const uint64_t keep[2] = {kBytesOfBits[bits[r] & 0xFF], kBytesOfBits[bits[r] >> 8 & 0xFF]};
+      const uint64_t set[2] = {keep[0] & inks, keep[1] & inks};
+      PutPair(row, keep, set);
+    }
+    return;
+  }
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < 16; ++c) {
+      const int64_t px = int64_t{x} + c, py = int64_t{y} + r;
+      if ((bits[r] >> c & 1) && px >= 0 && px < kWidth && py >= 0 && py < height_)
+        pages_[static_cast<size_t>(active_)][static_cast<size_t>(py * kWidth + px)] = ink;
+    }
 }
 
 Image Raster::GetImage(int x0, int y0, int x1, int y1) const {

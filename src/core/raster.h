@@ -141,6 +141,11 @@ class Raster {
   void PutCutout(int x, int y, const Cutout& cutout);
   // Whether a pixel of the cutout, put at (x, y), lies on a pixel of this colour on the page.
   bool CutoutMeets(int x, int y, const Cutout& cutout, int colour) const;
+  // Where the sixteen pixels from (x, y + r) rightwards are of this colour, r = 0..rows - 1:
+  // bit c of bits[r] for the pixel (x + c, y + r). Pixels off the page give clear bits.
+  void ColourBits(int x, int y, int rows, int colour, uint32_t* bits) const;
+  // Sets the pixels of such bits (the low sixteen of each) to the colour, clipped to the page.
+  void SetBits(int x, int y, int rows, const uint32_t* bits, int colour);
   // PutImage puts an image back at the asked corner (x, y) it was taken from.
   Image GetImage(int x0, int y0, int x1, int y1) const;
   void PutImage(int x, int y, const Image& image, PutMode mode = PutMode::Xor);
@@ -160,6 +165,8 @@ class Raster {
   bool Inside(int x, int y) const { return x >= 0 && x < kWidth && y >= 0 && y < height_; }
   uint8_t Ink(int colour) const;
   double UsableAspect(double aspect) const;
+  // PutCutout's part on the page when the cutout's corner is at (ox, oy).
+  [[gnu::noinline]] void PutCutoutClipped(int64_t ox, int64_t oy, const Cutout& cutout);
   // The line between far ends, which may lie anywhere an int64_t reaches.
   void FarLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int colour, uint16_t style);
   // Calls plot(x, y) for every pixel of the ellipse outline on the page, each once.

@@ -428,12 +428,21 @@ std::string FormatLatLon(double lat, double lon, char table, char code) {
   return std::string(text, kLatLonWidth);
 }
 
+namespace {
+
+// Kept out of CountPacket, which every packet calls: only a line read from elsewhere is short.
+[[gnu::noinline, gnu::cold]] void WidenHourly(std::string& hourly) {
+  hourly = PadTo(hourly, kHourlyWidth);
+}
+
+}  // namespace
+
 void CountPacket(Program& p, int slot) {
   auto& s = p.core;
   // Slot 0 is the own station; the query counter above the table counts the same way.
   if (slot < 1 || slot > kQuerySlot) return;
   auto& hourly = s.StationHourly[slot];
-  if (hourly.size() < kHourlyWidth) hourly = PadTo(hourly, kHourlyWidth);
+  if (hourly.size() < kHourlyWidth) WidenHourly(hourly);
   auto count = static_cast<unsigned char>(hourly[0]);
   if (count < 32) count = 32;
   if (count < 127) hourly[0] = static_cast<char>(count + 1);

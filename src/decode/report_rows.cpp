@@ -22,12 +22,12 @@ Place PlaceOf(const Program& p, std::string_view tag, int scroll_offset) {
   const auto& s = p.core;
   Place place;
   int row = -1;
-  if (tag == " Bcn") {
+  if (core::Equals(tag, " Bcn")) {
     place.colour = 10;
-    if (s.CurPage == "LSL") row = s.CurHeard;
-  } else if (tag == " Pos") {
+    if (core::Equals(s.CurPage, "LSL")) row = s.CurHeard;
+  } else if (core::Equals(tag, " Pos")) {
     place.colour = 11;
-    if (s.CurPage == "POS") row = s.CurStation;
+    if (core::Equals(s.CurPage, "POS")) row = s.CurStation;
   }
   if (s.ScreenDozing) return place;
   if (row != -1) {
@@ -39,7 +39,7 @@ Place PlaceOf(const Program& p, std::string_view tag, int scroll_offset) {
     }
     return place;
   }
-  place.kind = s.CurPage == "VIEW" ? Place::Marker : Place::HelpRow;
+  place.kind = core::Equals(s.CurPage, "VIEW") ? Place::Marker : Place::HelpRow;
   return place;
 }
 
@@ -98,7 +98,7 @@ void ReportListRow(Program& p, const std::string& line, std::string_view tag, in
       break;
     case Place::HelpRow:
       reports.Help = true;
-      reports.HelpText.assign(tag).append(":").append(std::string_view(line).substr(0, 74));
+      reports.HelpText.Set(tag, ":", std::string_view(line).substr(0, 74));
       reports.HelpColour = place.colour;
       break;
     case Place::Marker: ReportViewMarker(p, place.colour); break;
@@ -107,13 +107,13 @@ void ReportListRow(Program& p, const std::string& line, std::string_view tag, in
 }
 
 void ReportViewMarker(Program& p, int colour) {
-  if (p.core.CurPage == "VIEW") p.decode.Reports.ViewMarker = colour;
+  if (core::Equals(p.core.CurPage, "VIEW")) p.decode.Reports.ViewMarker = colour;
 }
 
 void ReportLivePacket(Program& p, const std::string& line) {
   auto& reports = p.decode.Reports;
   reports.Live = true;
-  reports.LiveText = line;
+  reports.LiveText.Set(line);
   // Showing the line clears the bottom row, the classification of the line before with it.
   reports.Trace = false;
 }
@@ -121,7 +121,7 @@ void ReportLivePacket(Program& p, const std::string& line) {
 void ReportTrace(Program& p) {
   auto& reports = p.decode.Reports;
   reports.Trace = true;
-  core::SetText(reports.TraceText, p.core.PacketTrace);
+  reports.TraceText.Set(p.core.PacketTrace);
 }
 
 void ReportViewLine(Program& p, const std::string& text) {
@@ -137,14 +137,14 @@ void ShowPacketReports(Program& p) {
     core::Locate(p, s.ScreenRows - 1, 2);
     core::Print(p, core::PadTo(reports.ViewText, 79));
   }
-  if (reports.Live) stations::ShowLivePacket(p, reports.LiveText, 6);
+  if (reports.Live) stations::ShowLivePacket(p, reports.LiveText.View(), 6);
   if (reports.Trace) {
     core::Locate(p, s.ScreenRows, 2);
     core::Colour(p, 14);
-    core::Print(p, core::PadTo(reports.TraceText, 4));
+    core::Print(p, core::PadTo(reports.TraceText.View(), 4));
   }
   for (const auto& row : reports.Rows) PrintRow(p, row.Row, row.Text, row.Colour);
-  if (reports.Help) core::ShowHelpLine(p, reports.HelpText, reports.HelpColour);
+  if (reports.Help) core::ShowHelpLine(p, std::string(reports.HelpText.View()), reports.HelpColour);
   if (reports.ViewMarker >= 0) ViewMarker(p, reports.ViewMarker);
   reports.Clear();
 }

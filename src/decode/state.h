@@ -5,9 +5,11 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/state.h"
+#include "core/text.h"
 #include "decode/packet.h"
 
 namespace decode {
@@ -34,6 +36,33 @@ struct PlotRequests {
   bool PositionChanged = false;    // store NewRecord at CurStation
 };
 
+// A text noted for every line and read once for many: written over the last one's characters,
+// its storage only growing.
+class ReportText {
+ public:
+  std::string_view View() const { return {buffer_.data(), length_}; }
+  void Clear() { length_ = 0; }
+  // The text, or the parts end to end; none may lie in this text.
+  [[gnu::always_inline]] void Set(std::string_view text) {
+    if (text.size() > buffer_.size()) buffer_.resize(text.size());
+    core::CopyText(buffer_.data(), text.data(), text.size());
+    length_ = text.size();
+  }
+  void Set(std::string_view a, std::string_view b, std::string_view c) {
+    const size_t n = a.size() + b.size() + c.size();
+    if (n > buffer_.size()) buffer_.resize(n);
+    char* out = buffer_.data();
+    core::CopyText(out, a.data(), a.size());
+    core::CopyText(out + a.size(), b.data(), b.size());
+    core::CopyText(out + a.size() + b.size(), c.data(), c.size());
+    length_ = n;
+  }
+
+ private:
+  std::string buffer_;
+  size_t length_ = 0;
+};
+
 // What the decoded lines leave on screen, drawn once by ShowPacketReports when the receive
 // loop has taken every waiting line: each line overwrites the last one's rows, so a burst
 // of lines is drawn once instead of line by line.
@@ -41,11 +70,11 @@ struct ScreenReports {
   bool ViewLine = false;  // VIEW page: the packet on the row above the bottom row
   std::string ViewText;
   bool Live = false;  // the packet on the bottom row from column 6
-  std::string LiveText;
+  ReportText LiveText;
   bool Trace = false;  // its classification at column 2 of the bottom row
-  std::string TraceText;
+  ReportText TraceText;
   bool Help = false;  // a changed line on the help row
-  std::string HelpText;
+  ReportText HelpText;
   int HelpColour = 0;
   int ViewMarker = -1;  // colour of the VIEW page's activity frame, -1 none
   struct Row {
@@ -58,7 +87,7 @@ struct ScreenReports {
   // Nothing left to show; the texts keep their storage for the next lines.
   void Clear() {
     ViewLine = Live = Trace = Help = false;
-    ViewText.clear(), LiveText.clear(), TraceText.clear(), HelpText.clear();
+    ViewText.clear(), LiveText.Clear(), TraceText.Clear(), HelpText.Clear();
     HelpColour = 0;
     ViewMarker = -1;
     Rows.clear();

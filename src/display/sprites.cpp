@@ -1,6 +1,8 @@
 #include "display/sprites.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "display/canvas.h"
 
@@ -8,6 +10,8 @@ namespace display {
 
 namespace {
 
+// The most rows of a fill's area that a put follows where the screen stops it.
+constexpr int kFollowRows = 32;
 // A value no colour has: the scratch page's "nothing drawn here".
 constexpr uint8_t kNothing = 0xFF;
 // How far from its point a kept drawing may reach; the scratch page is blanked that far.
@@ -48,6 +52,22 @@ class FillNotes final : public FillWatch {
             const size_t at = static_cast<size_t>((py - clip.y0) * after.width + px - clip.x0);
             return before_.pixels[at] == kNothing && after.pixels[at] != kNothing ? 0 : -1;
           });
+      if (fill.ink == fill.border && a.words == 2 && a.height <= kFollowRows &&
+          fill.x - a.left >= 0 && fill.x - a.left < 16 && fill.y - a.top >= 0 &&
+          fill.y - a.top < a.height) {
+        for (int r = 0; r < a.height; ++r) {
+          uint32_t bits = 0;
+          for (int c = 0; c < a.width; ++c) {
+            const size_t at =
+                static_cast<size_t>((ay + r - clip.y0) * after.width + ax + c - clip.x0);
+            const size_t in = static_cast<size_t>(r * a.words * 8 + c);
+            if (reinterpret_cast<const uint8_t*>(a.mask.data())[in]) bits |= 1u << c;
+            if (before_.pixels[at] == kNothing && after.pixels[at] != kNothing)
+              bits |= 1u << (16 + c);
+          }
+          fill.rows.push_back(bits);
+        }
+      }
       sprite_.fills.push_back(std::move(fill));
     } else if (fills_ + 1 == pass_) {
       scratch_.Blank(window_, kNothing);
@@ -74,13 +94,76 @@ class FillNotes final : public FillWatch {
   core::Image before_;
 };
 
+// The runs of a row's open pixels that hold a pixel of from (a subset of open).
+uint32_t RowRuns(uint32_t from, uint32_t open) {
+  // Rightwards the carry of an add runs to the end of each run; leftwards doubling steps.
+  const uint32_t right = (open & ~(open + from)) | from;
+  uint32_t left = from, through = open;
+  left |= through & left >> 1, through &= through >> 1;
+  left |= through & left >> 2, through &= through >> 2;
+  left |= through & left >> 4, through &= through >> 4;
+  left |= through & left >> 8;
+  return right | left;
+}
+
+// What a fill reached on the screen, bit c of row r + 1 for the pixel (c, r) of its area's
+// box (rows 0 and rows + 1 stay empty), when it was followed.
+struct Followed {
+  bool done = false;
+  std::array<uint32_t, kFollowRows + 2> reached;
+};
+
+// Follows a fill of the rows it keeps where the screen has the border colour on pixels of
+// its area (the drawing before it put exactly): they stop the fill and keep their colour,
+// the ink. Tells whether it reaches every other pixel of the area, and so gives the area.
+bool Follow(const Sprite::Fill& fill, const core::Raster& screen, int x, int y,
+            Followed& followed) {
+  const auto& a = fill.area;
+  const int rows = a.height;
+  std::array<uint32_t, kFollowRows + 2> open;
+  screen.ColourBits(x + a.left, y + a.top, rows, fill.border, &open[1]);
+  open[0] = open[rows + 1] = 0;
+  auto& reached = followed.reached;
+  uint32_t any_open = 0;
+  for (int r = 1; r <= rows; ++r) {
+    const uint32_t bits = fill.rows[static_cast<size_t>(r - 1)];
+    open[r] = bits & 0xFFFF & ~(bits >> 16 & open[r]);
+    any_open |= open[r];
+    reached[r] = 0;
+  }
+  reached[0] = reached[rows + 1] = 0;
+  followed.done = true;
+  const uint32_t seed = 1u << (fill.x - a.left);
+  const int seed_row = fill.y - a.top + 1;
+  // A fill that starts on a stop fills nothing.
+  if (!(open[seed_row] & seed)) return any_open == 0;
+  reached[seed_row] = RowRuns(seed, open[seed_row]);
+  auto grow = [&](int r) {
+    const uint32_t near = (reached[r - 1] | reached[r] | reached[r + 1]) & open[r];
+    if (!(near & ~reached[r])) return false;
+    reached[r] = RowRuns(near, open[r]);
+    return true;
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int r = 1; r <= rows; ++r) grew |= grow(r);
+    for (int r = rows; r >= 1; --r) grew |= grow(r);
+  }
+  for (int r = 1; r <= rows; ++r)
+    if (reached[r] != open[r]) return false;
+  return true;
+}
+
 // Whether the fill, with the drawing before it put at (x, y) exactly, fills its kept area.
-bool FillFits(const Sprite::Fill& fill, const core::Raster& screen, int x, int y) {
+bool FillFits(const Sprite::Fill& fill, const core::Raster& screen, int x, int y,
+              Followed& followed) {
+  followed.done = false;
   const auto& a = fill.area;
   if (a.height > 0 && (int64_t{x} + a.left < 0 || int64_t{x} + a.left + a.width > screen.Width() ||
                        int64_t{y} + a.top < 0 || int64_t{y} + a.top + a.height > screen.Height()))
     return false;  // cut by the page's edge, it may fall apart into pieces it cannot reach
-  return !screen.CutoutMeets(x, y, fill.open, fill.border);
+  if (!screen.CutoutMeets(x, y, fill.open, fill.border)) return true;
+  return !fill.rows.empty() && Follow(fill, screen, x, y, followed);
 }
 
 }  // namespace
@@ -88,7 +171,8 @@ bool FillFits(const Sprite::Fill& fill, const core::Raster& screen, int x, int y
 void Sprite::Put(core::Raster& screen, Pen& pen, int x, int y) const {
   // While the fills fit, the screen under the rest is as it was: check them all first.
   size_t fitting = 0;
-  while (fitting < fills.size() && FillFits(fills[fitting], screen, x, y)) ++fitting;
+  Followed followed;
+  while (fitting < fills.size() && FillFits(fills[fitting], screen, x, y, followed)) ++fitting;
   if (fitting == fills.size()) {
     screen.PutCutout(x, y, image);
   } else {
@@ -99,6 +183,8 @@ void Sprite::Put(core::Raster& screen, Pen& pen, int x, int y) const {
       const auto& f = fills[k];
       if (k < fitting) {
         screen.PutCutout(x, y, f.area);
+      } else if (k == fitting && followed.done) {
+        screen.SetBits(x + f.area.left, y + f.area.top, f.area.height, &followed.reached[1], f.ink);
       } else {
         screen.Paint(x + f.x, y + f.y, f.ink, f.border,
                      {x + f.clip.x0, y + f.clip.y0, x + f.clip.x1, y + f.clip.y1});
@@ -212,7 +298,8 @@ const Sprite& SpriteCache::Record(const core::Raster& screen, Pen& pen, uint64_t
   auto count = [&](const core::Cutout& cut) { bytes += (cut.ink.size() + cut.mask.size()) * 8; };
   count(sprite.image);
   for (const auto& cut : sprite.strokes) count(cut);
-  for (const auto& fill : sprite.fills) count(fill.area), count(fill.open);
+  for (const auto& fill : sprite.fills)
+    count(fill.area), count(fill.open), bytes += fill.rows.size() * sizeof(uint32_t);
   if (bytes_ + bytes > kMaxBytes) Clear();
   bytes_ += bytes;
   if (!turned) return Slot(WithTurn(key, kAnyTurn)) = std::move(sprite);

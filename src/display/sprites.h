@@ -34,6 +34,11 @@ struct Sprite {
     // The part of the area the drawing had not covered before: where the screen has the
     // border colour under it, the fill stops otherwise.
     core::Cutout open;
+    // For a fill of sixteen pixels a row at most whose ink is its border colour, that stops at
+    // the border colour the screen has under it but fills what it reaches as kept: each row of
+    // the area's box, its pixels in the low sixteen bits and its open ones in the high
+    // sixteen (else none).
+    std::vector<uint32_t> rows;
   };
   Kind kind = Kind::Seen;
   std::vector<core::Cutout> strokes;  // before each fill, and after the last

@@ -374,6 +374,38 @@ TEST(RasterCutout, PutAndMeetAgreeWithPixelByPixel) {
   }
 }
 
+// Rows of sixteen pixels as bits, read and set, against the same pixel by pixel, on the page
+// and across each of its edges.
+TEST(RasterBits, ColourBitsAndSetBitsAgreeWithPixelByPixel) {
+  std::mt19937 random(78);
+  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  Raster page, expected;
+  for (int n = 0; n < 2000; ++n) {
+    page.Clear(below(3));
+    for (int k = 0; k < 30; ++k)
+      page.Line(below(700) - 30, below(400) - 25, below(700) - 30, below(400) - 25, below(3));
+    const int rows = 1 + below(20);
+    const int x = std::array{-20, 0, 300, 624, 635}[static_cast<size_t>(below(5))] + below(9) - 4;
+    const int y =
+        std::array{-rows, 0, 170, 350 - rows, 345}[static_cast<size_t>(below(5))] + below(9) - 4;
+    const int colour = below(3);
+    std::vector<uint32_t> bits(static_cast<size_t>(rows));
+    page.ColourBits(x, y, rows, colour, bits.data());
+    expected = page;
+    for (int r = 0; r < rows; ++r) {
+      uint32_t want = 0;
+      for (int c = 0; c < 16; ++c)
+        if (page.PixelAt(x + c, y + r) == colour) want |= 1u << c;
+      ASSERT_EQ(bits[static_cast<size_t>(r)], want) << n << " row " << r;
+      bits[static_cast<size_t>(r)] = random() & 0xFFFF;
+      for (int c = 0; c < 16; ++c)
+        if (bits[static_cast<size_t>(r)] >> c & 1) expected.Pixel(x + c, y + r, 9);
+    }
+    page.SetBits(x, y, rows, bits.data(), 9);
+    ASSERT_EQ(std::memcmp(page.PageData(0), expected.PageData(0), Raster::kWidth * 350), 0) << n;
+  }
+}
+
 // Every primitive takes any int: what lies off the page is clipped, what lies wholly off it
 // draws nothing and costs no walk along it.
 TEST(RasterClipping, AnyIntDrawsOnlyWhatIsOnThePage) {

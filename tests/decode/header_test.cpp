@@ -215,6 +215,11 @@ TEST_F(DecodeTest, TheTraceIsShownOnTheBottomRow) {
   Feed("W1ABC>APVORN:" + kPos);
   EXPECT_EQ(core::Mid(t.RowText(25), 2, 4), "Pos:");
   EXPECT_EQ(core::Mid(t.RowText(25), 6, 22), "W1ABC>APVORN:!3859.12N");
+  // Of a burst, the last line shows, whole and alone, though a longer one came before it.
+  decode::DecodePacket(p, "W2LONG>APVORN:>a status text longer than the line after it");
+  decode::DecodePacket(p, "W3AB>APVORN:>short one");
+  decode::ShowPacketReports(p);
+  EXPECT_EQ(core::RTrim(core::Mid(t.RowText(25), 2)), "New:W3AB>APVORN:>short one");
 }
 
 TEST_F(DecodeTest, ViewPageShowsEachPacketAboveTheBottomRow) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -68,6 +69,24 @@ std::vector<std::string> Codes() {
   return codes;
 }
 
+// Symbols drawn directly at each place and a pixel or two off it, over map lines: a symbol
+// drawn again over itself, or over another, meets its own colours inside its fills.
+core::Raster UnderSymbols(TestProgram& t, const std::vector<std::pair<int, int>>& places) {
+  auto& s = t.screen();
+  Background(s, 1);
+  t->display.sprites.enabled = false;
+  const std::vector<std::string> codes = {"/>", "/_", "/#", "\\#", "/&", "1#", "/a", "/W"};
+  const std::vector<std::pair<int, int>> offsets = {{0, 0}, {1, 1}, {-2, 0}, {0, 2}};
+  size_t n = 0;
+  for (auto [x, y] : places)
+    for (auto [dx, dy] : offsets) {
+      DrawSymbol(t.program(), codes[n % codes.size()], 0, x + dx, y + dy,
+                 std::array{1, 7, 8, 9, 14, 15}[n % 6]);
+      ++n;
+    }
+  return s;
+}
+
 TEST(SymbolSprites, KeptDrawingsGiveTheDirectPixels) {
   TestProgram t;
   const auto codes = Codes();
@@ -80,8 +99,8 @@ TEST(SymbolSprites, KeptDrawingsGiveTheDirectPixels) {
         {w / 2, h / 2},  {4, h / 2},  {w - 5, h / 2}, {w / 2, 3},       {w / 2, h - 4},
         {-20, -15},      {w + 18, h}, {27, 30},       {w - 30, h - 25}, {-63, h / 2},
         {w / 2, h + 63}, {12, h - 9}, {w - 1, 0}};
-    for (int kind = 0; kind < 3; ++kind) {
-      const auto under = Background(s, kind);
+    for (int kind = 0; kind < 4; ++kind) {
+      const auto under = kind < 3 ? Background(s, kind) : UnderSymbols(t, places);
       size_t n = 0;
       for (const auto& code : codes)
         for (int colour : {15, 1, 8, 9, 14})
