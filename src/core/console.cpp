@@ -30,19 +30,30 @@ void Colour(Program& p, int fg, int bg) {
   if (bg >= 0) p.core.TextBackground = bg & 15;
 }
 
+namespace {
+
+// The usual text, a label or a field: no bell, and room for it on the row from the cursor.
+// Drawn in one step; false for any other, which Print's loop takes.
+[[gnu::always_inline]] inline bool PrintPlain(Program& p, std::string_view text) {
+  auto& s = p.core;
+  if (text.empty() || s.CursorCol > kColumns ||
+      text.size() > static_cast<size_t>(kColumns - s.CursorCol + 1) ||
+      std::memchr(text.data(), '\a', text.size()) != nullptr)
+    return false;
+  const int cell = CellHeight(p);
+  p.platform.Screen().DrawText((s.CursorCol - 1) * 8, (s.CursorRow - 1) * cell, text, s.TextColour,
+                               s.TextBackground, cell);
+  s.CursorCol += static_cast<int>(text.size());
+  return true;
+}
+
+}  // namespace
+
 void Print(Program& p, std::string_view text) {
+  if (PrintPlain(p, text)) return;
   auto& s = p.core;
   auto& screen = p.platform.Screen();
   int cell = CellHeight(p);
-  // The usual text, a label or a field: no bell, and room for it on the row.
-  if (!text.empty() && s.CursorCol <= kColumns &&
-      text.size() <= static_cast<size_t>(kColumns - s.CursorCol + 1) &&
-      std::memchr(text.data(), '\a', text.size()) == nullptr) {
-    screen.DrawText((s.CursorCol - 1) * 8, (s.CursorRow - 1) * cell, text, s.TextColour,
-                    s.TextBackground, cell);
-    s.CursorCol += static_cast<int>(text.size());
-    return;
-  }
   while (!text.empty()) {
     if (text.front() == '\a') {
       p.platform.Tone(800, 2);
@@ -67,7 +78,7 @@ void PrintInColour(Program& p, int row, int col, std::string_view text, int colo
   const int saved = p.core.TextColour;
   Locate(p, row, col);
   Colour(p, colour);
-  Print(p, text);
+  if (!PrintPlain(p, text)) Print(p, text);
   Colour(p, saved);
 }
 

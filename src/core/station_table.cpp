@@ -387,8 +387,11 @@ namespace {
 // Degrees and minutes as "DDMM.mm" (digits = 2) or "DDDMM.mm" (digits = 3), written at out;
 // degrees beyond the digits keep their last ones. Returns the end.
 char* DegreesMinutes(char* out, double value, int digits) {
-  value = std::fabs(value);
-  long hundredths = std::lround(value * 6000);  // minutes in hundredths, rounded once
+  value = std::fabs(value) * 6000;
+  // Minutes in hundredths, rounded once, halves up as lround does: the value is under
+  // 1,080,000 here, so its fraction is exact.
+  long hundredths = static_cast<long>(value);
+  if (value - static_cast<double>(hundredths) >= 0.5) ++hundredths;
   long degrees = hundredths / 6000;
   long minutes = hundredths % 6000;
   for (int i = digits - 1; i >= 0; --i, degrees /= 10)
@@ -408,7 +411,7 @@ void WriteLatLon(char* out, double lat, double lon, char table, char code) {
   if (!std::isfinite(lat)) lat = 0;
   if (!std::isfinite(lon)) lon = 0;
   lat = std::clamp(lat, -90.0, 90.0);
-  lon = std::fmod(lon, 720.0);
+  if (!(std::fabs(lon) < 720)) lon = std::fmod(lon, 720.0);  // fmod keeps a smaller one
   if (lon > 180) lon -= 360;
   if (lon < -180) lon += 360;
   out = DegreesMinutes(out, lat, 2);

@@ -98,6 +98,8 @@ namespace {
 
 // The radius in miles of the circle that stands for a coarse position, 0 for a symbol.
 double AmbiguityMiles(std::string_view record, double view_range) {
+  // Wide views show every position as a symbol.
+  if (!(view_range <= 256)) return 0;
   double r = 0;
   if (core::MidView(record, 24, 2) == "00" && core::MidView(record, 34, 2) == "00" &&
       view_range <= 4)
@@ -255,7 +257,8 @@ void DeadReckon(Program& p, Drawing& dr) {
   auto& d = p.display;
   const auto& m = p.maps;
   auto& screen = p.platform.Screen();
-  if (Moving(dr) && dr.colour != 8 && On(p.config.DeadReckoning)) {
+  const bool moving = Moving(dr);
+  if (moving && dr.colour != 8 && On(p.config.DeadReckoning)) {
     double miles = dr.speed * dr.age_minutes / 60;
     if (miles < 2 * m.ViewRange) {
       double a = (90 - dr.course) / kDegreesPerRadian;
@@ -271,7 +274,7 @@ void DeadReckon(Program& p, Drawing& dr) {
       if ((dr.colour == 15 || dr.colour == 7) && dr.code != '@') dr.colour = 11;
     }
   }
-  if (Moving(dr) && p.config.LabelMode == 3) {
+  if (moving && p.config.LabelMode == 3) {
     int alt = InStr(dr.record, "/A=");
     dr.made_label =
         Mid(dr.record, 38, 7) + "/" + (alt > 0 ? Mid(dr.record, alt + 3, 3) : "") + "k'";
@@ -342,6 +345,29 @@ void CourseVector(Program& p, Drawing& dr) {
   d.VectorX = ex, d.VectorY = ey;
 }
 
+// DrawCallLabel's work, inline in the drawing of every station.
+[[gnu::always_inline]] inline void CallLabel(Program& p, int x, int y, std::string_view symbol,
+                                             double age_hours, char flag, std::string_view label,
+                                             int colour) {
+  auto& s = p.core;
+  core::SetText(s.WhereAmI, "indocalls");
+  const int h = s.RowHeight;
+  if (x >= 616 || x <= 8 || y < h || y > h * (s.ScreenRows - 2)) return;
+  if (symbol == "/ " || symbol == "\\ ") return;
+  const auto& last_key = p.stations.LastKey;
+  if (Is(last_key, "J") && age_hours > 2) return;
+  if (flag == ' ' && Is(last_key, "*")) return;
+  std::string_view text = core::LeftView(WithoutTrailingBlanks(label), (616 - x) / 8);
+  if (text.empty()) return;
+  // Rounded halves up: x and y are past their first cell here, so whole numbers do it.
+  int row = h > 0 ? static_cast<int>((2 * (int64_t{y} + 1) + h) / (2 * int64_t{h}))
+                  : static_cast<int>(std::lround((y + 1) / static_cast<double>(h)));
+  if (!symbol.empty() && symbol[0] != '/' && symbol != "\\m") row += 1;
+  int col = (x + 4) / 8 + 3;
+  if (row < 1 || row > s.ScreenRows || col < 1 || col > 80) return;
+  core::PrintInColour(p, row, col, core::LeftView(text, 81 - col), colour);
+}
+
 // Labels: a signpost shows its value, centred; an indoor digipeater none.
 void Label(Program& p, Drawing& dr) {
   const auto& d = p.display;
@@ -356,8 +382,8 @@ void Label(Program& p, Drawing& dr) {
   }
   if (dr.code == 'i' && dr.table != '/') dr.show_label = false;
   if (dr.colour != 8 && dr.show_label && dr.near)
-    DrawCallLabel(p, label_x, d.SymbolY, dr.Symbol(), dr.age_minutes / 60, dr.flag, dr.label,
-                  dr.colour);
+    CallLabel(p, label_x, d.SymbolY, dr.Symbol(), dr.age_minutes / 60, dr.flag, dr.label,
+              dr.colour);
 }
 
 // The label between a DF line and a PHG circle, which read the whole extension: the few
@@ -592,23 +618,7 @@ bool DrawStation(Program& p, int slot, int colour_mode) {
 
 void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age_hours, char flag,
                    std::string_view label, int colour) {
-  auto& s = p.core;
-  core::SetText(s.WhereAmI, "indocalls");
-  const int h = s.RowHeight;
-  if (x >= 616 || x <= 8 || y < h || y > h * (s.ScreenRows - 2)) return;
-  if (symbol == "/ " || symbol == "\\ ") return;
-  const auto& last_key = p.stations.LastKey;
-  if (Is(last_key, "J") && age_hours > 2) return;
-  if (flag == ' ' && Is(last_key, "*")) return;
-  std::string_view text = core::LeftView(WithoutTrailingBlanks(label), (616 - x) / 8);
-  if (text.empty()) return;
-  // Rounded halves up: x and y are past their first cell here, so whole numbers do it.
-  int row = h > 0 ? static_cast<int>((2 * (int64_t{y} + 1) + h) / (2 * int64_t{h}))
-                  : static_cast<int>(std::lround((y + 1) / static_cast<double>(h)));
-  if (!symbol.empty() && symbol[0] != '/' && symbol != "\\m") row += 1;
-  int col = (x + 4) / 8 + 3;
-  if (row < 1 || row > s.ScreenRows || col < 1 || col > 80) return;
-  core::PrintInColour(p, row, col, core::LeftView(text, 81 - col), colour);
+  CallLabel(p, x, y, symbol, age_hours, flag, label, colour);
 }
 
 void RedrawStations(Program& p) {

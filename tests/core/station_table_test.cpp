@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -344,6 +346,38 @@ TEST(StationTable, FormatLatLonWritesTheEighteenColumns) {
       {5.0 + 1.0 / 6000, 100, "0500.01N/10000.00W>"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatLatLon(c.lat, c.lon, '/', '>'), c.text) << c.text;
+  // Against the fields worked out with fmod and lround, on any coordinates: halves of a
+  // hundredth of a minute and their neighbours, the poles and date lines, the wrap at 720.
+  auto plain = [](double lat, double lon) {
+    lat = std::clamp(std::isfinite(lat) ? lat : 0, -90.0, 90.0);
+    lon = std::fmod(std::isfinite(lon) ? lon : 0, 720.0);
+    if (lon > 180) lon -= 360;
+    if (lon < -180) lon += 360;
+    auto field = [](double value, int digits) {
+      long hundredths = std::lround(std::fabs(value) * 6000);
+      char text[16];
+      std::snprintf(text, sizeof text, "%0*ld%02ld.%02ld", digits,
+                    hundredths / 6000 % (digits == 2 ? 100 : 1000), hundredths % 6000 / 100,
+                    hundredths % 100);
+      return std::string(text);
+    };
+    return field(lat, 2) + (lat >= 0 ? "N" : "S") + "/" + field(lon, 3) + (lon >= 0 ? "W" : "E") +
+           ">";
+  };
+  std::mt19937_64 random(6000);
+  std::uniform_real_distribution<double> any(-1000, 1000);
+  std::vector<double> values = {
+      0,           -0.0,     90,  -90,  180, -180, 360,
+      540,         719.9999, 720, -720, 1e6, -3e9, std::numeric_limits<double>::infinity(),
+      std::nan("")};
+  for (int i = 0; i < 20000; ++i) {
+    const double half = (static_cast<double>(random() % 1080000) + 0.5) / 6000;
+    for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e9), any(random)})
+      values.push_back(v), values.push_back(-v);
+  }
+  for (size_t i = 0; i + 1 < values.size(); ++i)
+    ASSERT_EQ(FormatLatLon(values[i], values[i + 1], '/', '>'), plain(values[i], values[i + 1]))
+        << values[i] << " " << values[i + 1];
   std::string text = FormatLatLon(-12.3456, 123.4567, '\\', '#');
   ASSERT_EQ(text.size(), 19u);
   LatLon back = RecordLatLon(PadTo("X         !221530z" + text, 80));
