@@ -412,11 +412,12 @@ const Raster::Ring& Raster::RingOf(int radius, double aspect, int a, int b) {
   // The walk depends on the radii alone; drawn about the page's centre, it lies on the page.
   Ring& ring = rings_[next_ring_];
   next_ring_ = (next_ring_ + 1) % rings_.size();
-  ring = {a, b, 0, 0, 0, 0, {}};
+  ring = {a, b, radius, aspect, 0, 0, 0, 0, {}, {}};
   const int cx = kWidth / 2, cy = height_ / 2;
   EllipsePixels(cx, cy, radius, aspect, [&](int x, int y) {
     const int dx = x - cx, dy = y - cy;
     ring.offsets.emplace_back(dx, dy);
+    ring.steps.push_back(dy * kWidth + dx);
     ring.left = std::min(ring.left, dx), ring.right = std::max(ring.right, dx);
     ring.top = std::min(ring.top, dy), ring.bottom = std::max(ring.bottom, dy);
   });
@@ -427,13 +428,17 @@ void Raster::Circle(int cx, int cy, int radius, int colour, double aspect) {
   const uint8_t ink = Ink(colour);
   if (radius >= 0) {
     const double usable = UsableAspect(aspect);
+    const Ring* kept = nullptr;
+    for (const auto& ring : rings_)
+      if (ring.radius == radius && ring.aspect == usable) kept = &ring;
     int a = 0, b = 0;
-    EllipseRadii(radius, usable, a, b);
-    if (std::max(a, b) <= kRingRadius) {
-      const Ring& ring = RingOf(radius, usable, a, b);
+    if (!kept) EllipseRadii(radius, usable, a, b);
+    if (kept || std::max(a, b) <= kRingRadius) {
+      const Ring& ring = kept ? *kept : RingOf(radius, usable, a, b);
       if (int64_t{cx} + ring.left >= 0 && int64_t{cx} + ring.right < kWidth &&
           int64_t{cy} + ring.top >= 0 && int64_t{cy} + ring.bottom < height_) {
-        for (auto [dx, dy] : ring.offsets) Row(cy + dy)[cx + dx] = ink;
+        uint8_t* const centre = Row(cy) + cx;
+        for (int step : ring.steps) centre[step] = ink;
       } else {
         for (auto [dx, dy] : ring.offsets) {
           const int64_t x = int64_t{cx} + dx, y = int64_t{cy} + dy;

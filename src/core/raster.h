@@ -180,8 +180,11 @@ class Raster {
   // cost.
   struct Ring {
     int a = -1, b = -1;
+    int radius = -1;  // and the aspect of the circle it was walked for
+    double aspect = 0;
     int left = 0, top = 0, right = 0, bottom = 0;
     std::vector<std::pair<int, int>> offsets;
+    std::vector<int> steps;  // the same from the centre's byte on the page
   };
   const Ring& RingOf(int radius, double aspect, int a, int b);
   std::array<Ring, 4> rings_;
