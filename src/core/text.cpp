@@ -113,18 +113,39 @@ std::string PrintedNumber(double value) { return NumberText(value) + " "; }
 
 std::string FixedNumber(double value, int width) {
   if (width <= 0) return {};
+  std::string text(static_cast<size_t>(width), '0');
+  WriteFixedNumber(text.data(), value, width);
+  return text;
+}
+
+char* WriteFixedNumber(char* out, double value, int width) {
+  if (width <= 0) return out;
   if (!std::isfinite(value)) value = 0;
-  long rounded = std::lround(std::min(std::fabs(value), 32000.0));
-  bool negative = value < 0;
+  const bool negative = value < 0;
+  const double magnitude = std::min(std::fabs(value), 32000.0);
+  // Rounded half away from zero, as lround does; the fraction of so small a number is exact.
+  auto rounded = static_cast<long>(magnitude);
+  if (magnitude - static_cast<double>(rounded) >= 0.5) ++rounded;
   // A value too wide for its field saturates, so the record keeps its columns.
   int digits = std::min(negative ? width - 1 : width, 9);
   long cap = 1;
   for (int i = 0; i < digits; ++i) cap *= 10;
   rounded = std::min(rounded, cap - 1);
-  std::string text = std::to_string(rounded);
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
-  if (negative) text[0] = '-';
-  return text;
+  char* const end = out + width;
+  for (char* at = end; at != out; rounded /= 10) *--at = static_cast<char>('0' + rounded % 10);
+  if (negative) out[0] = '-';
+  return end;
+}
+
+void AssignJoined(std::string& to, std::initializer_list<std::string_view> parts) {
+  size_t total = 0;
+  for (std::string_view part : parts) total += part.size();
+  to.resize(total);
+  char* at = to.data();
+  for (std::string_view part : parts) {
+    CopyText(at, part.data(), part.size());
+    at += part.size();
+  }
 }
 
 std::string PadTo(std::string_view s, int n) {
@@ -146,15 +167,19 @@ std::string LTrim(std::string_view s) {
 
 std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 
+// The letters of the plain character set only, as the C locale the program runs in has them:
+// in place, without a library call for every character.
 std::string UCase(std::string_view s) {
   std::string text(s);
-  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (auto& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
 }
 
 std::string LCase(std::string_view s) {
   std::string text(s);
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
 }
 

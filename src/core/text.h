@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ std::string ShortestNumber(double value);
 // (a value too wide saturates at all nines); a negative value carries "-" in its first
 // character: FixedNumber(-5, 3) is "-05".
 std::string FixedNumber(double value, int width);
+// The same `width` characters written at out, without a string; returns their end.
+char* WriteFixedNumber(char* out, double value, int width);
+// to = the parts end to end, in to's own storage; no part may lie in to.
+void AssignJoined(std::string& to, std::initializer_list<std::string_view> parts);
 // s padded with blanks or cut to exactly n characters.
 std::string PadTo(std::string_view s, int n);
 std::string RTrim(std::string_view s);

@@ -32,6 +32,14 @@ int HexDigit(char c) {
 }
 
 void AppendChannel(std::string& text, int value) {
+  // A channel is a character code, 0 to 255: its three digits at once.
+  if (value >= 0 && value <= 999) {
+    const char digits[4] = {',', static_cast<char>('0' + value / 100),
+                            static_cast<char>('0' + value / 10 % 10),
+                            static_cast<char>('0' + value % 10)};
+    text.append(digits, sizeof digits);
+    return;
+  }
   text.append(",").append(core::FixedNumber(value, 3));
 }
 
@@ -135,18 +143,20 @@ void DecodeMicE(Program& p, Packet& pk, std::string_view dest6) {
     }
   }
 
-  // The plain report, built beside the line and swapped in.
+  // The plain report, built beside the line and swapped in, with 24 blanks after it.
+  const std::string_view header = core::LeftView(line, c);
+  const char custom_text[8] = {'C', 'u', 's', 't', 'o', 'm', ' ', digit};
+  const std::string_view message = custom
+                                       ? std::string_view(custom_text, sizeof custom_text)
+                                       : kMicEMessages.substr(static_cast<size_t>(10 * index), 10);
+  const char message_mark[4] = {'/', 'M', digit, '/'};
   std::string& out = pk.work;
-  out.assign(core::LeftView(line, c)).append("/").append(s.ZuluStamp);
-  out.append(latitude, sizeof latitude).append(1, table).append(longitude, sizeof longitude);
-  out.append(1, symbol).append(course_speed, sizeof course_speed);
-  out.append("/").append(dec.MicEKind).append("/M").append(1, digit).append("/");
-  if (custom) {
-    out.append("Custom ").append(1, digit);
-  } else {
-    out.append(kMicEMessages.substr(static_cast<size_t>(10 * index), 10));
-  }
-  out.append(24, ' ');
+  core::AssignJoined(
+      out, {header, "/", s.ZuluStamp, std::string_view(latitude, sizeof latitude),
+            std::string_view(&table, 1), std::string_view(longitude, sizeof longitude),
+            std::string_view(&symbol, 1), std::string_view(course_speed, sizeof course_speed), "/",
+            dec.MicEKind, std::string_view(message_mark, sizeof message_mark), message,
+            "                        "});
   line.swap(out);
 }
 

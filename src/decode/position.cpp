@@ -1,5 +1,6 @@
 #include "decode/position.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -157,33 +158,39 @@ void DecodeCompressed(Packet& pk) {
   PositionText position(lat, lon, table);
 
   int course = value(19), speed = value(20), type = value(21);
-  std::string extension, separator;
-  if (course >= 0 && course <= 89) {
-    extension =
-        core::FixedNumber(4.0 * course, 3) + "/" + core::FixedNumber(std::pow(1.08, speed) - 1, 3);
-  } else if (course == 92) {
-    extension = "Rng" + core::FixedNumber(2 * std::pow(1.08, speed), 4);
-  }
-  if (course >= 0) separator = "/";
-
   int origin = type & 7;
   int source = type & 24;
-  if (source == 16)
-    extension = "/A=" + core::FixedNumber(std::pow(1.0023, course * 91.0 + speed), 6);
+  // Course and speed, a range, or an altitude, as fixed-width numbers.
+  char extension[9];
+  char* end = extension;
+  if (source == 16) {
+    end = std::copy_n("/A=", 3, end);
+    end = core::WriteFixedNumber(end, std::pow(1.0023, course * 91.0 + speed), 6);
+  } else if (course >= 0 && course <= 89) {
+    end = core::WriteFixedNumber(end, 4.0 * course, 3);
+    *end++ = '/';
+    end = core::WriteFixedNumber(end, std::pow(1.08, speed) - 1, 3);
+  } else if (course == 92) {
+    end = std::copy_n("Rng", 3, end);
+    end = core::WriteFixedNumber(end, 2 * std::pow(1.08, speed), 4);
+  }
+  const std::string_view separator = course >= 0 ? "/" : "";
 
   // Built beside the line, then swapped in: both keep their storage.
   std::string& out = pk.work;
-  out.assign(core::LeftView(line, c + 8)).append(position.View());
   std::string_view code = core::MidView(line, c + 18, 1);
-  out.append(code.empty() ? std::string_view(" ") : code).append(extension).append(separator);
+  const std::string_view head[] = {
+      core::LeftView(line, c + 8), position.View(), code.empty() ? std::string_view(" ") : code,
+      std::string_view(extension, static_cast<size_t>(end - extension)), separator};
   if (origin > 3 && source != 0) {
-    out.append(kOrigins[static_cast<size_t>(origin)])
-        .append(type > 63 ? "Good " : "Last ")
-        .append(source == 8    ? "GLL fix"
-                : source == 16 ? "GGA fix"
-                               : "RMC fix");
+    core::AssignJoined(out, {head[0], head[1], head[2], head[3], head[4],
+                             kOrigins[static_cast<size_t>(origin)], type > 63 ? "Good " : "Last ",
+                             source == 8    ? "GLL fix"
+                             : source == 16 ? "GGA fix"
+                                            : "RMC fix"});
   } else {
-    out.append(core::MidView(line, c + 22));
+    core::AssignJoined(out,
+                       {head[0], head[1], head[2], head[3], head[4], core::MidView(line, c + 22)});
   }
   pk.line.swap(out);
 }
@@ -191,8 +198,10 @@ void DecodeCompressed(Packet& pk) {
 namespace {
 
 bool GridSquareText(Program& p, std::string_view locator, std::string& out) {
-  std::string copy = "[JJ55LL]";
-  SetMid(copy, 1, core::UCase(Left(locator, 8)));
+  // The locator over a default one, in capitals.
+  char square[8] = {'[', 'J', 'J', '5', '5', 'L', 'L', ']'};
+  for (size_t i = 0; i < locator.size() && i < sizeof square; ++i) square[i] = Upper(locator[i]);
+  const std::string_view copy(square, sizeof square);
   int field_lon = CodeAt(copy, 2), field_lat = CodeAt(copy, 3);
   char d1 = CharAt(copy, 4), d2 = CharAt(copy, 5);
   double lon = 180 - 20.0 * (field_lon - 'A');

@@ -68,8 +68,8 @@ void AnswerQuery(Program& p, const std::string& line, int colon_pos, const std::
   core::CountPacket(p, core::kQuerySlot);
 
   double range = kFullRange_miles;
-  std::string code = Mid(line, colon_pos + 14, 3);
-  std::string argument = RTrim(Mid(line, colon_pos + 18, 9));
+  std::string_view code = core::MidView(line, colon_pos + 14, 3);
+  std::string_view argument = core::RTrimView(core::MidView(line, colon_pos + 18, 9));
   char letter = 0;
   if (code.size() == 3 && code[0] == 'R' && code[1] == 'N' && OneOf(code[2], "PMOSDHT"))
     letter = code[2];
@@ -81,7 +81,8 @@ void AnswerQuery(Program& p, const std::string& line, int colon_pos, const std::
         const std::string& record = s.Stations[i];
         if (Left(record, static_cast<int>(argument.size())) != argument) continue;
         Reply(p, Left(record, 9) + "*" + Mid(record, core::rec::kLat, 62));
-        Reply(p, src_call + ":Hrd " + argument + " " + HourlyCounts(s.StationHourly[i]));
+        Reply(p,
+              src_call + ":Hrd " + std::string(argument) + " " + HourlyCounts(s.StationHourly[i]));
       }
       return;
     case 'T':
@@ -100,9 +101,9 @@ void AnswerQuery(Program& p, const std::string& line, int colon_pos, const std::
   double centre_lat = own.lat, centre_lon = own.lon;
   // Only the general query carries an area; a directed one may carry a message number there.
   if (spread == 1 && static_cast<int>(line.size()) > colon_pos + 19) {
-    centre_lat = core::Val(Mid(line, colon_pos + 7, 6));
-    centre_lon = -core::Val(Mid(line, colon_pos + 14, 7));
-    range = core::Val(Mid(line, colon_pos + 22, 4));
+    centre_lat = core::Val(core::MidView(line, colon_pos + 7, 6));
+    centre_lon = -core::Val(core::MidView(line, colon_pos + 14, 7));
+    range = core::Val(core::MidView(line, colon_pos + 22, 4));
     if (range < std::pow(8, s.BandFactor)) spread = 0;
   }
   double delay = 5.0 * s.BandFactor + spread * std::floor(p.platform.Random() * 60 * s.BandFactor);

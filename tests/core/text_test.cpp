@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 namespace {
@@ -149,6 +153,44 @@ TEST(TextKit, FixedNumberKeepsItsWidth) {
                {40000, 5, "32000"}, {12345, 3, "999"}, {-12345, 3, "-99"}, {359.5, 3, "360"},
                {0, 1, "0"},         {1e300, 4, "9999"}};
   for (const auto& c : cases) EXPECT_EQ(FixedNumber(c.value, c.width), c.text) << c.value;
+  // Against the library's rounding and printing, over halves, ties, negatives and the limits.
+  auto reference = [](double value, int width) {
+    if (width <= 0) return std::string();
+    if (!std::isfinite(value)) value = 0;
+    long rounded = std::lround(std::min(std::fabs(value), 32000.0));
+    bool negative = value < 0;
+    int digits = std::min(negative ? width - 1 : width, 9);
+    long cap = 1;
+    for (int i = 0; i < digits; ++i) cap *= 10;
+    std::string text = std::to_string(std::min(rounded, cap - 1));
+    if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
+    if (negative) text[0] = '-';
+    return text;
+  };
+  std::mt19937 rng(11);
+  std::vector<double> values = {
+      0.49999999999999994, 0.5,       1.5,      2.5,   -0.5, -2.5, 31999.5, 32000.5, -0.0,
+      std::nan(""),        -INFINITY, INFINITY, 1e-300};
+  for (int i = 0; i < 3000; ++i) {
+    values.push_back(static_cast<double>(static_cast<int>(rng() % 80001) - 40000) / 2);
+    values.push_back(std::ldexp(static_cast<double>(rng()), -static_cast<int>(rng() % 40)) *
+                     (rng() % 2 ? 1 : -1));
+  }
+  for (double v : values)
+    for (int width = -1; width <= 12; ++width) {
+      ASSERT_EQ(FixedNumber(v, width), reference(v, width)) << v << " " << width;
+      char out[16];
+      ASSERT_EQ(WriteFixedNumber(out, v, width) - out, std::max(width, 0));
+    }
+}
+
+TEST(TextKit, CaseFollowsTheLibraryOnEveryCharacter) {
+  for (int c = 0; c < 256; ++c) {
+    const std::string one(1, static_cast<char>(c));
+    EXPECT_EQ(UCase(one), std::string(1, static_cast<char>(std::toupper(c)))) << c;
+    EXPECT_EQ(LCase(one), std::string(1, static_cast<char>(std::tolower(c)))) << c;
+  }
+  EXPECT_EQ(UCase("Mixed 1x-Z"), "MIXED 1X-Z");
 }
 
 TEST(TextKit, PadTrimCase) {
