@@ -168,29 +168,38 @@ bool FillFits(const Sprite::Fill& fill, const core::Raster& screen, int x, int y
 
 }  // namespace
 
-void Sprite::Put(core::Raster& screen, Pen& pen, int x, int y) const {
+namespace {
+
+[[gnu::noinline]] void PutWithFills(const Sprite& sprite, core::Raster& screen, int x, int y) {
+  const auto& fills = sprite.fills;
+  const auto& strokes = sprite.strokes;
   // While the fills fit, the screen under the rest is as it was: check them all first.
   size_t fitting = 0;
   Followed followed;
   while (fitting < fills.size() && FillFits(fills[fitting], screen, x, y, followed)) ++fitting;
   if (fitting == fills.size()) {
-    screen.PutCutout(x, y, image);
-  } else {
-    // From the first fill that does not fit on, the fills run on the screen itself.
-    for (size_t k = 0; k < strokes.size(); ++k) {
-      screen.PutCutout(x, y, strokes[k]);
-      if (k == fills.size()) break;
-      const auto& f = fills[k];
-      if (k < fitting) {
-        screen.PutCutout(x, y, f.area);
-      } else if (k == fitting && followed.done) {
-        screen.SetBits(x + f.area.left, y + f.area.top, f.area.height, &followed.reached[1], f.ink);
-      } else {
-        screen.Paint(x + f.x, y + f.y, f.ink, f.border,
-                     {x + f.clip.x0, y + f.clip.y0, x + f.clip.x1, y + f.clip.y1});
-      }
+    screen.PutCutout(x, y, sprite.image);
+    return;
+  }
+  // From the first fill that does not fit on, the fills run on the screen itself.
+  for (size_t k = 0; k < strokes.size(); ++k) {
+    screen.PutCutout(x, y, strokes[k]);
+    if (k == fills.size()) break;
+    const auto& f = fills[k];
+    if (k < fitting) {
+      screen.PutCutout(x, y, f.area);
+    } else if (k == fitting && followed.done) {
+      screen.SetBits(x + f.area.left, y + f.area.top, f.area.height, &followed.reached[1], f.ink);
+    } else {
+      screen.Paint(x + f.x, y + f.y, f.ink, f.border,
+                   {x + f.clip.x0, y + f.clip.y0, x + f.clip.x1, y + f.clip.y1});
     }
   }
+}
+
+}  // namespace
+
+void Sprite::Put(core::Raster& screen, Pen& pen, int x, int y) const {
   pen.x = x + pen_x, pen.y = y + pen_y;
   pen.colour = pen_colour;
   pen.angle = 0;
@@ -198,6 +207,11 @@ void Sprite::Put(core::Raster& screen, Pen& pen, int x, int y) const {
   if (turned_pen) {
     pen.turned_angle = turned_angle;
     pen.turn_cos = turn_cos, pen.turn_sin = turn_sin;
+  }
+  if (fills.empty()) {
+    screen.PutCutout(x, y, image);
+  } else {
+    PutWithFills(*this, screen, x, y);
   }
 }
 
