@@ -76,6 +76,32 @@ bool IsWeather(char code) { return code == '_' || code == 'W'; }
   return std::string_view(text) == value;
 }
 
+// StationColour, inline in the drawing of every station.
+[[gnu::always_inline]] inline int ColourOf(std::string_view record) {
+  int colour = 12;
+  switch (At(record, rec::kKind)) {
+    case '@':
+    case '=': colour = 15; break;
+    case '*': colour = 13; break;
+    case '[':
+    case '/':
+    case '!': colour = 7; break;
+    case '_': colour = 1; break;
+    case '+': colour = 14; break;
+    case '>': colour = 11; break;
+    case '-': colour = 8; break;
+    default: break;
+  }
+  if (At(record, rec::kFlag) == 'A') return 12;
+  // A cut record cannot hold a code there, nor can the blanks that would pad it.
+  std::string_view code = core::MidView(record, 51, 4);
+  if (code == "/M7/") colour = 12;
+  if (code == "/M6/") colour = 4;
+  if (code == "/M5/") colour = 14;
+  if (code == "/M4/") colour = 6;
+  return colour;
+}
+
 // WithoutTrailingBlanks, inline where labels and records are trimmed.
 [[gnu::always_inline]] inline std::string_view Trimmed(std::string_view text) {
   constexpr uint64_t kBlanks = 0x2020202020202020ULL;
@@ -264,7 +290,7 @@ void ChooseLabelAndColour(Program& p, Drawing& dr) {
   dr.show_label = On(p.maps.FeatureCalls) && On(p.config.CallLabels);
   dr.kind = At(dr.record, rec::kKind);
   dr.flag = At(dr.record, rec::kFlag);
-  dr.colour = dr.colour_mode == kDimMark ? 1 : StationColour(dr.record);
+  dr.colour = dr.colour_mode == kDimMark ? 1 : ColourOf(dr.record);
   dr.age_minutes = StampAge(p, dr.record);
   if (dr.colour_mode == kDimMark) return;
   if (dr.weather) {
@@ -509,30 +535,7 @@ bool MovedFrom(Program& p, int slot, std::string_view record, std::string_view s
 
 }  // namespace
 
-int StationColour(std::string_view record) {
-  int colour = 12;
-  switch (At(record, rec::kKind)) {
-    case '@':
-    case '=': colour = 15; break;
-    case '*': colour = 13; break;
-    case '[':
-    case '/':
-    case '!': colour = 7; break;
-    case '_': colour = 1; break;
-    case '+': colour = 14; break;
-    case '>': colour = 11; break;
-    case '-': colour = 8; break;
-    default: break;
-  }
-  if (At(record, rec::kFlag) == 'A') return 12;
-  // A cut record cannot hold a code there, nor can the blanks that would pad it.
-  std::string_view code = core::MidView(record, 51, 4);
-  if (code == "/M7/") colour = 12;
-  if (code == "/M6/") colour = 4;
-  if (code == "/M5/") colour = 14;
-  if (code == "/M4/") colour = 6;
-  return colour;
-}
+int StationColour(std::string_view record) { return ColourOf(record); }
 
 double StampAgeMinutes(Program& p, std::string_view record) { return StampAge(p, record); }
 
