@@ -1,5 +1,7 @@
 #include "decode/objects.h"
 
+#include <cstring>
+
 #include "core/program.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -30,19 +32,26 @@ void ReceiveObject(Program& p, Packet& pk, bool new_form) {
   auto& s = p.core;
   std::string owner = pk.src_call;
   if (!new_form && !OneOf(pk.InfoChar(25), "NS")) return;
-  std::string name = PadTo(pk.InfoView(1, 9), 9);
+  char name_text[9];
+  std::memset(name_text, ' ', sizeof name_text);
+  const std::string_view given = pk.InfoView(1, 9);
+  core::CopyShort(name_text, given.data(), given.size());
+  const std::string_view name(name_text, sizeof name_text);
   // Nobody else's object may take the own station's slot.
-  if (name == core::LeftView(s.Stations[0], 9)) return;
+  if (core::Equals(name, core::LeftView(s.Stations[0], 9))) return;
 
   pk.object_taken = true;
-  pk.src_call = name;
+  core::AssignPadded(pk.src_call, name, 9);
   core::FindStation(p, name);
   if (s.CurStation < 0) core::NewStation(p, name);
 
   // The object's own line, built beside the packet's and swapped in.
   std::string_view header = core::MidView(pk.line, pk.gt_pos + 1, pk.colon_pos - pk.gt_pos);
   std::string& out = pk.work;
-  out.assign(name).append(" ").append(header).append(pk.InfoView(10)).append(80, ' ');
+  constexpr std::string_view kBlanks =
+      "                                                                                ";
+  static_assert(kBlanks.size() == 80);
+  core::AssignJoined(out, {name, " ", header, pk.InfoView(10), kBlanks});
   pk.gt_pos = 10;
   pk.colon_pos = 10 + static_cast<int>(header.size());
   pk.line.swap(out);
