@@ -175,6 +175,19 @@ void PutCells(uint8_t* at, std::string_view text, const uint64_t* masks, uint64_
   }
 }
 
+// Text partly off the page or in another height, cell by cell; apart from DrawText, whose
+// usual step then needs few registers.
+[[gnu::noinline]] void DrawTextByCell(Raster& raster, int x, int y, std::string_view text, int fg,
+                                      int bg, int cell_height) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int64_t at = int64_t{x} + 8 * static_cast<int64_t>(i);
+    if (at >= Raster::kWidth) break;
+    if (at > -8)
+      raster.DrawChar(static_cast<int>(at), y, static_cast<unsigned char>(text[i]), fg, bg,
+                      cell_height);
+  }
+}
+
 }  // namespace
 
 Raster::Raster() { SetGeometry(350, 16); }
@@ -839,12 +852,7 @@ void Raster::DrawText(int x, int y, std::string_view text, int fg, int bg, int c
     }
     return;
   }
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int64_t at = int64_t{x} + 8 * static_cast<int64_t>(i);
-    if (at >= kWidth) break;
-    if (at > -8)
-      DrawChar(static_cast<int>(at), y, static_cast<unsigned char>(text[i]), fg, bg, cell_height);
-  }
+  DrawTextByCell(*this, x, y, text, fg, bg, cell_height);
 }
 
 }  // namespace core

@@ -37,8 +37,10 @@ void ShiftLines(Lines& lines, int from, int last) {
 
 // A blank line of the width, reusing the line's storage: blanked in place when it already has
 // the width, as table lines do.
-void BlankLine(std::string& line, int width) {
-  const auto n = static_cast<size_t>(width);
+// The width is known where it is asked, so the blanks are a few fixed moves.
+template <int kWidth>
+void BlankLine(std::string& line) {
+  constexpr auto n = static_cast<size_t>(kWidth);
   if (line.size() == n) {
     std::memset(line.data(), ' ', n);
   } else {
@@ -83,9 +85,9 @@ void ShiftStationsDown(State& s, int slot, int last) {
     ShiftSlots(s, slot, last);
   }
   int top = last + 1;
-  BlankLine(s.Stations[top], kRecordWidth);
-  BlankLine(s.StationPaths[top], kPathWidth);
-  BlankLine(s.StationHourly[top], kHourlyWidth);
+  BlankLine<kRecordWidth>(s.Stations[top]);
+  BlankLine<kPathWidth>(s.StationPaths[top]);
+  BlankLine<kHourlyWidth>(s.StationHourly[top]);
   if (top <= kMaxStations)
     s.StationNextTx[top] = 0, s.StationTxCount[top] = 0, s.StationLeg[top] = 0;
 }
@@ -204,14 +206,14 @@ void NewStation(Program& p, std::string_view call) {
   s.CurStation = slot;
   // Built in the slot's own storage: a busy channel makes a new station of every other line.
   std::string& record = s.Stations[slot];
-  BlankLine(record, kRecordWidth);
+  BlankLine<kRecordWidth>(record);
   const CallKey key(call);
   std::memcpy(record.data(), key.text, rec::kCallLen);
   SetMid(record, rec::kKind, "@");
   SetMid(record, rec::kStamp, s.ZuluStamp);
   SetMid(record, rec::kStamp + static_cast<int>(s.ZuluStamp.size()), "0000.00N/00000.00W/");
-  BlankLine(s.StationHourly[slot], kHourlyWidth);
-  BlankLine(s.StationPaths[slot], kPathWidth);
+  BlankLine<kHourlyWidth>(s.StationHourly[slot]);
+  BlankLine<kPathWidth>(s.StationPaths[slot]);
   s.StationNextTx[slot] = 0;
   s.StationTxCount[slot] = 8;
   s.StationLeg[slot] = 0;

@@ -18,15 +18,6 @@ std::string Mid(std::string_view s, int start, int len) {
   return std::string(s.substr(from, count));
 }
 
-void SetMid(std::string& s, int start, std::string_view text) {
-  if (start < 1) return;
-  auto from = static_cast<size_t>(start - 1);
-  if (from >= s.size()) return;
-  size_t count = std::min(text.size(), s.size() - from);
-  // The same length over the same length: a move in place (text may lie in s).
-  if (count > 0) std::memmove(s.data() + from, text.data(), count);
-}
-
 std::string Left(std::string_view s, int n) {
   if (n <= 0) return {};
   return std::string(s.substr(0, static_cast<size_t>(n)));

@@ -14,7 +14,7 @@ namespace core {
 // Characters start..start+len-1 (1-based); clipped to the text.
 std::string Mid(std::string_view s, int start, int len = -1);
 // Overwrites s from column start with text, in place; never grows s past its length.
-void SetMid(std::string& s, int start, std::string_view text);
+inline void SetMid(std::string& s, int start, std::string_view text);  // defined below
 std::string Left(std::string_view s, int n);
 std::string Right(std::string_view s, int n);
 // 1-based position of find in s at or after start; 0 when absent (defined below).
@@ -108,6 +108,20 @@ inline int InStr(std::string_view s, char find, int start = 1) {
   } else if (n > 0) {
     const char first = in[0], middle = in[n / 2], last = in[n - 1];
     out[0] = first, out[n / 2] = middle, out[n - 1] = last;
+  }
+}
+// Inline: records get a field or a mark set many times a line.
+inline void SetMid(std::string& s, int start, std::string_view text) {
+  if (start < 1) return;
+  auto from = static_cast<size_t>(start - 1);
+  if (from >= s.size()) return;
+  const size_t room = s.size() - from;
+  const size_t count = text.size() < room ? text.size() : room;
+  // The same length over the same length, in place (text may lie in s).
+  if (count <= 16) {
+    CopyShort(s.data() + from, text.data(), count);
+  } else {
+    std::memmove(s.data() + from, text.data(), count);
   }
 }
 // Copies n characters to out, which must not overlap in: a short text as CopyShort does, a

@@ -248,8 +248,20 @@ bool PlaceInVicinity(Program& p, const Packet& pk) {
   int comma = InStr(line, ',', pk.gt_pos);
   int start = comma == 0 || comma > pk.gt_pos + 11 ? pk.gt_pos + 2 : comma + 1;
   int end = 0;
+  // The characters that end a call in a path, looked for in each new station's header.
+  auto ends_call = [](char c) {
+    switch (c) {
+      case ',':
+      case ':':
+      case '*':
+      case '\\':
+      case '/':
+      case '>': return true;
+      default: return false;
+    }
+  };
   for (int i = start + 3; i <= start + 9 && end == 0; ++i)
-    if (OneOf(CharAt(line, i), ",:*\\/>")) end = i;
+    if (ends_call(CharAt(line, i))) end = i;
   if (end == 0) return false;
 
   int found = core::StationSlot(p, std::string_view(line).substr(start - 1, end - start), 1);

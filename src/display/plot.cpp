@@ -72,11 +72,38 @@ char At(std::string_view record, int column) {
 bool IsWeather(char code) { return code == '_' || code == 'W'; }
 
 // A setting's text compared as a view: its length first, then its few characters.
-bool Is(const std::string& text, std::string_view value) { return std::string_view(text) == value; }
+[[gnu::always_inline]] inline bool Is(const std::string& text, std::string_view value) {
+  return std::string_view(text) == value;
+}
 
-}  // namespace
+// StationColour, inline in the drawing of every station.
+[[gnu::always_inline]] inline int ColourOf(std::string_view record) {
+  int colour = 12;
+  switch (At(record, rec::kKind)) {
+    case '@':
+    case '=': colour = 15; break;
+    case '*': colour = 13; break;
+    case '[':
+    case '/':
+    case '!': colour = 7; break;
+    case '_': colour = 1; break;
+    case '+': colour = 14; break;
+    case '>': colour = 11; break;
+    case '-': colour = 8; break;
+    default: break;
+  }
+  if (At(record, rec::kFlag) == 'A') return 12;
+  // A cut record cannot hold a code there, nor can the blanks that would pad it.
+  std::string_view code = core::MidView(record, 51, 4);
+  if (code == "/M7/") colour = 12;
+  if (code == "/M6/") colour = 4;
+  if (code == "/M5/") colour = 14;
+  if (code == "/M4/") colour = 6;
+  return colour;
+}
 
-std::string_view WithoutTrailingBlanks(std::string_view text) {
+// WithoutTrailingBlanks, inline where labels and records are trimmed.
+[[gnu::always_inline]] inline std::string_view Trimmed(std::string_view text) {
   constexpr uint64_t kBlanks = 0x2020202020202020ULL;
   const char* chars = text.data();
   size_t n = text.size();
@@ -94,7 +121,77 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return {chars, n};
 }
 
-namespace {
+// The minutes of the DDHHMM at `at`, of which eight bytes can be read; -1 when the six are
+// not all digits. A digit's byte is 0x30-0x39: its high half 3, and still 3 with six added
+// (which cannot carry between the six bytes once each is 0x30-0x3F).
+[[gnu::always_inline]] inline int DayHourMinutes(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  constexpr uint64_t kSix = 0xFFFFFFFFFFFFULL, kEach = 0x010101010101ULL;
+  constexpr uint64_t kHigh = 0xF0 * kEach, kThrees = 0x30 * kEach;
+  if ((word & kHigh) != kThrees || ((word + 0x06 * kEach) & kHigh) != kThrees) return -1;
+  const uint64_t digits = (word & kSix) - kThrees;
+  // Tens times ten plus units, in bytes 0, 2 and 4.
+  const uint64_t pairs = (digits * 10 + (digits >> 8)) & 0xFF00FF00FFULL;
+  const int day = static_cast<int>(pairs & 0xFF), hour = static_cast<int>(pairs >> 16 & 0xFF),
+            minute = static_cast<int>(pairs >> 32);
+  return day * 1440 + hour * 60 + minute;
+}
+
+// StampAgeMinutes, inline in the drawing of every station.
+[[gnu::always_inline]] inline double StampAge(Program& p, std::string_view record) {
+  // Two digits, -1 when they are not two digits.
+  auto two = [](const char* at) {
+    const unsigned a = static_cast<unsigned char>(at[0]) - unsigned{'0'},
+                   b = static_cast<unsigned char>(at[1]) - unsigned{'0'};
+    return a <= 9 && b <= 9 ? static_cast<int>(a * 10 + b) : -1;
+  };
+  // The minutes of the day (and days) at a 1-based column; -1 when the text is too short to
+  // hold them all or they are not digits.
+  auto minutes = [&](std::string_view text, int column, bool with_day) {
+    const size_t at = static_cast<size_t>(column - 1);
+    if (text.size() < at + (with_day ? 6 : 4)) return -1.0;
+    const char* c = text.data() + at;
+    int day = with_day ? two(c) : 0;
+    if (with_day) c += 2;
+    int hour = two(c), minute = two(c + 2);
+    if (day < 0 || hour < 0 || minute < 0) return -1.0;
+    return day * 1440.0 + hour * 60.0 + minute;
+  };
+  if (record.size() < static_cast<size_t>(rec::kStamp + rec::kStampLen - 1)) return 0;
+  const char kind = record[rec::kStamp + 5];
+  if (kind == 'h' || kind == 'H') {
+    // HHMMSS of today, UTC.
+    double then = minutes(record, rec::kStamp, false);
+    double now = minutes(p.core.ZuluStamp, 3, false);
+    if (then < 0 || now < 0) return 0;
+    double age = now - then;
+    return age < 0 ? age + 1440 : age;
+  }
+  const bool zulu = kind == 'z' || kind == 'Z';
+  const std::string& clock = zulu ? p.core.ZuluStamp : p.core.LocalStamp;
+  double then, now;
+  // Whole records and clock stamps hold eight bytes from where their DDHHMM starts (a
+  // string's end is readable): the six digits are read as one word.
+  if (std::endian::native == std::endian::little &&
+      record.size() >= static_cast<size_t>(rec::kStamp - 1 + 8) && clock.size() >= 7) {
+    then = DayHourMinutes(record.data() + rec::kStamp - 1);
+    now = DayHourMinutes(clock.data());
+  } else {
+    then = minutes(record, rec::kStamp, true);
+    now = minutes(clock, 1, true);
+  }
+  if (then < 0 || now < 0) return 0;
+  double age = now - then;
+  if (age < 0) {
+    // Stamped last month: add the days of the month before this one.
+    int month = 1, year = 0;
+    p.platform.MonthAndYear(month, year);
+    month = month <= 1 ? 12 : month - 1;
+    age += core::DaysInMonth(month, year) * 1440.0;
+  }
+  return age < 0 ? 0 : age;
+}
 
 // The radius in miles of the circle that stands for a coarse position, 0 for a symbol.
 double AmbiguityMiles(std::string_view record, double view_range) {
@@ -193,8 +290,8 @@ void ChooseLabelAndColour(Program& p, Drawing& dr) {
   dr.show_label = On(p.maps.FeatureCalls) && On(p.config.CallLabels);
   dr.kind = At(dr.record, rec::kKind);
   dr.flag = At(dr.record, rec::kFlag);
-  dr.colour = dr.colour_mode == kDimMark ? 1 : StationColour(dr.record);
-  dr.age_minutes = StampAgeMinutes(p, dr.record);
+  dr.colour = dr.colour_mode == kDimMark ? 1 : ColourOf(dr.record);
+  dr.age_minutes = StampAge(p, dr.record);
   if (dr.colour_mode == kDimMark) return;
   if (dr.weather) {
     dr.colour = (dr.table == 'W' || dr.table == 'T' || dr.table == 'N') ? 10 : 9;
@@ -357,7 +454,7 @@ void CourseVector(Program& p, Drawing& dr) {
   const auto& last_key = p.stations.LastKey;
   if (Is(last_key, "J") && age_hours > 2) return;
   if (flag == ' ' && Is(last_key, "*")) return;
-  std::string_view text = core::LeftView(WithoutTrailingBlanks(label), (616 - x) / 8);
+  std::string_view text = core::LeftView(Trimmed(label), (616 - x) / 8);
   if (text.empty()) return;
   // Rounded halves up: x and y are past their first cell here, so whole numbers do it.
   int row = h > 0 ? static_cast<int>((2 * (int64_t{y} + 1) + h) / (2 * int64_t{h}))
@@ -431,110 +528,18 @@ bool MovedFrom(Program& p, int slot, std::string_view record, std::string_view s
   const char code = At(record, rec::kSymCode);
   if (moved) return true;
   if (fine && (IsWeather(code) || code == '\\')) return true;
-  auto comment = [](std::string_view text) {
-    return WithoutTrailingBlanks(core::MidView(text, 45, 31));
-  };
+  auto comment = [](std::string_view text) { return Trimmed(core::MidView(text, 45, 31)); };
   if (comment(record) == comment(stored)) return false;
   return code != '_' || fine;
 }
 
-// The minutes of the DDHHMM at `at`, of which eight bytes can be read; -1 when the six are
-// not all digits. A digit's byte is 0x30-0x39: its high half 3, and still 3 with six added
-// (which cannot carry between the six bytes once each is 0x30-0x3F).
-[[gnu::always_inline]] inline int DayHourMinutes(const char* at) {
-  uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  constexpr uint64_t kSix = 0xFFFFFFFFFFFFULL, kEach = 0x010101010101ULL;
-  constexpr uint64_t kHigh = 0xF0 * kEach, kThrees = 0x30 * kEach;
-  if ((word & kHigh) != kThrees || ((word + 0x06 * kEach) & kHigh) != kThrees) return -1;
-  const uint64_t digits = (word & kSix) - kThrees;
-  // Tens times ten plus units, in bytes 0, 2 and 4.
-  const uint64_t pairs = (digits * 10 + (digits >> 8)) & 0xFF00FF00FFULL;
-  const int day = static_cast<int>(pairs & 0xFF), hour = static_cast<int>(pairs >> 16 & 0xFF),
-            minute = static_cast<int>(pairs >> 32);
-  return day * 1440 + hour * 60 + minute;
-}
-
 }  // namespace
 
-int StationColour(std::string_view record) {
-  int colour = 12;
-  switch (At(record, rec::kKind)) {
-    case '@':
-    case '=': colour = 15; break;
-    case '*': colour = 13; break;
-    case '[':
-    case '/':
-    case '!': colour = 7; break;
-    case '_': colour = 1; break;
-    case '+': colour = 14; break;
-    case '>': colour = 11; break;
-    case '-': colour = 8; break;
-    default: break;
-  }
-  if (At(record, rec::kFlag) == 'A') return 12;
-  // A cut record cannot hold a code there, nor can the blanks that would pad it.
-  std::string_view code = core::MidView(record, 51, 4);
-  if (code == "/M7/") colour = 12;
-  if (code == "/M6/") colour = 4;
-  if (code == "/M5/") colour = 14;
-  if (code == "/M4/") colour = 6;
-  return colour;
-}
+int StationColour(std::string_view record) { return ColourOf(record); }
 
-double StampAgeMinutes(Program& p, std::string_view record) {
-  // Two digits, -1 when they are not two digits.
-  auto two = [](const char* at) {
-    const unsigned a = static_cast<unsigned char>(at[0]) - unsigned{'0'},
-                   b = static_cast<unsigned char>(at[1]) - unsigned{'0'};
-    return a <= 9 && b <= 9 ? static_cast<int>(a * 10 + b) : -1;
-  };
-  // The minutes of the day (and days) at a 1-based column; -1 when the text is too short to
-  // hold them all or they are not digits.
-  auto minutes = [&](std::string_view text, int column, bool with_day) {
-    const size_t at = static_cast<size_t>(column - 1);
-    if (text.size() < at + (with_day ? 6 : 4)) return -1.0;
-    const char* c = text.data() + at;
-    int day = with_day ? two(c) : 0;
-    if (with_day) c += 2;
-    int hour = two(c), minute = two(c + 2);
-    if (day < 0 || hour < 0 || minute < 0) return -1.0;
-    return day * 1440.0 + hour * 60.0 + minute;
-  };
-  if (record.size() < static_cast<size_t>(rec::kStamp + rec::kStampLen - 1)) return 0;
-  const char kind = record[rec::kStamp + 5];
-  if (kind == 'h' || kind == 'H') {
-    // HHMMSS of today, UTC.
-    double then = minutes(record, rec::kStamp, false);
-    double now = minutes(p.core.ZuluStamp, 3, false);
-    if (then < 0 || now < 0) return 0;
-    double age = now - then;
-    return age < 0 ? age + 1440 : age;
-  }
-  const bool zulu = kind == 'z' || kind == 'Z';
-  const std::string& clock = zulu ? p.core.ZuluStamp : p.core.LocalStamp;
-  double then, now;
-  // Whole records and clock stamps hold eight bytes from where their DDHHMM starts (a
-  // string's end is readable): the six digits are read as one word.
-  if (std::endian::native == std::endian::little &&
-      record.size() >= static_cast<size_t>(rec::kStamp - 1 + 8) && clock.size() >= 7) {
-    then = DayHourMinutes(record.data() + rec::kStamp - 1);
-    now = DayHourMinutes(clock.data());
-  } else {
-    then = minutes(record, rec::kStamp, true);
-    now = minutes(clock, 1, true);
-  }
-  if (then < 0 || now < 0) return 0;
-  double age = now - then;
-  if (age < 0) {
-    // Stamped last month: add the days of the month before this one.
-    int month = 1, year = 0;
-    p.platform.MonthAndYear(month, year);
-    month = month <= 1 ? 12 : month - 1;
-    age += core::DaysInMonth(month, year) * 1440.0;
-  }
-  return age < 0 ? 0 : age;
-}
+double StampAgeMinutes(Program& p, std::string_view record) { return StampAge(p, record); }
+
+std::string_view WithoutTrailingBlanks(std::string_view text) { return Trimmed(text); }
 
 bool MovedEnough(Program& p, int slot, std::string_view record, double lat, double lon) {
   if (slot < 0 || slot > core::kMaxStations) return false;
@@ -603,7 +608,7 @@ void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
   };
   put(rec::kCall, core::LeftView(record.View(), rec::kCallLen));
   auto rest = core::MidView(record.View(), rec::kKind);
-  put(rec::kKind, At(record.View(), rec::kFlag) == '%' ? rest : WithoutTrailingBlanks(rest));
+  put(rec::kKind, At(record.View(), rec::kFlag) == '%' ? rest : Trimmed(rest));
 
   // 5-6. The track memory, and the positions page's row.
   if (track && slot != core::kScratchSlot) stations::AddTrackPoint(p, slot);

@@ -212,8 +212,14 @@ void CaptureTraffic(Program& p, const std::string& line, int k, const std::strin
   auto& t = p.stations;
   if (EqualsUpper(MidView(line, k + 10, 4), ":ACK")) return;
   std::string_view text = RTrimView(MidView(line, k + 11, 68));
-  for (int i = 1; i <= stations::kTrafficCapacity; ++i)
-    if (SameText(MidView(t.TrafficLines[i], 13, 68), text)) return;
+  const size_t n = text.size();
+  for (int i = 1; i <= stations::kTrafficCapacity; ++i) {
+    const std::string& stored = t.TrafficLines[i];
+    // A line too short for the text, or with another last character, is told at once: the
+    // text's last character is column 12 + n of the line.
+    if (n > 0 && (stored.size() < 12 + n || stored[11 + n] != text[n - 1])) continue;
+    if (SameText(MidView(stored, 13, 68), text)) return;
+  }
 
   int size = std::clamp(t.TrafficSize, 1, stations::kTrafficCapacity);
   t.TrafficIndex = t.TrafficIndex >= size || t.TrafficIndex < 0 ? 1 : t.TrafficIndex + 1;

@@ -62,7 +62,7 @@ double Ask(Program& p, const std::string& question, double fallback, bool& answe
 }
 
 // A course or speed field padded to its three columns.
-double MotionValue(std::string_view text) {
+[[gnu::always_inline]] inline double MotionValue(std::string_view text) {
   // Three digits, as a course or speed nearly always is, are their own value.
   auto digit = [](char c) { return static_cast<unsigned>(c - '0') <= 9; };
   if (digit(text[0]) && digit(text[1]) && digit(text[2]))

@@ -23,6 +23,20 @@ TEST(TextKit, MidAndSetMidStayInsideTheRecord) {
   EXPECT_EQ(record, "01234567XY");
   SetMid(record, 11, "Q");
   EXPECT_EQ(record, "01234567XY");
+  // Every length and column against a plain copy, with the text taken from the record itself
+  // (an overlapping move) as well as from elsewhere.
+  const std::string base = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij";
+  for (int start = -1; start <= 38; ++start)
+    for (size_t from = 0; from <= 4; from += 4)
+      for (size_t n = 0; n <= 24; ++n) {
+        std::string want = base, got = base;
+        const std::string text = base.substr(from, n);
+        if (start >= 1)
+          for (size_t i = 0; i < n && start - 1 + i < want.size(); ++i)
+            want[start - 1 + i] = text[i];
+        SetMid(got, start, std::string_view(got).substr(from, n));
+        ASSERT_EQ(got, want) << start << " " << from << " " << n;
+      }
 }
 
 TEST(TextKit, ViewFormsAgreeWithTheCopyingForms) {
