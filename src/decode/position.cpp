@@ -88,7 +88,10 @@ void GridSquare(Program& p, Packet& pk) {
 void DecodePosition(Program& p, Packet& pk) {
   auto& s = p.core;
   core::SetText(s.PacketTrace, "VOR:");
-  pk.beacon_text.assign(pk.InfoView(1, kBeaconTextMax));
+  // Copied in place: every report asks, and the line is rewritten below.
+  const std::string_view info = pk.InfoView(1, kBeaconTextMax);
+  pk.beacon_text.resize(info.size());
+  core::CopyText(pk.beacon_text.data(), info.data(), info.size());
   pk.beacon_seen = true;
 
   const int c = pk.colon_pos;
