@@ -652,13 +652,15 @@ void Raster::PutCutout(int x, int y, const Cutout& cutout) {
   const uint64_t* ink = cutout.ink.data();
   const uint64_t* mask = cutout.mask.data();
   if (words == 2) {
-    // A symbol's rows are one pair each; two rows a step.
+    // A symbol's rows are one pair each; four rows a step.
     int r = rows;
-    for (; r >= 2; r -= 2, row += 2 * kWidth, ink += 4, mask += 4) {
+    for (; r >= 4; r -= 4, row += 4 * kWidth, ink += 8, mask += 8) {
       PutPair(row, mask, ink);
       PutPair(row + kWidth, mask + 2, ink + 2);
+      PutPair(row + 2 * kWidth, mask + 4, ink + 4);
+      PutPair(row + 3 * kWidth, mask + 6, ink + 6);
     }
-    if (r > 0) PutPair(row, mask, ink);
+    for (; r > 0; --r, row += kWidth, ink += 2, mask += 2) PutPair(row, mask, ink);
     return;
   }
   for (int r = 0; r < rows; ++r, row += kWidth, ink += words, mask += words)
