@@ -3,6 +3,7 @@
 // Positions are 1-based like the record columns they name; out-of-range positions are clipped
 // rather than thrown, because records come from files and the air.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -64,16 +65,23 @@ inline std::string_view RightView(std::string_view s, int n) {
   size_t count = static_cast<size_t>(n) < s.size() ? static_cast<size_t>(n) : s.size();
   return s.substr(s.size() - count);
 }
-inline std::string_view RTrimView(std::string_view s) {
-  size_t end = s.size();
-  // Records end in long runs of blanks: eight at a time first.
+[[gnu::always_inline]] inline std::string_view RTrimView(std::string_view s) {
+  // Records and labels end in runs of blanks: eight at a time.
   constexpr uint64_t kBlanks = 0x2020202020202020u;
-  for (uint64_t word; end >= 8; end -= 8) {
-    std::memcpy(&word, s.data() + end - 8, 8);
-    if (word != kBlanks) break;
+  const char* chars = s.data();
+  size_t end = s.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end >= 8; end -= 8) {
+      uint64_t word;
+      std::memcpy(&word, chars + end - 8, sizeof word);
+      // The blanks that end a word are its highest bytes: the leading zero bytes of the
+      // difference.
+      if (const uint64_t differ = word ^ kBlanks; differ != 0)
+        return {chars, end - static_cast<size_t>(std::countl_zero(differ) / 8)};
+    }
   }
-  while (end > 0 && s[end - 1] == ' ') --end;
-  return s.substr(0, end);
+  while (end > 0 && chars[end - 1] == ' ') --end;
+  return {chars, end};
 }
 inline std::string_view TrimView(std::string_view s) {
   s = RTrimView(s);

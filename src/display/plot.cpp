@@ -102,25 +102,6 @@ bool IsWeather(char code) { return code == '_' || code == 'W'; }
   return colour;
 }
 
-// WithoutTrailingBlanks, inline where labels and records are trimmed.
-[[gnu::always_inline]] inline std::string_view Trimmed(std::string_view text) {
-  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
-  const char* chars = text.data();
-  size_t n = text.size();
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; n >= 8; n -= 8) {
-      uint64_t word;
-      std::memcpy(&word, chars + n - 8, sizeof word);
-      // The blanks that end a word are its highest bytes: the leading zero bytes of the
-      // difference.
-      if (const uint64_t differ = word ^ kBlanks; differ != 0)
-        return {chars, n - static_cast<size_t>(std::countl_zero(differ) / 8)};
-    }
-  }
-  while (n > 0 && chars[n - 1] == ' ') --n;
-  return {chars, n};
-}
-
 // The minutes of the DDHHMM at `at`, of which eight bytes can be read; -1 when the six are
 // not all digits. A digit's byte is 0x30-0x39: its high half 3, and still 3 with six added
 // (which cannot carry between the six bytes once each is 0x30-0x3F).
@@ -454,7 +435,7 @@ void CourseVector(Program& p, Drawing& dr) {
   const auto& last_key = p.stations.LastKey;
   if (Is(last_key, "J") && age_hours > 2) return;
   if (flag == ' ' && Is(last_key, "*")) return;
-  std::string_view text = core::LeftView(Trimmed(label), (616 - x) / 8);
+  std::string_view text = core::LeftView(core::RTrimView(label), (616 - x) / 8);
   if (text.empty()) return;
   // Rounded halves up: x and y are past their first cell here, so whole numbers do it.
   int row = h > 0 ? static_cast<int>((2 * (int64_t{y} + 1) + h) / (2 * int64_t{h}))
@@ -528,7 +509,7 @@ bool MovedFrom(Program& p, int slot, std::string_view record, std::string_view s
   const char code = At(record, rec::kSymCode);
   if (moved) return true;
   if (fine && (IsWeather(code) || code == '\\')) return true;
-  auto comment = [](std::string_view text) { return Trimmed(core::MidView(text, 45, 31)); };
+  auto comment = [](std::string_view text) { return core::RTrimView(core::MidView(text, 45, 31)); };
   if (comment(record) == comment(stored)) return false;
   return code != '_' || fine;
 }
@@ -538,8 +519,6 @@ bool MovedFrom(Program& p, int slot, std::string_view record, std::string_view s
 int StationColour(std::string_view record) { return ColourOf(record); }
 
 double StampAgeMinutes(Program& p, std::string_view record) { return StampAge(p, record); }
-
-std::string_view WithoutTrailingBlanks(std::string_view text) { return Trimmed(text); }
 
 bool MovedEnough(Program& p, int slot, std::string_view record, double lat, double lon) {
   if (slot < 0 || slot > core::kMaxStations) return false;
@@ -608,7 +587,7 @@ void StoreAndPlot(Program& p, int slot, std::string_view record_in) {
   };
   put(rec::kCall, core::LeftView(record.View(), rec::kCallLen));
   auto rest = core::MidView(record.View(), rec::kKind);
-  put(rec::kKind, At(record.View(), rec::kFlag) == '%' ? rest : Trimmed(rest));
+  put(rec::kKind, At(record.View(), rec::kFlag) == '%' ? rest : core::RTrimView(rest));
 
   // 5-6. The track memory, and the positions page's row.
   if (track && slot != core::kScratchSlot) stations::AddTrackPoint(p, slot);

@@ -31,10 +31,6 @@ bool DrawStation(Program& p, int slot, int colour_mode);
 void DrawCallLabel(Program& p, int x, int y, std::string_view symbol, double age_hours, char flag,
                    std::string_view label, int colour);
 
-// text without its trailing blanks, as RTrimView gives it; quick on the long runs of them
-// that end records.
-std::string_view WithoutTrailingBlanks(std::string_view text);
-
 // Draws every station in the table on the map (after a map drawing).
 void RedrawStations(Program& p);
 

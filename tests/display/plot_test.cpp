@@ -80,31 +80,6 @@ class PlotTest : public ::testing::Test {
   TestProgram t;
 };
 
-TEST(WithoutTrailingBlanks, IsRTrimView) {
-  // Texts of up to 20 characters of blanks and two others (every one up to 10, then those
-  // whose later characters are blank), at two offsets in a longer buffer, so that the words
-  // read lie anywhere. The view keeps its start.
-  const std::string chars = " a\t";
-  std::string buffer(40, '#');
-  for (size_t length = 0; length <= 20; ++length) {
-    size_t count = 1;
-    for (size_t i = 0; i < std::min<size_t>(length, 10); ++i) count *= 3;
-    for (size_t k = 0; k < count; ++k) {
-      std::string text;
-      for (size_t i = 0, n = k; i < length; ++i, n /= 3) text += chars[n % 3];
-      for (size_t offset : {0, 3}) {
-        buffer.replace(offset, text.size(), text);
-        std::string_view view(buffer.data() + offset, text.size());
-        std::string_view got = WithoutTrailingBlanks(view);
-        ASSERT_EQ(got, core::RTrimView(view)) << '"' << text << '"';
-        ASSERT_EQ(got.data(), view.data());
-      }
-    }
-  }
-  EXPECT_EQ(WithoutTrailingBlanks(std::string(80, ' ')), "");
-  EXPECT_EQ(WithoutTrailingBlanks(core::PadTo("K1ABC-12 ", 80)), "K1ABC-12");
-}
-
 TEST(StationColour, ByKindFlagAndMessageCode) {
   struct Case {
     char flag, kind;
