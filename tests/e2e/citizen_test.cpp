@@ -41,7 +41,7 @@ class Citizen : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     work_ = pattern;
     data_ = work_ / "data";
-    fs::copy(vorntest::SourceDir() / "data", data_, fs::copy_options::recursive);
+    vorntest::CopyShippedData(data_);
   }
   void TearDown() override {
     std::error_code ec;

@@ -179,7 +179,7 @@ TEST(KeysEndToEnd, EveryPageAndMenuThenQuitWritesTheAskedBackup) {
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   fs::path dir = pattern;
   fs::path data = dir / "data";
-  fs::copy(vorntest::SourceDir() / "data", data, fs::copy_options::recursive);
+  vorntest::CopyShippedData(data);
   {
     // The program starts with the table the simulator's traffic fills, so no key waits for
     // the traffic to come in.

@@ -415,7 +415,7 @@ TEST(SetupEndToEnd, EveryMenuThenSaveAndRestartKeepsTheSettings) {
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   fs::path dir = pattern;
   fs::path data = dir / "data";
-  fs::copy(vorntest::SourceDir() / "data", data, fs::copy_options::recursive);
+  vorntest::CopyShippedData(data);
   const std::vector<std::string> shipped = Lines(data / "CFIGQEL.VOR");
 
   int status = RunVorn(dir, data, kEveryMenu, "menus");

@@ -73,8 +73,7 @@ class Vorn : public ::testing::Test {
     work_ = pattern;
     data_ = work_ / "data";
     fs::create_directories(data_);
-    if (fs::exists(vorntest::SourceDir() / "data"))
-      fs::copy(vorntest::SourceDir() / "data", data_, fs::copy_options::recursive);
+    if (fs::exists(vorntest::SourceDir() / "data")) vorntest::CopyShippedData(data_);
   }
   void TearDown() override {
     std::error_code ec;

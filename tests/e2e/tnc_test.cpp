@@ -50,7 +50,7 @@ class TncEndToEnd : public ::testing::Test {
     ASSERT_TRUE(mkdtemp(pattern.data()));
     dir_ = pattern;
     data_ = dir_ / "data";
-    fs::copy(vorntest::SourceDir() / "data", data_, fs::copy_options::recursive);
+    vorntest::CopyShippedData(data_);
     std::ofstream(dir_ / "keys.txt")
         << "wait 8\nshot " << (dir_ / "live.png").string() << "\nkey Q\nkey X\n";
   }

@@ -23,6 +23,7 @@
 #include "decode/invariants.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
+#include "support/test_program.h"
 
 namespace vornfuzz {
 
@@ -57,7 +58,7 @@ inline const fs::path& ProgramDir() {
   static const fs::path dir = [] {
     fs::path path = fs::temp_directory_path() / ("vorn-fuzz-" + std::to_string(::getpid()));
     fs::remove_all(path);
-    fs::copy(fs::path(VORN_SOURCE_DIR) / "data", path, fs::copy_options::recursive);
+    vorntest::CopyShippedData(path);
     // A prompt that waits for keys no input gave ends the program instead of hanging.
     std::ofstream(path / "end.keys") << "wait 3600\nquit\n";
     std::atexit([] {

@@ -29,7 +29,7 @@ TEST(MapWindow, RealWindowShowsTheCountryMapAsTheGoldenImage) {
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   fs::path dir = pattern;
   fs::path data = dir / "data";
-  fs::copy(vorntest::SourceDir() / "data", data, fs::copy_options::recursive);
+  vorntest::CopyShippedData(data);
   {
     // No received traffic: stations heard while the two runs go on would reach their screens
     // at different moments.

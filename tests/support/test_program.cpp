@@ -15,8 +15,8 @@
 #include "core/files.h"
 #include "core/font.h"
 #include "core/station_table.h"
-#include "decode/packet.h"
 #include "core/text.h"
+#include "decode/packet.h"
 #include "maps/maplist.h"
 #include "platform/script.h"
 
@@ -47,6 +47,19 @@ namespace fs = std::filesystem;
 
 fs::path SourceDir() { return VORN_SOURCE_DIR; }
 fs::path CorporaDir() { return SourceDir().parent_path() / "shared" / "corpora"; }
+
+void CopyShippedData(const fs::path& to) {
+  fs::copy(SourceDir() / "data", to, fs::copy_options::recursive);
+  // These folders hold only what the station writes (and the note that keeps them in git).
+  for (const char* written : {"BAKS", "HSTS", "LOGS"}) {
+    if (!fs::is_directory(to / written)) continue;
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(to / written))
+      if (entry.path().filename() != ".gitignore") found.push_back(entry.path());
+    for (const auto& path : found) fs::remove_all(path);
+  }
+  for (const char* written : {"TNCSIM.LOG", "vorn.lock"}) fs::remove(to / written);
+}
 
 int DecodeTrafficFile(Program& p, const std::string& dos_path) {
   std::vector<std::string> traffic;
@@ -123,8 +136,7 @@ TestProgram::TestProgram(bool seed_data, platform::DateTime start) {
   std::string pattern = (fs::temp_directory_path() / "vorn-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   dir_ = pattern;
-  if (seed_data && fs::exists(SourceDir() / "data"))
-    fs::copy(SourceDir() / "data", dir_, fs::copy_options::recursive);
+  if (seed_data && fs::exists(SourceDir() / "data")) CopyShippedData(dir_);
   platform_ = std::make_unique<platform::HeadlessPlatform>(
       dir_, std::make_unique<platform::ManualClock>(start));
   program_ = std::make_unique<Program>(*platform_);

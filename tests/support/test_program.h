@@ -17,6 +17,10 @@ namespace vorntest {
 // The project's source folder, and the shared corpora beside it (may be absent).
 std::filesystem::path SourceDir();
 std::filesystem::path CorporaDir();
+// Copies the shipped program directory data/ to `to` as the repository holds it: what a station
+// run on data/ itself wrote there (backups, histories, logs, the simulator's log, the lock) is
+// left out, so the tests find the same directory before and after the station has run.
+void CopyShippedData(const std::filesystem::path& to);
 
 // A serial port whose input the test feeds and whose output it reads.
 class FakePort : public core::SerialPort {
